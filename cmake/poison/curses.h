@@ -1,0 +1,1 @@
+#error "game code must reach the terminal through the console services only"

@@ -1,0 +1,32 @@
+#pragma once
+// What a console back end does: show the screen, collect keys, sleep, sound tones and tell the time.
+// Keys are strings as readKey returns them: one character, or NUL followed by a PC scan code.
+
+#include <optional>
+#include <string>
+
+#include "console/screen.hpp"
+
+namespace telva {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Shows the screen. Called just before every wait, so each finished frame is seen.
+  virtual void present(const Screen& screen) = 0;
+  // Takes the oldest queued key, without waiting.
+  virtual std::optional<std::string> takeKey() = 0;
+  // Sleeps `seconds` of real (or virtual) time; keys that arrive meanwhile are queued. With
+  // stopOnKey the wait also ends as soon as a key is queued (one already queued ends it at once).
+  // `requested` is the game's own figure before any pace scaling, kept for logs.
+  virtual void sleep(double seconds, bool stopOnKey, double requested) = 0;
+  // Blocks until a key is queued. Never spins.
+  virtual void waitForKey() = 0;
+  // A tone of freqHz for ticks clock ticks of 1/18.2 s.
+  virtual void tone(int freqHz, int ticks) = 0;
+  // Local time of day in seconds.
+  virtual double secondsSinceMidnight() = 0;
+};
+
+}  // namespace telva

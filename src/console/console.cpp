@@ -1,0 +1,80 @@
+#include "console/console.hpp"
+
+#include <cstdlib>
+#include <string>
+
+#include "console/faults.hpp"
+
+namespace telva {
+
+namespace {
+void requireRange(bool ok, const char* service) {
+  if (!ok) throw Fault(fault::kConsoleArgument, std::string(service) + " called out of range");
+}
+}  // namespace
+
+void Console::clearScreen() { screen_.clear(); }
+
+void Console::setCursor(int row, int column) {
+  requireRange(row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns,
+               "setCursor");
+  screen_.setCursor(row, column);
+}
+
+void Console::setColor(int fg, int bg) {
+  requireRange(fg >= 0 && fg <= 31 && bg >= 0 && bg <= 7, "setColor");
+  screen_.setColor(fg, bg);
+}
+
+void Console::putText(std::string_view text) { screen_.putText(text); }
+
+void Console::putLine(std::string_view text) { screen_.putLine(text); }
+
+void Console::putNumber(long long n) {
+  std::string text = n < 0 ? "-" : " ";
+  // Magnitude through unsigned arithmetic so the most negative value has no overflow.
+  unsigned long long magnitude =
+      n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  text += std::to_string(magnitude);
+  text += ' ';
+  screen_.putText(text);
+}
+
+std::string Console::readKey() { return backend_.takeKey().value_or(std::string{}); }
+
+std::string Console::waitKey() {
+  for (;;) {
+    if (auto k = backend_.takeKey()) return *k;
+    backend_.present(screen_);
+    backend_.waitForKey();
+  }
+}
+
+void Console::tone(int freqHz, int ticks) {
+  requireRange(freqHz > 0 && ticks >= 0, "tone");
+  backend_.tone(freqHz, ticks);
+}
+
+double Console::secondsClock() { return backend_.secondsSinceMidnight(); }
+
+void Console::waitSeconds(double seconds) {
+  requireRange(seconds >= 0, "waitSeconds");
+  backend_.present(screen_);
+  backend_.sleep(seconds * pace_, false, seconds);
+}
+
+void Console::pauseSeconds(double seconds) {
+  requireRange(seconds >= 0, "pauseSeconds");
+  backend_.present(screen_);
+  backend_.sleep(seconds * pace_, true, seconds);
+}
+
+double Console::randomUnit() {
+  // 53 random bits scaled into [0, 1): the same sequence for a seed on every machine, which the
+  // standard distributions do not promise.
+  return static_cast<double>(random_() >> 11) * 0x1.0p-53;
+}
+
+void Console::seedRandom(std::uint64_t seed) { random_.seed(seed); }
+
+}  // namespace telva

@@ -1,0 +1,84 @@
+#pragma once
+// The console services every other subsystem uses: text screen, keyboard, tone, clock and random
+// source. All writes go to the Screen model; the back end is asked to show it before each wait.
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "console/backend.hpp"
+#include "console/screen.hpp"
+
+namespace telva {
+
+// Key strings as readKey gives them.
+namespace key {
+inline constexpr char kEnter = 13;
+inline constexpr char kEsc = 27;
+inline constexpr unsigned char kScanUp = 72;
+inline constexpr unsigned char kScanLeft = 75;
+inline constexpr unsigned char kScanRight = 77;
+inline constexpr unsigned char kScanDown = 80;
+inline constexpr unsigned char kScanEnd = 79;
+inline constexpr unsigned char kScanHome = 71;
+inline constexpr unsigned char kScanPageUp = 73;
+inline constexpr unsigned char kScanPageDown = 81;
+inline constexpr unsigned char kScanInsert = 82;
+inline constexpr unsigned char kScanDelete = 83;
+inline std::string extended(unsigned char scan) { return std::string{'\0', static_cast<char>(scan)}; }
+inline const std::string kUp = extended(kScanUp);
+inline const std::string kDown = extended(kScanDown);
+inline const std::string kLeft = extended(kScanLeft);
+inline const std::string kRight = extended(kScanRight);
+inline const std::string kEnd = extended(kScanEnd);
+inline const std::string kEnterKey{kEnter};
+inline const std::string kEscKey{kEsc};
+}  // namespace key
+
+class Console {
+ public:
+  explicit Console(Backend& backend) : backend_(backend) {}
+
+  void clearScreen();
+  // Row 1..25, column 1..80; anything else is fault 5.
+  void setCursor(int row, int column);
+  // Foreground 0..31 (16..31 blink), background 0..7; anything else is fault 5.
+  void setColor(int fg, int bg);
+  void putText(std::string_view text);
+  void putLine(std::string_view text);
+  // "-" or a blank, the digits, one blank: 7 gives " 7 ".
+  void putNumber(long long n);
+  int cursorRow() const { return screen_.cursorRow(); }
+  int cursorColumn() const { return screen_.cursorColumn(); }
+
+  // Never waits: "" when no key is queued.
+  std::string readKey();
+  // Waits for a key and returns it as readKey would (an extended key is NUL and its scan code).
+  std::string waitKey();
+
+  void tone(int freqHz, int ticks);
+  double secondsClock();
+  // A timed wait that keys do not shorten; keys stay queued.
+  void waitSeconds(double seconds);
+  // Ends after `seconds` or at once when a key is queued; the key stays queued.
+  void pauseSeconds(double seconds);
+
+  double randomUnit();
+  void seedRandom(std::uint64_t seed);
+
+  // Every wait of the game is scaled by this factor (0 skips them).
+  void setPace(double pace) { pace_ = pace; }
+  double pace() const { return pace_; }
+
+  const Screen& screen() const { return screen_; }
+  Backend& backend() { return backend_; }
+
+ private:
+  Backend& backend_;
+  Screen screen_;
+  std::mt19937_64 random_{0};
+  double pace_ = 1.0;
+};
+
+}  // namespace telva

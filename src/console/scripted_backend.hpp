@@ -1,0 +1,87 @@
+#pragma once
+// The back end for tests: keys from a script, a virtual clock that every wait advances at once, and
+// a log of waits, pauses and tones. When the game needs a key and the script has none left, the
+// run is stopped with RunStop::ScriptEnded, so no test can hang.
+//
+// A scripted key is typed either when the game next blocks waiting for a key (press), or at a
+// moment of the virtual clock (pressAt), which is how a test types during a pause or a move. Keys
+// are typed in script order: a later key waits for the ones before it.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/backend.hpp"
+
+namespace telva {
+
+struct LogEntry {
+  enum class Kind { Wait, Pause, Tone, KeyRead };
+  Kind kind = Kind::Wait;
+  double seconds = 0;  // Wait and Pause: what the game asked for
+  int freqHz = 0;      // Tone
+  int ticks = 0;       // Tone
+  std::string key;     // KeyRead: the key handed to the game
+  double at = 0;       // virtual time when it began
+  Screen frame;        // Wait and Pause: the screen shown (when frames are kept)
+};
+
+class ScriptedBackend : public Backend {
+ public:
+  // The virtual clock starts at this time of day (noon by default).
+  explicit ScriptedBackend(double startSecondsSinceMidnight = 12 * 3600.0);
+
+  // Typed when the game next blocks for a key with none queued.
+  void press(const std::string& key);
+  void press(std::initializer_list<std::string> keys);
+  // Typed when the virtual clock (seconds since the backend was made) reaches `when`; a time
+  // already past means the key is in the keyboard now.
+  void pressAt(double when, const std::string& key);
+  // Typed at once: in the keyboard before the game looks.
+  void typeAhead(const std::string& key) { pressAt(elapsed_, key); }
+  std::size_t keysLeft() const { return script_.size() + queued_.size(); }
+
+  // Called after every key the game takes (for invariant checks while fuzzing).
+  void onKeyTaken(std::function<void(const std::string&)> hook) { hook_ = std::move(hook); }
+
+  double elapsed() const { return elapsed_; }
+  const std::vector<LogEntry>& log() const { return log_; }
+  void clearLog() { log_.clear(); }
+  // Keep a copy of the screen with every wait and pause (on by default; off for long runs).
+  void keepFrames(bool keep) { keepFrames_ = keep; }
+  void keepLog(bool keep) { keepLog_ = keep; }
+  // The last screen presented.
+  const Screen& shown() const { return shown_; }
+  long presents() const { return presents_; }
+
+  // Backend
+  void present(const Screen& screen) override;
+  std::optional<std::string> takeKey() override;
+  void sleep(double seconds, bool stopOnKey, double requested) override;
+  void waitForKey() override;
+  void tone(int freqHz, int ticks) override;
+  double secondsSinceMidnight() override;
+
+ private:
+  struct Scripted {
+    std::string key;
+    std::optional<double> when;  // empty: typed when the game blocks for a key
+  };
+  void typeDue();  // moves timed keys whose moment has come into the keyboard
+  void record(LogEntry entry);
+
+  std::deque<Scripted> script_;
+  std::deque<std::string> queued_;
+  std::vector<LogEntry> log_;
+  std::function<void(const std::string&)> hook_;
+  Screen shown_;
+  double start_;
+  double elapsed_ = 0;
+  long presents_ = 0;
+  bool keepFrames_ = true;
+  bool keepLog_ = true;
+};
+
+}  // namespace telva

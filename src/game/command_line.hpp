@@ -1,0 +1,32 @@
+#pragma once
+// The command line: the game's one word (F for a fast start) and the "--" options around it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace telva {
+
+enum class ToneMode { Auto, Bell, Off };
+
+struct Options {
+  bool fastStart = false;
+  bool showHelp = false;
+  bool showVersion = false;
+  std::optional<std::uint64_t> seed;
+  double pace = 1.0;
+  ToneMode tones = ToneMode::Auto;
+};
+
+struct ParsedCommandLine {
+  Options options;
+  std::string error;  // non-empty: one line for standard error, exit status 2
+};
+
+// args excludes the program's name.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+// The text of --help.
+std::string usageText();
+
+}  // namespace telva

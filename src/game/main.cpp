@@ -1,0 +1,50 @@
+// The program: reads the command line, opens the terminal, plays the run and turns its outcome
+// into a restored terminal, a message and an exit status.
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "console/ncurses_backend.hpp"
+#include "game/command_line.hpp"
+#include "game/run.hpp"
+
+int main(int argc, char** argv) {
+  using namespace telva;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParsedCommandLine parsed = parseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::cerr << parsed.error << '\n';
+    return 2;
+  }
+  const Options& options = parsed.options;
+  if (options.showHelp) {
+    std::cout << usageText();
+    return 0;
+  }
+  if (options.showVersion) {
+    std::cout << "telva " TELVA_VERSION "\n";
+    return 0;
+  }
+
+  std::string error;
+  std::unique_ptr<TerminalBackend> terminal = TerminalBackend::open(options.tones, error);
+  if (!terminal) {
+    std::cerr << "telva: " << error << '\n';
+    return 2;
+  }
+  RunOutcome outcome;
+  {
+    Console con(*terminal);
+    GameState state;
+    outcome = runProgram(con, state, options);
+  }
+  terminal.reset();  // the terminal is itself again before anything is printed
+  if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
+  if (outcome.signal != 0) {
+    std::signal(outcome.signal, SIG_DFL);
+    std::raise(outcome.signal);
+  }
+  return outcome.status;
+}

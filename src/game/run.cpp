@@ -1,0 +1,93 @@
+#include "game/run.hpp"
+
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+#include "console/faults.hpp"
+#include "game/endings.hpp"
+#include "game/setup.hpp"
+#include "game/turn_loop.hpp"
+#include "screen/title_help.hpp"
+
+namespace telva {
+
+namespace {
+
+// Start-up and the endless round of games; leaves only by an exception.
+[[noreturn]] void playRun(Context& ctx, const Options& options) {
+  ctx.state.fastStart = options.fastStart ? kTrue : kFalse;
+  ctx.con.setPace(options.pace);
+  if (options.seed) {
+    ctx.con.seedRandom(*options.seed);
+  } else {
+    // Seeded from the time of day, to the microsecond, so every run deals differently.
+    ctx.con.seedRandom(static_cast<std::uint64_t>(std::llround(ctx.con.secondsClock() * 1e6)));
+  }
+  ctx.con.clearScreen();
+  titleScreen(ctx);
+  for (;;) {
+    setUpGame(ctx);
+    turnLoop(ctx);
+  }
+}
+
+int faultCodeOf(std::exception_ptr fault) {
+  try {
+    std::rethrow_exception(fault);
+  } catch (const Fault& f) {
+    return f.code();
+  } catch (const std::bad_alloc&) {
+    return fault::kOutOfMemory;
+  } catch (const std::length_error&) {
+    return fault::kStringSpace;
+  } catch (const std::out_of_range&) {
+    return fault::kSubscript;
+  } catch (const std::overflow_error&) {
+    return fault::kOverflow;
+  } catch (...) {
+    return fault::kInternal;
+  }
+}
+
+}  // namespace
+
+RunOutcome runProgram(Console& con, GameState& state, const Options& options) {
+  Context ctx{state, con};
+  RunOutcome outcome;
+  try {
+    try {
+      playRun(ctx, options);
+    } catch (const ProgramEnd&) {
+      throw;
+    } catch (const RunStop&) {
+      throw;
+    } catch (...) {
+      outcome.faultCode = faultCodeOf(std::current_exception());
+      reportCrash(ctx, outcome.faultCode);
+    }
+  } catch (const ProgramEnd& end) {
+    outcome.kind = end.status == 0 ? RunOutcome::Kind::Closed : RunOutcome::Kind::Crashed;
+    outcome.status = end.status;
+    outcome.message = end.errorLine;
+  } catch (const RunStop& stop) {
+    outcome.kind = RunOutcome::Kind::Stopped;
+    outcome.signal = stop.signal;
+    outcome.message = stop.message.empty() ? std::string{} : "telva: " + stop.message;
+    switch (stop.why) {
+      case RunStop::Why::QuitWhileTooSmall:
+        outcome.status = 0;
+        break;
+      case RunStop::Why::Signal:
+        outcome.status = 128 + stop.signal;
+        break;
+      case RunStop::Why::ScriptEnded:
+      case RunStop::Why::TerminalLost:
+        outcome.status = 1;
+        break;
+    }
+  }
+  return outcome;
+}
+
+}  // namespace telva

@@ -1,0 +1,25 @@
+#pragma once
+// One run of the game from start-up to its end, as a value main can act on.
+
+#include <string>
+
+#include "console/console.hpp"
+#include "game/command_line.hpp"
+#include "game/state.hpp"
+
+namespace telva {
+
+struct RunOutcome {
+  enum class Kind { Closed, Crashed, Stopped };
+  Kind kind = Kind::Closed;
+  int status = 0;
+  std::string message;  // a line for standard error, once the terminal is restored
+  int signal = 0;       // Stopped by this signal: main re-raises it
+  int faultCode = 0;    // Crashed: the code the report showed
+};
+
+// Start-up (seeding, title) and then games one after another until the run ends. The state is the
+// caller's so a test can look at it afterwards.
+RunOutcome runProgram(Console& con, GameState& state, const Options& options);
+
+}  // namespace telva

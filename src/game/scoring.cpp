@@ -1,0 +1,74 @@
+#include "game/scoring.hpp"
+
+#include <string>
+
+#include "cards/card.hpp"
+#include "screen/board.hpp"
+#include "screen/layout.hpp"
+
+namespace telva {
+
+namespace {
+inline constexpr int kTotalsRow = 20;
+inline constexpr int kWinsRow = 19;
+}  // namespace
+
+void endOfHand(Context& ctx) {
+  GameState& s = ctx.state;
+  Console& con = ctx.con;
+  con.setCursor(kResultRow, 1);
+  con.putText(std::string(80, ' '));
+  con.setCursor(kWinsRow, 1);
+  con.putText(std::string(65, ' '));
+  con.setCursor(kResultRow, 1);
+  con.tone(880, 1);
+
+  if (s.computerCount <= 0) {
+    con.putText("Computer wins!   Computer's score is");
+    s.handScore = handPoints(s, s.playerHand, s.playerCount);
+    s.computerTotal += s.handScore;
+    s.computerWins += 1;
+  } else {
+    if (s.cheatMode < kSuperCheat) {
+      s.cheatMode = kSuperCheat;
+      drawPlayArea(ctx);  // reveals the computer's cards
+    }
+    con.putText("You win!   Your score is");
+    s.handScore = handPoints(s, s.computerHand, s.computerCount);
+    s.playerTotal += s.handScore;
+    s.playerWins += 1;
+  }
+  con.setColor(color::kYellow, color::kBlack);
+  con.putNumber(s.handScore);
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.putText(s.handScore == 1 ? "point." : "points.");
+
+  con.setCursor(kWinsRow, 1);
+  con.putText("You have won");
+  con.putNumber(s.playerWins);
+  con.putText(s.playerWins == 1 ? "game.   " : "games.   ");
+  con.putText("The computer has won");
+  con.putNumber(s.computerWins);
+  con.putLine(s.computerWins == 1 ? "game.  " : "games.");
+
+  con.setCursor(kTotalsRow, 1);
+  con.putText("Your total score is");
+  con.setColor(color::kLightCyan, color::kBlack);
+  con.putNumber(s.playerTotal);
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.setCursor(con.cursorRow(), con.cursorColumn() - 1);  // the full stop covers the number's blank
+  con.putText(".   Computer's total score is");
+  con.setColor(color::kLightCyan, color::kBlack);
+  con.putNumber(s.computerTotal);
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.setCursor(con.cursorRow(), con.cursorColumn() - 1);
+  con.putLine(".");
+
+  if (s.soundMode != 0) con.tone(220, 1);
+  con.setColor(color::kYellow, color::kBlack);
+  con.setCursor(kRefusalRow, 1);
+  con.putText("Play again?  (Y, n)  ");
+  con.setColor(color::kLightGrey, color::kBlack);
+}
+
+}  // namespace telva

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/context.hpp"
+
+namespace telva {
+
+// Deals a new game and draws its first board.
+void setUpGame(Context& ctx);
+
+}  // namespace telva

@@ -1,0 +1,16 @@
+#pragma once
+// The board: header, hand, card in play, the computer's line and the key legend.
+
+#include "game/context.hpp"
+
+namespace telva {
+
+void drawHeader(Context& ctx);
+void drawPlayArea(Context& ctx);
+void redrawBoard(Context& ctx);
+void refreshPlayArea(Context& ctx);
+void showKeyLegend(Context& ctx);
+// The label of a wild colour on row 24 ("B", "G", "R", "Y"); nothing for an empty letter.
+void showWildLabel(Context& ctx, const std::string& letter);
+
+}  // namespace telva

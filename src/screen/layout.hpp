@@ -1,0 +1,61 @@
+#pragma once
+// Screen positions and colours the game uses in more than one place.
+
+namespace telva {
+
+namespace color {
+inline constexpr int kBlack = 0;
+inline constexpr int kBlue = 1;
+inline constexpr int kGreen = 2;
+inline constexpr int kCyan = 3;
+inline constexpr int kRed = 4;
+inline constexpr int kMagenta = 5;
+inline constexpr int kBrown = 6;
+inline constexpr int kLightGrey = 7;
+inline constexpr int kDarkGrey = 8;
+inline constexpr int kLightBlue = 9;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kLightRed = 12;
+inline constexpr int kLightMagenta = 13;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
+inline constexpr int kBlink = 16;
+}  // namespace color
+
+// PC characters of the board.
+namespace glyph {
+inline constexpr char kVertical = static_cast<char>(179);
+inline constexpr char kTopRight = static_cast<char>(191);
+inline constexpr char kBottomLeft = static_cast<char>(192);
+inline constexpr char kHorizontal = static_cast<char>(196);
+inline constexpr char kBottomRight = static_cast<char>(217);
+inline constexpr char kTopLeft = static_cast<char>(218);
+inline constexpr char kBlock = static_cast<char>(219);
+inline constexpr char kArrowUp = 24;
+inline constexpr char kArrowDown = 25;
+inline constexpr char kArrowRight = 26;
+inline constexpr char kArrowLeft = 27;
+}  // namespace glyph
+
+inline constexpr int kHeaderRow = 1;
+inline constexpr int kHeaderColumn = 17;
+inline constexpr int kHandTopRow = 3;
+inline constexpr int kHandLeftColumn = 1;
+inline constexpr int kHandRightColumn = 67;
+inline constexpr int kCardColumnStride = 11;
+inline constexpr int kCardRowStride = 6;
+inline constexpr int kCardsPerRow = 7;
+inline constexpr int kCardWidth = 9;
+inline constexpr int kCardHeight = 5;
+inline constexpr int kResultRow = 18;  // first row of a hand's results
+inline constexpr int kCardInPlayRow = 19;
+inline constexpr int kCardInPlayColumn = 68;
+inline constexpr int kMessageRow = 20;
+inline constexpr int kRefusalRow = 22;  // refusals and the play-again question
+inline constexpr int kWildLabelRow = 24;
+inline constexpr int kWildLabelColumn = 69;
+inline constexpr int kComputerRow = 25;
+inline constexpr int kAlertColumn = 55;
+
+}  // namespace telva

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/context.hpp"
+
+namespace telva {
+
+void titleScreen(Context& ctx);
+void helpScreen(Context& ctx);
+
+}  // namespace telva

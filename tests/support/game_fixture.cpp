@@ -1,0 +1,94 @@
+#include "support/game_fixture.hpp"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace telva::testing {
+
+CardCode code(char colour, const std::string& token, int copy) {
+  int block = 0;
+  switch (colour) {
+    case 'B': block = 0; break;
+    case 'G': block = 1; break;
+    case 'R': block = 2; break;
+    case 'Y': block = 3; break;
+    default: block = 0; break;
+  }
+  int position = 0;
+  if (token == "0") {
+    position = 1;
+  } else if (token.size() == 1 && token[0] >= '1' && token[0] <= '9') {
+    position = 2 * (token[0] - '0') + (copy - 1);
+  } else if (token == "D2") {
+    position = 20 + (copy - 1);
+  } else if (token == "R") {
+    position = 22 + (copy - 1);
+  } else if (token == "S") {
+    position = 24 + (copy - 1);
+  } else if (token == "W") {
+    position = 26;
+  } else if (token == "WD4") {
+    position = 27;
+  } else {
+    throw std::invalid_argument("no such card: " + token);
+  }
+  return static_cast<CardCode>(27 * block + position);
+}
+
+std::string readable(const std::string& pcText) {
+  std::string out;
+  for (char ch : pcText) {
+    switch (static_cast<unsigned char>(ch)) {
+      case 196: out += '-'; break;
+      case 179: out += '|'; break;
+      case 218: case 191: case 192: case 217: out += '+'; break;
+      case 219: out += '#'; break;
+      case 24: out += '^'; break;
+      case 25: out += 'v'; break;
+      case 26: out += '>'; break;
+      case 27: out += '<'; break;
+      default: out += ch; break;
+    }
+  }
+  return out;
+}
+
+std::string TestGame::row(int r) const { return readable(con.screen().rowText(r)); }
+
+std::string TestGame::text(int r, int column, int length) const {
+  return readable(con.screen().textAt(r, column, length));
+}
+
+void TestGame::setPlayerHand(std::initializer_list<CardCode> cards) {
+  state.playerHand.fill(0);
+  int i = 0;
+  for (CardCode c : cards) state.playerHand[++i] = c;
+  state.playerCount = static_cast<std::int16_t>(i);
+}
+
+void TestGame::setComputerHand(std::initializer_list<CardCode> cards) {
+  state.computerHand.fill(0);
+  int i = 0;
+  for (CardCode c : cards) state.computerHand[++i] = c;
+  state.computerCount = static_cast<std::int16_t>(i);
+}
+
+std::vector<LogEntry> TestGame::logOf(LogEntry::Kind kind) const {
+  std::vector<LogEntry> out;
+  for (const auto& e : backend.log())
+    if (e.kind == kind) out.push_back(e);
+  return out;
+}
+
+std::vector<std::string> TestGame::timeline() const {
+  std::vector<std::string> out;
+  for (const auto& e : backend.log()) {
+    if (e.kind != LogEntry::Kind::Wait && e.kind != LogEntry::Kind::Pause) continue;
+    std::ostringstream s;
+    s << (e.kind == LogEntry::Kind::Wait ? 'W' : 'P') << e.seconds;
+    out.push_back(s.str());
+  }
+  return out;
+}
+
+}  // namespace telva::testing

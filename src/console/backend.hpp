@@ -1,6 +1,6 @@
 #pragma once
-// What a console back end does: show the screen, collect keys, sleep, sound tones and tell the time.
-// Keys are strings as readKey returns them: one character, or NUL followed by a PC scan code.
+// What a console back end does: show the screen, collect keys, sleep, sound tones and tell the
+// time. Keys are strings as readKey returns them: one character, or NUL followed by a PC scan code.
 
 #include <optional>
 #include <string>

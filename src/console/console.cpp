@@ -13,7 +13,9 @@ void requireRange(bool ok, const char* service) {
 }
 }  // namespace
 
-void Console::clearScreen() { screen_.clear(); }
+void Console::clearScreen() {
+  screen_.clear();
+}
 
 void Console::setCursor(int row, int column) {
   requireRange(row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns,
@@ -26,9 +28,13 @@ void Console::setColor(int fg, int bg) {
   screen_.setColor(fg, bg);
 }
 
-void Console::putText(std::string_view text) { screen_.putText(text); }
+void Console::putText(std::string_view text) {
+  screen_.putText(text);
+}
 
-void Console::putLine(std::string_view text) { screen_.putLine(text); }
+void Console::putLine(std::string_view text) {
+  screen_.putLine(text);
+}
 
 void Console::putNumber(long long n) {
   std::string text = n < 0 ? "-" : " ";
@@ -40,7 +46,9 @@ void Console::putNumber(long long n) {
   screen_.putText(text);
 }
 
-std::string Console::readKey() { return backend_.takeKey().value_or(std::string{}); }
+std::string Console::readKey() {
+  return backend_.takeKey().value_or(std::string{});
+}
 
 std::string Console::waitKey() {
   for (;;) {
@@ -55,7 +63,9 @@ void Console::tone(int freqHz, int ticks) {
   backend_.tone(freqHz, ticks);
 }
 
-double Console::secondsClock() { return backend_.secondsSinceMidnight(); }
+double Console::secondsClock() {
+  return backend_.secondsSinceMidnight();
+}
 
 void Console::waitSeconds(double seconds) {
   requireRange(seconds >= 0, "waitSeconds");
@@ -75,6 +85,8 @@ double Console::randomUnit() {
   return static_cast<double>(random_() >> 11) * 0x1.0p-53;
 }
 
-void Console::seedRandom(std::uint64_t seed) { random_.seed(seed); }
+void Console::seedRandom(std::uint64_t seed) {
+  random_.seed(seed);
+}
 
 }  // namespace telva

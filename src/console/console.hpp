@@ -26,7 +26,9 @@ inline constexpr unsigned char kScanPageUp = 73;
 inline constexpr unsigned char kScanPageDown = 81;
 inline constexpr unsigned char kScanInsert = 82;
 inline constexpr unsigned char kScanDelete = 83;
-inline std::string extended(unsigned char scan) { return std::string{'\0', static_cast<char>(scan)}; }
+inline std::string extended(unsigned char scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
 inline const std::string kUp = extended(kScanUp);
 inline const std::string kDown = extended(kScanDown);
 inline const std::string kLeft = extended(kScanLeft);

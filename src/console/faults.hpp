@@ -8,12 +8,12 @@ namespace telva {
 
 // Fault codes shown by the crash report. The list is repeated in the README.
 namespace fault {
-inline constexpr int kInternal = 51;          // any fault without a code of its own
-inline constexpr int kOverflow = 6;           // an arithmetic result out of range
-inline constexpr int kConsoleArgument = 5;    // a console service called out of range
-inline constexpr int kOutOfMemory = 7;        // std::bad_alloc
-inline constexpr int kSubscript = 9;          // a card slot or deck slot out of range
-inline constexpr int kStringSpace = 14;       // a text grew past what can be stored
+inline constexpr int kInternal = 51;        // any fault without a code of its own
+inline constexpr int kOverflow = 6;         // an arithmetic result out of range
+inline constexpr int kConsoleArgument = 5;  // a console service called out of range
+inline constexpr int kOutOfMemory = 7;      // std::bad_alloc
+inline constexpr int kSubscript = 9;        // a card slot or deck slot out of range
+inline constexpr int kStringSpace = 14;     // a text grew past what can be stored
 }  // namespace fault
 
 // A fault of the run: it reaches the crash report with its code.

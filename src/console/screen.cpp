@@ -39,7 +39,9 @@ void Screen::putLine(std::string_view text) {
   newLine();
 }
 
-std::string Screen::rowText(int row) const { return textAt(row, 1, kScreenColumns); }
+std::string Screen::rowText(int row) const {
+  return textAt(row, 1, kScreenColumns);
+}
 
 std::string Screen::textAt(int row, int column, int length) const {
   std::string out;

@@ -9,7 +9,9 @@ namespace telva {
 ScriptedBackend::ScriptedBackend(double startSecondsSinceMidnight)
     : start_(startSecondsSinceMidnight) {}
 
-void ScriptedBackend::press(const std::string& key) { script_.push_back({key, std::nullopt}); }
+void ScriptedBackend::press(const std::string& key) {
+  script_.push_back({key, std::nullopt});
+}
 
 void ScriptedBackend::press(std::initializer_list<std::string> keys) {
   for (const auto& k : keys) press(k);
@@ -75,7 +77,8 @@ void ScriptedBackend::waitForKey() {
   typeDue();
   if (!queued_.empty()) return;
   if (script_.empty()) {
-    throw RunStop{RunStop::Why::ScriptEnded, 0, "the scripted keys ran out while the game waited for a key"};
+    throw RunStop{RunStop::Why::ScriptEnded, 0,
+                  "the scripted keys ran out while the game waited for a key"};
   }
   Scripted next = script_.front();
   script_.pop_front();

@@ -89,13 +89,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     // Any other --word is ignored, like any word that does not start with F.
   }
   std::size_t first = rest.find_first_not_of(' ');
-  o.fastStart = first != std::string::npos &&
-                std::toupper(static_cast<unsigned char>(rest[first])) == 'F';
+  o.fastStart =
+      first != std::string::npos && std::toupper(static_cast<unsigned char>(rest[first])) == 'F';
   return result;
 }
 
 std::string usageText() {
-  return "telva " TELVA_VERSION " - a card game for one player against the computer\n"
+  return "telva " TELVA_VERSION
+         " - a card game for one player against the computer\n"
          "\n"
          "Usage: telva [F] [--seed N] [--pace X] [--tones=auto|bell|off] [--help] [--version]\n"
          "\n"

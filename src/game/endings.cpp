@@ -21,8 +21,8 @@ void reportCrash(Context& ctx, int faultCode) {
   } catch (...) {
     // The report still reaches standard error.
   }
-  throw ProgramEnd{1, "telva: Error number " + std::to_string(faultCode) +
-                          " caused this program to crash."};
+  throw ProgramEnd{
+      1, "telva: Error number " + std::to_string(faultCode) + " caused this program to crash."};
 }
 
 }  // namespace telva

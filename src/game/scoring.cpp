@@ -56,7 +56,8 @@ void endOfHand(Context& ctx) {
   con.setColor(color::kLightCyan, color::kBlack);
   con.putNumber(s.playerTotal);
   con.setColor(color::kLightGrey, color::kBlack);
-  con.setCursor(con.cursorRow(), con.cursorColumn() - 1);  // the full stop covers the number's blank
+  con.setCursor(con.cursorRow(),
+                con.cursorColumn() - 1);  // the full stop covers the number's blank
   con.putText(".   Computer's total score is");
   con.setColor(color::kLightCyan, color::kBlack);
   con.putNumber(s.computerTotal);

@@ -21,7 +21,9 @@ inline constexpr double kFrameSeconds = 0.3;
 inline constexpr double kBeforeAnimation = 0.5;
 inline constexpr double kAfterRefresh = 1.0;
 
-bool handIsOver(const GameState& s) { return s.playerCount <= 0 || s.computerCount <= 0; }
+bool handIsOver(const GameState& s) {
+  return s.playerCount <= 0 || s.computerCount <= 0;
+}
 
 void animateComputerPlay(Context& ctx) {
   Console& con = ctx.con;

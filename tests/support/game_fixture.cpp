@@ -8,11 +8,21 @@ namespace telva::testing {
 CardCode code(char colour, const std::string& token, int copy) {
   int block = 0;
   switch (colour) {
-    case 'B': block = 0; break;
-    case 'G': block = 1; break;
-    case 'R': block = 2; break;
-    case 'Y': block = 3; break;
-    default: block = 0; break;
+    case 'B':
+      block = 0;
+      break;
+    case 'G':
+      block = 1;
+      break;
+    case 'R':
+      block = 2;
+      break;
+    case 'Y':
+      block = 3;
+      break;
+    default:
+      block = 0;
+      break;
   }
   int position = 0;
   if (token == "0") {
@@ -39,21 +49,44 @@ std::string readable(const std::string& pcText) {
   std::string out;
   for (char ch : pcText) {
     switch (static_cast<unsigned char>(ch)) {
-      case 196: out += '-'; break;
-      case 179: out += '|'; break;
-      case 218: case 191: case 192: case 217: out += '+'; break;
-      case 219: out += '#'; break;
-      case 24: out += '^'; break;
-      case 25: out += 'v'; break;
-      case 26: out += '>'; break;
-      case 27: out += '<'; break;
-      default: out += ch; break;
+      case 196:
+        out += '-';
+        break;
+      case 179:
+        out += '|';
+        break;
+      case 218:
+      case 191:
+      case 192:
+      case 217:
+        out += '+';
+        break;
+      case 219:
+        out += '#';
+        break;
+      case 24:
+        out += '^';
+        break;
+      case 25:
+        out += 'v';
+        break;
+      case 26:
+        out += '>';
+        break;
+      case 27:
+        out += '<';
+        break;
+      default:
+        out += ch;
+        break;
     }
   }
   return out;
 }
 
-std::string TestGame::row(int r) const { return readable(con.screen().rowText(r)); }
+std::string TestGame::row(int r) const {
+  return readable(con.screen().rowText(r));
+}
 
 std::string TestGame::text(int r, int column, int length) const {
   return readable(con.screen().textAt(r, column, length));

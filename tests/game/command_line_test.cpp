@@ -1,0 +1,72 @@
+#include "game/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace telva {
+namespace {
+
+struct FastCase {
+  std::vector<std::string> args;
+  bool fast;
+};
+
+class FastStartWord : public ::testing::TestWithParam<FastCase> {};
+
+TEST_P(FastStartWord, FirstNonBlankCharacterDecides) {
+  const auto parsed = parseCommandLine(GetParam().args);
+  EXPECT_TRUE(parsed.error.empty());
+  EXPECT_EQ(parsed.options.fastStart, GetParam().fast);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, FastStartWord,
+    ::testing::Values(FastCase{{}, false}, FastCase{{"F"}, true}, FastCase{{"f"}, true},
+                      FastCase{{"fast"}, true}, FastCase{{"  Fx"}, true}, FastCase{{"xF"}, false},
+                      FastCase{{"", "f"}, true}, FastCase{{"go", "fast"}, false},
+                      FastCase{{"   "}, false},
+                      // Options come out first; the rule applies to what is left.
+                      FastCase{{"--seed", "3", "F"}, true}, FastCase{{"--pace=0", "f"}, true},
+                      FastCase{{"--fancy", "F"}, true}, FastCase{{"--fancy"}, false}));
+
+TEST(CommandLine, SeedAndPaceInBothForms) {
+  auto a = parseCommandLine({"--seed", "42", "--pace", "0.5"});
+  ASSERT_TRUE(a.error.empty());
+  EXPECT_EQ(a.options.seed, 42u);
+  EXPECT_DOUBLE_EQ(a.options.pace, 0.5);
+  auto b = parseCommandLine({"--seed=7", "--pace=0"});
+  ASSERT_TRUE(b.error.empty());
+  EXPECT_EQ(b.options.seed, 7u);
+  EXPECT_DOUBLE_EQ(b.options.pace, 0.0);
+  auto c = parseCommandLine({});
+  EXPECT_FALSE(c.options.seed.has_value());
+  EXPECT_DOUBLE_EQ(c.options.pace, 1.0);
+}
+
+TEST(CommandLine, MalformedValuesOfKnownOptionsAreErrors) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--seed", "abc"}, {"--seed"},     {"--seed", "-1"}, {"--seed=12x"},   {"--pace", "-1"},
+      {"--pace", "x"},   {"--pace=nan"}, {"--pace"},       {"--tones=loud"}, {"--pace", "1e9"}};
+  for (const auto& args : bad) {
+    const auto parsed = parseCommandLine(args);
+    EXPECT_FALSE(parsed.error.empty()) << args[0];
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line only";
+    EXPECT_EQ(parsed.error.rfind("telva: ", 0), 0u);
+  }
+}
+
+TEST(CommandLine, HelpVersionAndTones) {
+  EXPECT_TRUE(parseCommandLine({"--help"}).options.showHelp);
+  EXPECT_TRUE(parseCommandLine({"--version"}).options.showVersion);
+  EXPECT_EQ(parseCommandLine({"--tones=bell"}).options.tones, ToneMode::Bell);
+  EXPECT_EQ(parseCommandLine({"--tones", "off"}).options.tones, ToneMode::Off);
+  EXPECT_EQ(parseCommandLine({}).options.tones, ToneMode::Auto);
+  const std::string usage = usageText();
+  for (const char* word : {"--seed", "--pace", "--tones", "Esc", "End", "Enter"})
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+}  // namespace
+}  // namespace telva

@@ -76,6 +76,12 @@ void ScriptedBackend::sleep(double seconds, bool stopOnKey, double requested) {
 void ScriptedBackend::waitForKey() {
   typeDue();
   if (!queued_.empty()) return;
+  if (script_.empty() && idle_) {
+    if (auto k = idle_()) {
+      queued_.push_back(*k);
+      return;
+    }
+  }
   if (script_.empty()) {
     throw RunStop{RunStop::Why::ScriptEnded, 0,
                   "the scripted keys ran out while the game waited for a key"};

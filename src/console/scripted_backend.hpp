@@ -45,6 +45,9 @@ class ScriptedBackend : public Backend {
 
   // Called after every key the game takes (for invariant checks while fuzzing).
   void onKeyTaken(std::function<void(const std::string&)> hook) { hook_ = std::move(hook); }
+  // Asked for a key when the game blocks and the script is empty: a player program that reads the
+  // screen and answers. Returning nothing ends the run as an empty script does.
+  void whenIdle(std::function<std::optional<std::string>()> player) { idle_ = std::move(player); }
 
   double elapsed() const { return elapsed_; }
   const std::vector<LogEntry>& log() const { return log_; }
@@ -76,6 +79,7 @@ class ScriptedBackend : public Backend {
   std::deque<std::string> queued_;
   std::vector<LogEntry> log_;
   std::function<void(const std::string&)> hook_;
+  std::function<std::optional<std::string>()> idle_;
   Screen shown_;
   double start_;
   double elapsed_ = 0;

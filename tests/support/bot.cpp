@@ -1,0 +1,105 @@
+#include "support/bot.hpp"
+
+#include <array>
+
+namespace telva::testing {
+
+namespace {
+
+// The bot's own reading of the cards, independent of the game's code.
+char colourOf(CardCode c) {
+  const int p = (c - 1) % 27 + 1;
+  if (p >= 26) return 'X';
+  return "BGRY"[(c - 1) / 27];
+}
+
+int valueOf(CardCode c) {
+  return (c - 1) % 27 + 1 >= 20 ? ((c - 1) % 27 + 1 - 20) / 2 + 100 : ((c - 1) % 27 + 1) / 2;
+}
+
+bool isW(CardCode c) {
+  return (c - 1) % 27 + 1 == 26;
+}
+bool isWD4(CardCode c) {
+  return (c - 1) % 27 + 1 == 27;
+}
+
+}  // namespace
+
+Bot::Bot(ScriptedBackend& backend, const GameState& state, int handsToPlay, double mischief,
+         std::uint64_t seed)
+    : backend_(backend),
+      state_(state),
+      handsToPlay_(handsToPlay),
+      mischief_(mischief),
+      random_(seed) {}
+
+void Bot::attach() {
+  backend_.whenIdle([this] { return nextKey(); });
+}
+
+std::string Bot::row(int r) const {
+  return backend_.shown().rowText(r);
+}
+
+int Bot::firstPlayableSlot(const GameState& s) {
+  const CardCode top = s.cardInPlay;
+  const bool wildOnTop = isW(top) || isWD4(top);
+  const char current = wildOnTop ? (s.wildColor.empty() ? '?' : s.wildColor[0]) : colourOf(top);
+  bool holdsCurrent = false;
+  for (int i = 1; i <= s.playerCount; ++i) holdsCurrent |= colourOf(s.playerHand[i]) == current;
+  for (int i = 1; i <= s.playerCount; ++i) {
+    const CardCode c = s.playerHand[i];
+    if (isW(c)) return i;
+    if (isWD4(c)) {
+      if (!holdsCurrent) return i;
+      continue;
+    }
+    if (colourOf(c) == current) return i;
+    if (!wildOnTop && valueOf(c) == valueOf(top)) return i;
+  }
+  return 0;
+}
+
+std::optional<std::string> Bot::nextKey() {
+  ++keysPressed_;
+  if (row(22).rfind("Play again?", 0) == 0) {
+    ++handsFinished_;
+    return handsFinished_ < handsToPlay_ ? "y" : "n";
+  }
+  if (row(24).find("Press a key to play.") != std::string::npos) return std::string(" ");
+  if (row(20).rfind("What color?", 0) == 0) {
+    std::array<int, 4> counts{};
+    for (int i = 1; i <= state_.playerCount; ++i) {
+      const char c = colourOf(state_.playerHand[i]);
+      for (int k = 0; k < 4; ++k)
+        if ("BGRY"[k] == c) ++counts[k];
+    }
+    int best = 0;
+    for (int k = 1; k < 4; ++k)
+      if (counts[k] > counts[best]) best = k;
+    return std::string(1, "bgry"[best]);
+  }
+  if (row(20).rfind("Your turn.", 0) != 0) return std::nullopt;  // nothing a player could answer
+
+  std::uniform_real_distribution<double> chance(0.0, 1.0);
+  if (mischief_ > 0 && chance(random_) < mischief_) {
+    static const std::array<std::string, 10> stray = {"s",
+                                                      "C",
+                                                      "?",
+                                                      key::kUp,
+                                                      key::kDown,
+                                                      key::kLeft,
+                                                      "x",
+                                                      std::string(1, '\x01'),
+                                                      key::extended(key::kScanHome),
+                                                      "7"};
+    return stray[random_() % stray.size()];
+  }
+  const int slot = firstPlayableSlot(state_);
+  if (slot == 0) return key::kEnd;  // draw, and at the next prompt pass
+  if (state_.cursorIndex != slot) return key::kRight;
+  return key::kEnterKey;
+}
+
+}  // namespace telva::testing

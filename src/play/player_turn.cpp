@@ -1,7 +1,239 @@
 #include "play/player_turn.hpp"
 
+#include <cctype>
+#include <string>
+
+#include "cards/deck.hpp"
+#include "game/endings.hpp"
+#include "play/play_card.hpp"
+#include "screen/board.hpp"
+#include "screen/card_face.hpp"
+#include "screen/hand_layout.hpp"
+#include "screen/layout.hpp"
+#include "screen/title_help.hpp"
+
 namespace telva {
-// Placeholder until the player's turn lands.
-TurnOutcome playerTurn(Context&) { return TurnOutcome::Passed; }
-void showTurnPrompt(Context&) {}
+
+namespace {
+
+constexpr int kStatusBlanks = 46;  // after a cheat confirmation
+constexpr int kSoundBlanks = 60;
+constexpr int kPassColumn = 12;  // the pass blanks the prompt after "Your turn. "
+constexpr int kPassBlanks = 55;
+constexpr double kToggleSeconds = 1.0;
+constexpr double kPassSeconds = 1.0;
+constexpr double kAfterDrawSeconds = 2;
+
+enum class KeyResult { Continue, Played, Passed, Refused };
+
+std::string upperCase(std::string k) {
+  if (k.size() == 1) k[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+  return k;
+}
+
+void toFirstCard(Context& ctx) {
+  ctx.state.cursorIndex = 1;
+  ctx.con.setCursor(ctx.state.handTopRow, ctx.state.handLeftColumn);
+}
+
+// Top-left corner of the card in `slot` of the hand grid.
+int slotRow(const GameState& s, int slot) {
+  return s.handTopRow + kCardRowStride * ((slot - 1) / kCardsPerRow);
+}
+int slotColumn(const GameState& s, int slot) {
+  return s.handLeftColumn + kCardColumnStride * ((slot - 1) % kCardsPerRow);
+}
+
+void drawFrame(Context& ctx, int slot, int fg) {
+  Console& con = ctx.con;
+  const int r = slotRow(ctx.state, slot);
+  const int c = slotColumn(ctx.state, slot);
+  const std::string line(kCardWidth - 2, glyph::kHorizontal);
+  con.setColor(fg, cardBackground(ctx.state.playerHand[slot]));
+  con.setCursor(r, c);
+  con.putText(glyph::kTopLeft + line + glyph::kTopRight);
+  for (int i = 1; i < kCardHeight - 1; ++i) {
+    con.setCursor(r + i, c);
+    con.putText(std::string(1, glyph::kVertical));
+    con.setCursor(r + i, c + kCardWidth - 1);
+    con.putText(std::string(1, glyph::kVertical));
+  }
+  con.setCursor(r + kCardHeight - 1, c);
+  con.putText(glyph::kBottomLeft + line + glyph::kBottomRight);
+  con.setColor(color::kLightGrey, color::kBlack);
+}
+
+// After a pass nothing lays the hand out again, so the highlight may still stand where the player
+// left it; the screen is the only record of where that is.
+void highlightFirstCard(Context& ctx) {
+  const GameState& s = ctx.state;
+  for (int slot = 2; slot <= s.playerCount; ++slot) {
+    const Cell& corner = ctx.con.screen().at(slotRow(s, slot), slotColumn(s, slot));
+    if (corner.ch == static_cast<unsigned char>(glyph::kTopLeft) && corner.fg == color::kWhite)
+      drawFrame(ctx, slot, color::kLightGrey);
+  }
+  if (s.playerCount >= 1) drawFrame(ctx, 1, color::kWhite);
+}
+
+void startTurn(Context& ctx) {
+  GameState& s = ctx.state;
+  s.playersTurn = kTrue;
+  showTurnPrompt(ctx);
+  s.savedRow = s.handTopRow;
+  s.savedColumn = s.handLeftColumn;
+  highlightFirstCard(ctx);
+  toFirstCard(ctx);
+  // Keys typed while the last move ran are not meant for this turn.
+  while (!ctx.con.readKey().empty()) {
+  }
+}
+
+void saveCursor(Context& ctx) {
+  ctx.state.savedRow = static_cast<std::int16_t>(ctx.con.cursorRow());
+  ctx.state.savedColumn = static_cast<std::int16_t>(ctx.con.cursorColumn());
+}
+
+void endToggle(Context& ctx) {
+  ctx.con.waitSeconds(kToggleSeconds);
+  drawPlayArea(ctx);
+  ctx.con.setCursor(ctx.state.savedRow, ctx.state.savedColumn);
+}
+
+void toggleSound(Context& ctx) {
+  GameState& s = ctx.state;
+  Console& con = ctx.con;
+  saveCursor(ctx);
+  s.soundMode = s.soundMode == kFalse ? kTrue : kFalse;
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.setCursor(kComputerRow, 1);
+  con.putText(std::string(kSoundBlanks, ' '));
+  con.setCursor(kComputerRow, 1);
+  if (s.soundMode == kTrue) {
+    con.tone(220, 1);
+    con.putText("SOUND prompt ON");
+  } else {
+    con.putText("SOUND prompt OFF");
+  }
+  endToggle(ctx);
+}
+
+void toggleCheat(Context& ctx) {
+  GameState& s = ctx.state;
+  Console& con = ctx.con;
+  saveCursor(ctx);
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.setCursor(kComputerRow, 1);
+  const std::string blanks(kStatusBlanks, ' ');
+  if (s.cheatMode == kCheatOff) {
+    s.cheatMode = kCheatOn;
+    con.putText("CHEAT mode ON" + blanks);
+  } else if (s.cheatMode == kCheatOn) {
+    s.cheatMode = kSuperCheat;
+    con.setColor(color::kLightMagenta, color::kBlack);
+    con.putText("SUPERCHEAT ");
+    con.setColor(color::kLightGrey, color::kBlack);
+    con.putText("mode ON" + blanks);
+  } else {
+    s.cheatMode = kCheatOff;
+    con.putText("CHEAT mode OFF" + blanks);
+  }
+  endToggle(ctx);
+}
+
+void drawOrPass(Context& ctx, KeyResult& result) {
+  GameState& s = ctx.state;
+  Console& con = ctx.con;
+  if (s.playerHasDrawn != kTrue) {
+    s.playerHasDrawn = kTrue;
+    if (s.playerCount >= kHandCapacity) {
+      con.tone(440, 1);  // no room for another card; the next End passes
+      return;
+    }
+    drawCard(ctx);
+    toFirstCard(ctx);
+    layOutHand(ctx);
+    showTurnPrompt(ctx);
+    con.setCursor(s.handTopRow, s.handLeftColumn);
+    con.pauseSeconds(kAfterDrawSeconds);
+    return;
+  }
+  con.setCursor(kMessageRow, kPassColumn);
+  con.putText(std::string(kPassBlanks, ' '));
+  con.setColor(color::kYellow, color::kBlack);
+  con.setCursor(kMessageRow, 1);
+  con.putLine(" Passing . . . .");
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.waitSeconds(kPassSeconds);
+  s.playerHasDrawn = kFalse;
+  result = KeyResult::Passed;
+}
+
+void showHelp(Context& ctx) {
+  helpScreen(ctx);
+  redrawBoard(ctx);
+  restoreWildLabel(ctx);
+  showTurnPrompt(ctx);
+  toFirstCard(ctx);
+}
+
+KeyResult actOnKey(Context& ctx, const std::string& k) {
+  KeyResult result = KeyResult::Continue;
+  if (k == key::kUp || k == key::kDown || k == key::kLeft || k == key::kRight) {
+    drawCursor(ctx, k);
+  } else if (k == key::kEnd) {
+    drawOrPass(ctx, result);
+  } else if (k == key::kEnterKey) {
+    playSelectedCard(ctx, ctx.state.cursorIndex);
+    if (ctx.state.playRefused == kTrue) {
+      showRefusedBoard(ctx);
+      result = KeyResult::Refused;
+    } else {
+      playAcceptedCard(ctx);
+      result = KeyResult::Played;
+    }
+  } else if (k == key::kEscKey) {
+    closeProgram(ctx);
+  } else if (k == "?" || k == "/") {
+    showHelp(ctx);
+  } else if (k == "S") {
+    toggleSound(ctx);
+  } else if (k == "C") {
+    toggleCheat(ctx);
+  }
+  return result;
+}
+
+}  // namespace
+
+void showTurnPrompt(Context& ctx) {
+  Console& con = ctx.con;
+  con.setCursor(kMessageRow, 1);
+  if (ctx.state.soundMode == kTrue) con.tone(220, 1);
+  con.setColor(color::kYellow, color::kBlack);
+  con.putText("Your turn.  ");
+  con.setColor(color::kLightGrey, color::kBlack);
+  if (ctx.state.playerHasDrawn != kTrue) {
+    con.putText(std::string{glyph::kArrowLeft, ' ', glyph::kArrowUp, ' ', glyph::kArrowDown, ' ',
+                            glyph::kArrowRight, ' '});
+    con.putText("  {S} {C} {?} ");
+    con.putText("  {Enter} {End}     ");
+  } else {
+    con.setColor(color::kYellow, color::kBlack);
+    con.putText(" Play a card or Pass.   ");
+    con.setColor(color::kLightGrey, color::kBlack);
+    con.putText("{?} {End}        ");
+  }
+}
+
+TurnOutcome playerTurn(Context& ctx) {
+  for (;;) {
+    startTurn(ctx);
+    KeyResult result = KeyResult::Continue;
+    while (result == KeyResult::Continue) result = actOnKey(ctx, upperCase(ctx.con.waitKey()));
+    if (result == KeyResult::Played) return TurnOutcome::Played;
+    if (result == KeyResult::Passed) return TurnOutcome::Passed;
+    // A refused card: the turn starts over, a draw already made still counts.
+  }
+}
+
 }  // namespace telva

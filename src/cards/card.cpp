@@ -10,7 +10,7 @@ constexpr int kBlockSize = 27;
 
 // Value token by position 1..27 within a colour block.
 const std::array<const char*, kBlockSize + 1> kTokenAt = {
-    "",  "0", "1", "1", "2", "2", "3", "3", "4", "4", "5", "5", "6", "6",
+    "",  "0", "1", "1", "2", "2", "3",  "3",  "4", "4", "5", "5", "6", "6",
     "7", "7", "8", "8", "9", "9", "D2", "D2", "R", "R", "S", "S", "W", "WD4"};
 
 constexpr std::array<const char*, 4> kColourOfBlock = {"B", "G", "R", "Y"};
@@ -49,7 +49,7 @@ int cardPoints(const std::string& valueToken) {
 
 int handPoints(GameState& state, const Hand& hand, int count) {
   int total = 0;
-  for (int i = 1; i <= count; ++i) {
+  for (int i = 1; i <= count && i <= kHandCapacity; ++i) {
     cardName(state, hand[i]);
     total += cardPoints(state.valueToken);
   }

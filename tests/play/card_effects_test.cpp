@@ -1,0 +1,336 @@
+#include "play/card_effects.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen/board.hpp"
+#include "support/game_fixture.hpp"
+
+namespace telva {
+namespace {
+
+using testing::code;
+using testing::readable;
+using testing::TestGame;
+
+// Puts cards on the draw pile from slot 16, the first slot drawn after the deal.
+void stackDeck(TestGame& g, const std::vector<CardCode>& cards) {
+  int slot = 16;
+  for (CardCode c : cards) g.state.deck[slot++] = c;
+  g.state.nextDeckIndex = 16;
+}
+
+void setComputerHand(TestGame& g, const std::vector<CardCode>& cards) {
+  g.state.computerHand.fill(0);
+  int i = 0;
+  for (CardCode c : cards) g.state.computerHand[++i] = c;
+  g.state.computerCount = static_cast<std::int16_t>(i);
+}
+
+std::vector<CardCode> repeat(char colour, int n) {
+  // Distinct cards of one colour: the nineteen numbers and six word cards of a block.
+  static const char* tokens[] = {"0", "1", "1", "2", "2", "3", "3",  "4",  "4", "5", "5", "6", "6",
+                                 "7", "7", "8", "8", "9", "9", "D2", "D2", "R", "R", "S", "S"};
+  static const int copies[] = {1, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2,
+                               1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
+  std::vector<CardCode> out;
+  for (int i = 0; i < n; ++i) out.push_back(code(colour, tokens[i], copies[i]));
+  return out;
+}
+
+std::vector<CardCode> join(std::initializer_list<std::vector<CardCode>> parts) {
+  std::vector<CardCode> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+const std::vector<CardCode> kWilds = {code('B', "W"), code('G', "WD4"), code('Y', "W")};
+
+struct ColourRuleCase {
+  const char* what;
+  std::vector<CardCode> hand;
+  std::string expected;
+};
+
+TEST(ComputerColorChoice, NamesTheColourItHoldsMostOfWithRedBlueGreenYellowBreakingTies) {
+  const std::vector<ColourRuleCase> cases = {
+      {"blue 3, red 3, green 1", join({repeat('B', 3), repeat('R', 3), repeat('G', 1)}), "R"},
+      {"green 2, yellow 2", join({repeat('Y', 2), repeat('G', 2)}), "G"},
+      {"blue 12, red 11: both 11 or more", join({repeat('B', 12), repeat('R', 11)}), "R"},
+      {"yellow 12, blue 11: both 11 or more", join({repeat('Y', 12), repeat('B', 11)}), "B"},
+      {"yellow 5, blue 4", join({repeat('Y', 5), repeat('B', 4)}), "Y"},
+      {"green 1, blue 1", join({repeat('G', 1), repeat('B', 1)}), "B"},
+      {"yellow 1 and wild cards, which count for no colour", join({kWilds, repeat('Y', 1)}), "Y"},
+      {"wild cards only", kWilds, "R"},
+      {"no card left", {}, "R"},
+  };
+  for (const auto& tc : cases) {
+    TestGame g;
+    setComputerHand(g, tc.hand);
+    EXPECT_EQ(computerColorChoice(g.state), tc.expected) << tc.what;
+  }
+}
+
+struct Shown {
+  const char* name;
+  int colour;
+  const char* label;
+};
+
+Shown shownFor(const std::string& letter) {
+  if (letter == "B") return {"Blue", 9, " Blue "};
+  if (letter == "G") return {"Green", 2, " Green "};
+  if (letter == "R") return {"Red", 4, "  Red "};
+  return {"Yellow", 14, "Yellow"};
+}
+
+void expectColoured(const Screen& s, int row, int column, const std::string& text, int fg) {
+  EXPECT_EQ(s.textAt(row, column, static_cast<int>(text.size())), text) << "row " << row;
+  for (int c = column; c < column + static_cast<int>(text.size()); ++c) {
+    EXPECT_EQ(s.at(row, c).fg, fg) << "row " << row << " column " << c;
+    EXPECT_EQ(s.at(row, c).bg, 0) << "row " << row << " column " << c;
+  }
+}
+
+TEST(WildColour, TheComputerAnnouncesItsChoiceShowsItAndLabelsIt) {
+  const std::vector<ColourRuleCase> cases = {
+      {"mostly green", join({repeat('G', 2), repeat('B', 1)}), "G"},
+      {"yellow only", repeat('Y', 1), "Y"},
+      {"wild cards only still name a colour", kWilds, "R"},
+      {"its last card", {}, "R"},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.what);
+    TestGame g;
+    setComputerHand(g, tc.hand);
+    g.state.cardInPlay = code('R', "W");
+    g.state.playersTurn = kFalse;
+    applyCardEffect(g.ctx);
+
+    const Shown want = shownFor(tc.expected);
+    EXPECT_EQ(g.state.wildColor, tc.expected);
+    EXPECT_EQ(g.state.playAgain, kFalse) << "a W grants no second move";
+    EXPECT_EQ(g.state.playersTurn, kFalse);
+    ASSERT_EQ(g.timeline(), (std::vector<std::string>{"W1.5", "W1"}));
+    const auto waits = g.logOf(LogEntry::Kind::Wait);
+    expectColoured(waits[0].frame, 20, 1, "Let's make this one . . . ", 11);
+    EXPECT_EQ(waits[0].frame.textAt(20, 27, 10), std::string(10, ' ')) << "chosen after the pause";
+    expectColoured(waits[1].frame, 20, 28, want.name, want.colour);
+    expectColoured(waits[1].frame, 24, 69, want.label, want.colour);
+    EXPECT_EQ(g.text(20, 1, 65), std::string(65, ' '));
+    expectColoured(g.con.screen(), 24, 69, want.label, want.colour);
+  }
+}
+
+struct PromptCase {
+  std::vector<std::string> keys;
+  std::string letter;
+};
+
+TEST(WildColour, ThePlayerIsAskedAndOnlyTheFourLettersInEitherCaseAnswer) {
+  const std::vector<PromptCase> cases = {
+      {{"x", key::kEnterKey, key::kUp, key::kEnd, "g"}, "G"},
+      {{"B"}, "B"},
+      {{"5", key::kEscKey, "r"}, "R"},
+      {{"?", "Y"}, "Y"},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.letter);
+    TestGame g;
+    g.state.cardInPlay = code('B', "W");
+    g.state.playersTurn = kTrue;
+    for (const auto& k : tc.keys) g.backend.press(k);
+    std::vector<Screen> seen;  // the screen as each key was taken
+    g.backend.onKeyTaken([&](const std::string&) { seen.push_back(g.con.screen()); });
+    applyCardEffect(g.ctx);
+
+    EXPECT_EQ(g.state.wildColor, tc.letter);
+    EXPECT_EQ(g.backend.keysLeft(), 0u);
+    EXPECT_EQ(g.state.playersTurn, kTrue);
+    EXPECT_TRUE(g.logOf(LogEntry::Kind::Tone).empty()) << "ignored keys make no sound";
+    ASSERT_EQ(seen.size(), tc.keys.size());
+    // The prompt, each letter in its own colour; ignored keys change nothing on the screen.
+    const Screen& prompt = seen.front();
+    EXPECT_EQ(prompt.textAt(20, 1, 24), "What color?  ( B G R Y )");
+    const int colours[24] = {14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14,
+                             14, 14, 14, 9,  9,  2,  2,  4,  4,  14, 14, 14};
+    for (int c = 1; c <= 24; ++c) EXPECT_EQ(prompt.at(20, c).fg, colours[c - 1]) << c;
+    for (const Screen& s : seen) EXPECT_EQ(s, prompt);
+
+    const Shown want = shownFor(tc.letter);
+    ASSERT_EQ(g.timeline(), std::vector<std::string>{"W1"});
+    const Screen& shown = g.logOf(LogEntry::Kind::Wait)[0].frame;
+    expectColoured(shown, 20, 27, want.name, want.colour);
+    expectColoured(shown, 24, 69, want.label, want.colour);
+    EXPECT_EQ(g.text(20, 1, 65), std::string(65, ' '));
+  }
+}
+
+struct ExtraMoveCase {
+  CardCode card;
+  std::int16_t side;
+  std::int16_t playAgain;
+};
+
+TEST(ApplyCardEffect, SkipAndReverseGrantAnotherMoveSilentlyANumberCardDoesNothing) {
+  const std::vector<ExtraMoveCase> cases = {
+      {code('R', "S"), kTrue, kTrue},  {code('G', "S", 2), kFalse, kTrue},
+      {code('B', "R"), kTrue, kTrue},  {code('Y', "R"), kFalse, kTrue},
+      {code('B', "7"), kTrue, kFalse}, {code('Y', "0"), kFalse, kFalse},
+  };
+  for (const auto& tc : cases) {
+    TestGame g;
+    g.state.cardInPlay = tc.card;
+    g.state.playersTurn = tc.side;
+    const Screen before = g.con.screen();
+    applyCardEffect(g.ctx);
+    EXPECT_EQ(g.state.playAgain, tc.playAgain) << tc.card;
+    EXPECT_EQ(g.state.playersTurn, tc.side) << tc.card;
+    EXPECT_TRUE(g.backend.log().empty()) << tc.card;
+    EXPECT_EQ(g.con.screen(), before) << tc.card;
+  }
+}
+
+struct PenaltyCase {
+  const char* what;
+  CardCode card;
+  std::int16_t side;  // who played it
+  int n;
+  std::string message;
+  std::vector<std::string> colourKeys;  // the player's answer to the colour prompt
+  std::vector<std::string> colourWaits;
+};
+
+TEST(ApplyCardEffect, PenaltyCardsAreAnnouncedAndDrawnOneByOne) {
+  const std::vector<PenaltyCase> cases = {
+      {"the player's D2",
+       code('R', "D2"),
+       kTrue,
+       2,
+       "Computer must draw two cards.        ",
+       {},
+       {}},
+      {"the computer's D2",
+       code('G', "D2"),
+       kFalse,
+       2,
+       "You must draw two cards.          ",
+       {},
+       {}},
+      {"the player's WD4",
+       code('Y', "WD4"),
+       kTrue,
+       4,
+       "Computer must draw four cards.        ",
+       {"y"},
+       {"W1"}},
+      {"the computer's WD4",
+       code('B', "WD4"),
+       kFalse,
+       4,
+       "You must draw four cards.         ",
+       {},
+       {"W1.5", "W1"}},
+  };
+  const std::vector<CardCode> pile = {code('B', "9"), code('G', "5"), code('R', "1"),
+                                      code('Y', "6")};
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.what);
+    TestGame g;
+    const std::vector<CardCode> playerCards = repeat('B', 7);
+    const std::vector<CardCode> computerCards = repeat('G', 3);
+    g.state.playerHand.fill(0);
+    for (int i = 0; i < 7; ++i) g.state.playerHand[i + 1] = playerCards[i];
+    g.state.playerCount = 7;
+    setComputerHand(g, computerCards);
+    stackDeck(g, pile);
+    g.state.cardInPlay = tc.card;
+    g.state.playersTurn = tc.side;
+    redrawBoard(g.ctx);  // the board as the play left it
+    g.backend.clearLog();
+    for (const auto& k : tc.colourKeys) g.backend.press(k);
+    applyCardEffect(g.ctx);
+
+    const bool computerDraws = tc.side == kTrue;
+    EXPECT_EQ(g.state.playAgain, kTrue);
+    EXPECT_EQ(g.state.playersTurn, tc.side);
+    EXPECT_EQ(g.state.nextDeckIndex, 16 + tc.n);
+    const Hand& drawer = computerDraws ? g.state.computerHand : g.state.playerHand;
+    const int before = computerDraws ? 3 : 7;
+    EXPECT_EQ(computerDraws ? g.state.computerCount : g.state.playerCount, before + tc.n);
+    EXPECT_EQ(computerDraws ? g.state.playerCount : g.state.computerCount, computerDraws ? 7 : 3)
+        << "the side that played draws nothing";
+    for (int i = 0; i < tc.n; ++i) EXPECT_EQ(drawer[before + 1 + i], pile[i]) << i;
+
+    std::vector<std::string> expected = tc.colourWaits;
+    for (int i = 0; i < tc.n; ++i) {
+      expected.push_back("P1");
+      expected.push_back("W0.5");
+    }
+    expected.push_back("P1");
+    ASSERT_EQ(g.timeline(), expected);
+
+    const auto pauses = g.logOf(LogEntry::Kind::Pause);
+    const auto waits = g.logOf(LogEntry::Kind::Wait);
+    const std::size_t firstDraw = tc.colourWaits.size();
+    for (int i = 0; i < tc.n; ++i) {
+      SCOPED_TRACE("card " + std::to_string(i + 1));
+      const Screen& announced = pauses[i].frame;
+      expectColoured(announced, 20, 1, tc.message, computerDraws ? 11 : 14);
+      // The draw's own line, in the colour of the side that draws.
+      expectColoured(waits[firstDraw + i].frame, 20, 1, "Drawing a card . . . .",
+                     computerDraws ? 11 : 14);
+      if (computerDraws) {
+        // The computer's line is rewritten with its new count before the next message.
+        const std::string count = "= " + std::to_string(before + i) + " ";
+        EXPECT_NE(readable(announced.rowText(25)).find(count), std::string::npos)
+            << readable(announced.rowText(25));
+      } else {
+        // The hand is laid out again after every card: card 7 + i is on the screen, the next is
+        // not.
+        const int shownSlot = 7 + i;
+        const int nextSlot = 8 + i;
+        auto corner = [](int slot) {
+          return std::pair<int, int>{3 + 6 * ((slot - 1) / 7), 1 + 11 * ((slot - 1) % 7)};
+        };
+        EXPECT_EQ(announced.at(corner(shownSlot).first, corner(shownSlot).second).ch, 218);
+        EXPECT_EQ(announced.at(corner(nextSlot).first, corner(nextSlot).second).ch, ' ');
+      }
+    }
+    if (computerDraws) {
+      const std::string count = "= " + std::to_string(before + tc.n) + " ";
+      EXPECT_NE(g.row(25).find(count), std::string::npos) << g.row(25);
+    } else {
+      EXPECT_EQ(g.cell(9, 1 + 11 * (tc.n - 1)).ch, 218) << "the last card drawn is laid out";
+      EXPECT_EQ(g.cell(3, 1).fg, 15) << "the first card carries the highlight";
+    }
+    if (tc.n == 2) {
+      EXPECT_EQ(g.text(20, 1, 22), "Drawing a card . . . .") << "a D2 leaves the last draw shown";
+    } else {
+      EXPECT_EQ(g.text(20, 1, 65), std::string(65, ' ')) << "a WD4 clears the message line";
+    }
+  }
+}
+
+TEST(ApplyCardEffect, TheWildDrawFourNamesItsColourBeforeThePenalty) {
+  TestGame g;
+  stackDeck(g, {code('B', "1"), code('B', "2"), code('B', "3"), code('B', "4")});
+  setComputerHand(g, repeat('Y', 2));
+  g.state.cardInPlay = code('R', "WD4");
+  g.state.playersTurn = kTrue;
+  g.backend.press("b");
+  applyCardEffect(g.ctx);
+  EXPECT_EQ(g.state.wildColor, "B");
+  const auto pauses = g.logOf(LogEntry::Kind::Pause);
+  ASSERT_FALSE(pauses.empty());
+  expectColoured(pauses[0].frame, 24, 69, " Blue ", 9);
+  // The key is read before the first penalty message.
+  const auto keys = g.logOf(LogEntry::Kind::KeyRead);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_LE(keys[0].at, pauses[0].at);
+}
+
+}  // namespace
+}  // namespace telva

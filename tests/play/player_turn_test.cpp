@@ -1,0 +1,382 @@
+#include "play/player_turn.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/endings.hpp"
+#include "screen/board.hpp"
+#include "support/game_fixture.hpp"
+
+namespace telva {
+namespace {
+
+using testing::code;
+using testing::readable;
+using testing::TestGame;
+
+// What the game had on the screen and in its state as it took each key.
+struct Seen {
+  std::string key;
+  Screen screen;
+  int cursorRow;
+  int cursorColumn;
+  int cursorIndex;
+  int cheatMode;
+  int soundMode;
+};
+
+// A board as the set-up leaves it: the hand laid out, the first card selected.
+struct Turn : TestGame {
+  std::vector<Seen> seen;
+
+  Turn(const std::vector<CardCode>& hand, CardCode inPlay, std::string wild = "") {
+    state.playerHand.fill(0);
+    int i = 0;
+    for (CardCode c : hand) state.playerHand[++i] = c;
+    state.playerCount = static_cast<std::int16_t>(i);
+    setComputerHand({code('G', "1"), code('G', "2"), code('G', "3")});
+    for (int slot = 16; slot <= kDeckSize; ++slot) state.deck[slot] = code('Y', "7");
+    state.deck[16] = code('Y', "1");
+    state.nextDeckIndex = 16;
+    state.cardInPlay = inPlay;
+    state.wildColor = wild;
+    redrawBoard(ctx);
+    if (isWild(inPlay)) showWildLabel(ctx, wild);
+    state.cursorIndex = 1;
+    con.setCursor(state.handTopRow, state.handLeftColumn);
+    backend.clearLog();
+    backend.onKeyTaken([this](const std::string& k) {
+      seen.push_back({k, con.screen(), con.cursorRow(), con.cursorColumn(), state.cursorIndex,
+                      state.cheatMode, state.soundMode});
+    });
+  }
+  static bool isWild(CardCode c) { return c % 27 == 26 || c % 27 == 0; }
+  TurnOutcome run() { return playerTurn(ctx); }
+  // The screen as it was when the last key was taken.
+  const Seen& lastKey() const { return seen.back(); }
+};
+
+// Top-left corner of the card in a slot of the hand grid.
+int slotRow(int slot) {
+  return 3 + 6 * ((slot - 1) / 7);
+}
+int slotColumn(int slot) {
+  return 1 + 11 * ((slot - 1) % 7);
+}
+bool highlighted(const Screen& s, int slot) {
+  return s.at(slotRow(slot), slotColumn(slot)).fg == 15;
+}
+
+const std::vector<CardCode> kBlueHand = {code('B', "1"), code('B', "2"), code('B', "3"),
+                                         code('B', "4"), code('B', "5")};
+const std::string kSecondForm = "Your turn.   Play a card or Pass.   {?} {End}        ";
+
+void expectColours(const Screen& s, int row, int from, int to, int fg) {
+  for (int c = from; c <= to; ++c) {
+    EXPECT_EQ(s.at(row, c).fg, fg) << "row " << row << " column " << c;
+    EXPECT_EQ(s.at(row, c).bg, 0) << "row " << row << " column " << c;
+  }
+}
+
+struct PromptCase {
+  std::int16_t drawn;
+  std::int16_t sound;
+  std::string text;
+  int yellowTo;  // columns 13.. this one are yellow too in the second form
+};
+
+TEST(ShowTurnPrompt, WritesEitherFormCellByCell) {
+  const std::string first = "Your turn.  < ^ v >   {S} {C} {?}   {Enter} {End}     ";
+  const std::vector<PromptCase> cases = {
+      {kFalse, kFalse, first, 12},
+      {kFalse, kTrue, first, 12},
+      {kTrue, kFalse, kSecondForm, 36},
+      {kTrue, kTrue, kSecondForm, 36},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.text + (tc.sound ? " with sound" : ""));
+    TestGame g;
+    g.con.setCursor(20, 1);
+    g.con.putText(std::string(70, 'x'));
+    g.state.playerHasDrawn = tc.drawn;
+    g.state.soundMode = tc.sound;
+    showTurnPrompt(g.ctx);
+    const int n = static_cast<int>(tc.text.size());
+    ASSERT_EQ(n, tc.drawn ? 53 : 54);
+    EXPECT_EQ(g.text(20, 1, n), tc.text);
+    EXPECT_EQ(g.text(20, n + 1, 70 - n), std::string(70 - n, 'x')) << "nothing past the prompt";
+    const Screen& s = g.con.screen();
+    expectColours(s, 20, 1, 12, 14);
+    expectColours(s, 20, 13, tc.yellowTo, 14);
+    expectColours(s, 20, tc.yellowTo + 1, n, 7);
+    if (!tc.drawn) {
+      EXPECT_EQ(s.at(20, 13).ch, 27);
+      EXPECT_EQ(s.at(20, 15).ch, 24);
+      EXPECT_EQ(s.at(20, 17).ch, 25);
+      EXPECT_EQ(s.at(20, 19).ch, 26);
+    }
+    const auto tones = g.logOf(LogEntry::Kind::Tone);
+    ASSERT_EQ(tones.size(), tc.sound ? 1u : 0u);
+    if (tc.sound) {
+      EXPECT_EQ(tones[0].freqHz, 220);
+    }
+    EXPECT_EQ(s.foreground(), 7);
+    EXPECT_EQ(s.background(), 0);
+  }
+}
+
+TEST(PlayerTurn, TheFirstEndDrawsAndTheSecondPasses) {
+  Turn t(kBlueHand, code('R', "9"));
+  t.backend.press({key::kEnd, key::kEnd});
+  EXPECT_EQ(t.run(), TurnOutcome::Passed);
+
+  EXPECT_EQ(t.state.playerCount, 6);
+  EXPECT_EQ(t.state.playerHand[6], code('Y', "1"));
+  EXPECT_EQ(t.state.playerHasDrawn, kFalse);
+  EXPECT_EQ(t.state.playersTurn, kTrue);
+  ASSERT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W1"}));
+
+  // The two seconds after the draw: the new card laid out, the first card selected, the prompt in
+  // its second form.
+  const Screen& afterDraw = t.logOf(LogEntry::Kind::Pause)[0].frame;
+  EXPECT_EQ(readable(afterDraw.textAt(20, 1, 53)), kSecondForm);
+  EXPECT_EQ(afterDraw.at(slotRow(6), slotColumn(6)).ch, 218);
+  EXPECT_TRUE(highlighted(afterDraw, 1));
+  EXPECT_EQ(t.logOf(LogEntry::Kind::Pause)[0].at, t.logOf(LogEntry::Kind::Wait)[0].at + 0.5);
+
+  // The pass: " Passing . . . ." in yellow over a blanked prompt.
+  const Screen& passing = t.logOf(LogEntry::Kind::Wait)[1].frame;
+  EXPECT_EQ(passing.textAt(20, 1, 66), " Passing . . . ." + std::string(50, ' '));
+  expectColours(passing, 20, 1, 16, 14);
+  EXPECT_EQ(t.con.screen().foreground(), 7);
+}
+
+TEST(PlayerTurn, AFullHandBeepsInsteadOfDrawingAndTheNextEndPasses) {
+  std::vector<CardCode> full;
+  for (int i = 0; i < kHandCapacity; ++i) full.push_back(code('B', "1"));
+  Turn t(full, code('R', "9"));
+  t.backend.press({key::kEnd, key::kEnd});
+  EXPECT_EQ(t.run(), TurnOutcome::Passed);
+
+  EXPECT_EQ(t.state.playerCount, kHandCapacity);
+  EXPECT_EQ(t.state.nextDeckIndex, 16);
+  const auto tones = t.logOf(LogEntry::Kind::Tone);
+  ASSERT_EQ(tones.size(), 1u);
+  EXPECT_EQ(tones[0].freqHz, 440);
+  EXPECT_EQ(tones[0].ticks, 1);
+  EXPECT_EQ(t.timeline(), std::vector<std::string>{"W1"}) << "no draw, no pause: only the pass";
+  ASSERT_EQ(t.seen.size(), 2u);
+  EXPECT_EQ(readable(t.seen[1].screen.textAt(20, 1, 20)), "Your turn.  < ^ v > ")
+      << "the prompt keeps its arrows";
+}
+
+struct ToggleStep {
+  std::string key;
+  std::string text;  // row 25 from column 1 during the second
+  int magentaTo;     // columns 1.. this one in light magenta
+  int cheatMode;
+  int soundMode;
+  bool beeps;
+};
+
+TEST(PlayerTurn, CheatAndSoundTogglesConfirmOnTheBottomLineForASecond) {
+  const std::string b46(46, ' ');
+  const std::vector<ToggleStep> steps = {
+      {"C", "CHEAT mode ON" + b46, 0, kCheatOn, kFalse, false},
+      {"c", "SUPERCHEAT mode ON" + b46, 11, kSuperCheat, kFalse, false},
+      {"C", "CHEAT mode OFF" + b46, 0, kCheatOff, kFalse, false},
+      {"s", "SOUND prompt ON" + std::string(45, ' '), 0, kCheatOff, kTrue, true},
+      {"S", "SOUND prompt OFF" + std::string(44, ' '), 0, kCheatOff, kFalse, false},
+  };
+  Turn t(kBlueHand, code('R', "9"));
+  for (const auto& s : steps) t.backend.press(s.key);
+  t.backend.press(key::kEscKey);
+  EXPECT_THROW(t.run(), ProgramEnd);
+
+  const auto waits = t.logOf(LogEntry::Kind::Wait);
+  ASSERT_EQ(t.timeline(), std::vector<std::string>(steps.size(), "W1"));
+  ASSERT_EQ(t.seen.size(), steps.size() + 1);
+  double lastTone = -1;
+  for (const auto& tone : t.logOf(LogEntry::Kind::Tone)) {
+    EXPECT_EQ(tone.freqHz, 220);
+    lastTone = tone.at;
+  }
+  EXPECT_EQ(t.logOf(LogEntry::Kind::Tone).size(), 1u) << "only switching sound on beeps";
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const ToggleStep& s = steps[i];
+    SCOPED_TRACE(s.text);
+    const Screen& shown = waits[i].frame;
+    const int n = static_cast<int>(s.text.size());
+    EXPECT_EQ(shown.textAt(25, 1, n), s.text);
+    if (s.magentaTo > 0) expectColours(shown, 25, 1, s.magentaTo, 13);
+    expectColours(shown, 25, s.magentaTo + 1, n, 7);
+    if (s.beeps) {
+      EXPECT_EQ(lastTone, waits[i].at);
+    }
+    // Afterwards the computer's line is back, in the new mode.
+    const Seen& next = t.seen[i + 1];
+    EXPECT_EQ(next.cheatMode, s.cheatMode);
+    EXPECT_EQ(next.soundMode, s.soundMode);
+    EXPECT_EQ(readable(next.screen.textAt(25, 1, 14)), "Computer has  ");
+    EXPECT_EQ(readable(next.screen.textAt(25, 67, 12)), "Card in Play");
+  }
+  // In supercheat the computer's line shows its cards' values.
+  EXPECT_EQ(readable(t.seen[2].screen.textAt(25, 15, 6)), "1 2 3 ");
+}
+
+TEST(PlayerTurn, TogglesKeepTheSelectedCardAndItsHighlight) {
+  Turn t(kBlueHand, code('B', "9"));
+  t.backend.press({key::kRight, key::kRight, "S", "C", key::kRight, key::kEnterKey});
+  EXPECT_EQ(t.run(), TurnOutcome::Played);
+
+  ASSERT_EQ(t.seen.size(), 6u);
+  for (int k : {3, 4}) {  // as S and then the arrow after C were taken
+    SCOPED_TRACE(k);
+    EXPECT_EQ(t.seen[k].cursorIndex, 3);
+    EXPECT_EQ(t.seen[k].cursorRow, 3);
+    EXPECT_EQ(t.seen[k].cursorColumn, 23);
+    EXPECT_TRUE(highlighted(t.seen[k].screen, 3));
+    EXPECT_FALSE(highlighted(t.seen[k].screen, 1));
+  }
+  EXPECT_EQ(t.seen[5].cursorIndex, 4);
+  EXPECT_EQ(t.state.cardInPlay, code('B', "4")) << "Enter plays the card after the one selected";
+}
+
+TEST(PlayerTurn, AfterHelpTheBoardIsBackAndOneEndPasses) {
+  for (const std::string helpKey : {"?", "/"}) {
+    SCOPED_TRACE(helpKey);
+    Turn t(kBlueHand, code('G', "W"), "B");
+    t.backend.press({key::kEnd, key::kRight, helpKey, "x", key::kEnd});
+    EXPECT_EQ(t.run(), TurnOutcome::Passed);
+
+    EXPECT_EQ(t.state.playerCount, 6) << "one card drawn, then the pass";
+    EXPECT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W1"}));
+    ASSERT_EQ(t.seen.size(), 5u);
+    EXPECT_EQ(readable(t.seen[3].screen.textAt(1, 1, 20)), "The game in brief:  ")
+        << "the help page waits for its key";
+    const Seen& back = t.seen[4];
+    EXPECT_NE(readable(back.screen.rowText(1)).find("T    E    L    V    A"), std::string::npos);
+    EXPECT_EQ(readable(back.screen.textAt(20, 1, 53)), kSecondForm);
+    EXPECT_EQ(back.cursorIndex, 1);
+    EXPECT_EQ(back.cursorRow, 3);
+    EXPECT_EQ(back.cursorColumn, 1);
+    EXPECT_TRUE(highlighted(back.screen, 1));
+    EXPECT_FALSE(highlighted(back.screen, 2));
+    EXPECT_EQ(back.screen.textAt(24, 69, 6), " Blue ") << "the wild colour is labelled again";
+    EXPECT_EQ(back.screen.at(24, 70).fg, 9);
+  }
+}
+
+TEST(PlayerTurn, EscEndsTheRunAtOnceWithStatusZero) {
+  Turn t(kBlueHand, code('R', "9"));
+  t.backend.press({key::kRight, key::kEscKey, key::kEnd});
+  try {
+    t.run();
+    FAIL() << "the turn went on after Esc";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+    EXPECT_TRUE(end.errorLine.empty());
+  }
+  EXPECT_EQ(t.backend.keysLeft(), 1u) << "nothing after Esc is read";
+  EXPECT_EQ(t.backend.log().size(), 2u) << "two keys read, no wait, no tone";
+}
+
+TEST(PlayerTurn, KeysTypedBeforeTheTurnAreDiscarded) {
+  Turn t(kBlueHand, code('R', "9"));
+  t.backend.typeAhead(key::kEscKey);
+  t.backend.typeAhead(key::kEnd);
+  t.backend.press({key::kEnd, key::kEnd});
+  EXPECT_EQ(t.run(), TurnOutcome::Passed);
+  EXPECT_EQ(t.backend.keysLeft(), 0u);
+  EXPECT_EQ(t.state.playerCount, 6) << "the first End pressed in the turn draws";
+  EXPECT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W1"}));
+}
+
+TEST(PlayerTurn, AKeyTypedDuringThePauseAfterADrawIsActedOnAtOnce) {
+  Turn t(kBlueHand, code('R', "9"));
+  t.backend.press(key::kEnd);
+  t.backend.pressAt(1.0, key::kEnd);
+  EXPECT_EQ(t.run(), TurnOutcome::Passed);
+  ASSERT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W1"}));
+  EXPECT_EQ(t.logOf(LogEntry::Kind::Pause)[0].at, 0.5);
+  EXPECT_EQ(t.logOf(LogEntry::Kind::Wait)[1].at, 1.0) << "the pass follows the key, not the pause";
+}
+
+TEST(PlayerTurn, ARefusedCardStartsTheTurnOverAndADrawStillCounts) {
+  Turn t({code('B', "1"), code('R', "5"), code('B', "3")}, code('B', "9"));
+  t.backend.press({key::kEnd, key::kRight, key::kEnterKey, key::kEnd});
+  EXPECT_EQ(t.run(), TurnOutcome::Passed);
+
+  EXPECT_EQ(t.state.playerCount, 4);
+  EXPECT_EQ(t.state.playerHand[2], code('R', "5"));
+  EXPECT_EQ(t.state.cardInPlay, code('B', "9"));
+  EXPECT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W2.5", "W1"}));
+  const Seen& again = t.lastKey();
+  EXPECT_EQ(readable(again.screen.textAt(20, 1, 53)), kSecondForm);
+  EXPECT_EQ(again.cursorIndex, 1);
+  EXPECT_TRUE(highlighted(again.screen, 1));
+  EXPECT_FALSE(highlighted(again.screen, 2));
+  EXPECT_EQ(again.screen.textAt(22, 1, 50), std::string(50, ' '));
+}
+
+TEST(PlayerTurn, AfterARefusalTheWildLabelIsBackAndKeysTypedMeanwhileAreDiscarded) {
+  Turn t({code('G', "4"), code('R', "3")}, code('Y', "W"), "G");
+  t.backend.press({key::kRight, key::kEnterKey});
+  t.backend.pressAt(1.0, key::kEscKey);  // during the refusal's 2.5 seconds
+  t.backend.press(key::kEnterKey);
+  EXPECT_EQ(t.run(), TurnOutcome::Played);
+
+  EXPECT_EQ(t.state.cardInPlay, code('G', "4")) << "Enter offers card 1 again";
+  const Seen& again = t.lastKey();
+  EXPECT_EQ(again.screen.textAt(24, 69, 7), " Green ");
+  EXPECT_EQ(again.screen.at(24, 70).fg, 2);
+  EXPECT_EQ(again.screen.textAt(22, 1, 50), std::string(50, ' '));
+}
+
+TEST(PlayerTurn, AnAcceptedCardGoesIntoPlayLeavesTheHandAndTakesEffect) {
+  Turn t({code('R', "7"), code('B', "3"), code('R', "S")}, code('R', "4"));
+  t.backend.press({key::kEnd, key::kRight, key::kRight, key::kEnterKey});
+  EXPECT_EQ(t.run(), TurnOutcome::Played);
+
+  EXPECT_EQ(t.state.cardInPlay, code('R', "S"));
+  EXPECT_EQ(t.state.playerCount, 3);
+  EXPECT_EQ(t.state.playerHand[1], code('R', "7"));
+  EXPECT_EQ(t.state.playerHand[2], code('B', "3"));
+  EXPECT_EQ(t.state.playerHand[3], code('Y', "1"));
+  EXPECT_EQ(t.state.playerHand[4], 0);
+  EXPECT_EQ(t.state.playerHasDrawn, kFalse);
+  EXPECT_EQ(t.state.playAgain, kTrue) << "the S grants another move";
+  EXPECT_EQ(t.text(20, 70, 4), "Skip") << "the board shows the new card in play";
+  EXPECT_TRUE(highlighted(t.con.screen(), 1));
+}
+
+TEST(PlayerTurn, AWildCardAsksForItsColour) {
+  Turn t({code('R', "7"), code('B', "W")}, code('G', "4"));
+  t.backend.press({key::kLeft, key::kEnterKey, key::kDown, "y"});
+  EXPECT_EQ(t.run(), TurnOutcome::Played);
+  EXPECT_EQ(t.state.cardInPlay, code('B', "W"));
+  EXPECT_EQ(t.state.wildColor, "Y");
+  EXPECT_EQ(t.text(24, 69, 6), "Yellow");
+}
+
+TEST(PlayerTurn, EveryTurnStartsWithTheHighlightOnTheFirstCard) {
+  Turn t(kBlueHand, code('B', "9"));
+  t.backend.press({key::kEnd, key::kRight, key::kRight, key::kEnd});
+  EXPECT_EQ(t.run(), TurnOutcome::Passed);
+  EXPECT_TRUE(highlighted(t.logOf(LogEntry::Kind::Wait)[1].frame, 3)) << "as the player passes";
+
+  t.seen.clear();
+  t.backend.press(key::kEnterKey);
+  EXPECT_EQ(t.run(), TurnOutcome::Played);
+  const Seen& start = t.seen[0];
+  EXPECT_TRUE(highlighted(start.screen, 1));
+  EXPECT_FALSE(highlighted(start.screen, 3));
+  EXPECT_EQ(start.cursorRow, 3);
+  EXPECT_EQ(start.cursorColumn, 1);
+  EXPECT_EQ(t.state.cardInPlay, code('B', "1"));
+}
+
+}  // namespace
+}  // namespace telva

@@ -1,11 +1,203 @@
 #include "screen/board.hpp"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "cards/card.hpp"
+#include "screen/card_face.hpp"
+#include "screen/hand_layout.hpp"
+#include "screen/layout.hpp"
+
 namespace telva {
-// Placeholder until the screen subsystem lands.
-void drawHeader(Context&) {}
-void drawPlayArea(Context&) {}
-void redrawBoard(Context&) {}
-void refreshPlayArea(Context&) {}
-void showKeyLegend(Context&) {}
-void showWildLabel(Context&, const std::string&) {}
+
+namespace {
+
+constexpr std::string_view kHeaderName = "      T    E    L    V    A      ";
+constexpr int kHeaderLineLength = 5;
+constexpr std::string_view kCardInPlayLabel = "Card in Play";
+constexpr int kCardInPlayLabelColumn = 67;
+constexpr std::string_view kComputerHas = "Computer has  ";
+constexpr std::string_view kAlertText = "T E L V A";
+constexpr int kAlertToneHz = 440;
+constexpr double kAlertSeconds = 2.0;
+constexpr int kPlayerAlertColor = color::kYellow + color::kBlink;
+constexpr int kComputerAlertColor = color::kLightCyan + color::kBlink;
+constexpr int kStatusWidth = 79;  // row 25's fixed texts stop short of column 80
+constexpr double kFirstLegendSeconds = 5;
+constexpr double kLaterLegendSeconds = 1;
+
+struct LegendPiece {
+  std::string_view text;
+  int fg;
+};
+constexpr LegendPiece kLegend[] = {
+    {"  {S}", color::kYellow}, {"OUND mode is OFF.   ", color::kLightGrey},
+    {"{C}", color::kYellow},   {"HEAT mode is OFF.    ", color::kLightGrey},
+    {"{?}", color::kYellow},   {": Help.    ", color::kLightGrey},
+    {"{Esc}", color::kYellow}, {": Quit.    ", color::kLightGrey},
+};
+
+struct WildLabel {
+  char letter;
+  std::string_view text;
+  int fg;
+};
+constexpr WildLabel kWildLabels[] = {
+    {'B', " Blue ", color::kLightBlue},
+    {'G', " Green ", color::kGreen},
+    {'R', "  Red ", color::kRed},
+    {'Y', "Yellow", color::kYellow},
+};
+
+// The computer's card colour in the cheat modes.
+int cheatColor(CardCode code) {
+  if (code >= 1 && code <= 25) return color::kLightBlue;
+  if (code >= 28 && code <= 52) return color::kGreen;
+  if (code >= 55 && code <= 79) return color::kRed;
+  if (code >= 82 && code <= 106) return color::kYellow;
+  return color::kMagenta;
+}
+
+// Writes as much of the text as fits before column 81 of the cursor's row, so the bottom row
+// never wraps and the board never scrolls.
+void putClipped(Console& con, std::string_view text) {
+  const int room = std::max(0, kScreenColumns + 1 - con.cursorColumn());
+  const auto shown = text.substr(0, std::min<std::size_t>(text.size(), room));
+  if (!shown.empty()) con.putText(shown);
+}
+
+// As putNumber writes it: sign or blank, digits, one blank.
+std::string numberText(int n) {
+  return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
+}
+
+void oneCardAlert(Context& ctx, int alertColor) {
+  Console& con = ctx.con;
+  con.setCursor(kComputerRow, kAlertColumn);
+  con.setColor(alertColor, color::kBlack);
+  if (ctx.state.soundMode != 0) con.tone(kAlertToneHz, 1);
+  con.putText(kAlertText);
+}
+
+void eraseAlert(Console& con) {
+  con.setCursor(kComputerRow, kAlertColumn);
+  con.putText(std::string(kAlertText.size(), ' '));
+}
+
+void drawCardInPlay(Context& ctx) {
+  ctx.con.setCursor(kCardInPlayRow, kCardInPlayColumn);
+  drawCardFace(ctx, ctx.state.cardInPlay);
+}
+
+}  // namespace
+
+void drawHeader(Context& ctx) {
+  Console& con = ctx.con;
+  con.setCursor(kHeaderRow, kHeaderColumn);
+  con.setColor(color::kLightGrey, color::kBlack);
+  const std::string line(kHeaderLineLength, glyph::kHorizontal);
+  con.putText(line);
+  con.putText(kHeaderName);
+  con.putText(line);
+  con.setColor(color::kLightGrey, color::kBlack);
+}
+
+void drawPlayArea(Context& ctx) {
+  Console& con = ctx.con;
+  GameState& state = ctx.state;
+  const int savedRow = con.cursorRow();
+  const int savedColumn = con.cursorColumn();
+
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.setCursor(kComputerRow, 1);
+  con.putText(std::string(kCardInPlayLabelColumn - 1, ' '));
+  con.putText(kCardInPlayLabel);
+  con.setCursor(kComputerRow, 1);
+  con.putText(kComputerHas);
+
+  const int count = std::clamp<int>(state.computerCount, 0, kHandCapacity);
+  for (int i = 1; i <= count; ++i) {
+    const CardCode card = state.computerHand[i];
+    if (state.cheatMode == kCheatOff) {
+      putClipped(con, std::string{glyph::kBlock, ' '});
+      continue;
+    }
+    con.setColor(cheatColor(card), color::kBlack);
+    cardName(state, card);
+    if (state.cheatMode == kCheatOn) {
+      putClipped(con, std::string{glyph::kBlock, ' '});
+    } else if (state.cheatMode == kSuperCheat) {
+      putClipped(con, state.valueToken + " ");
+    }
+  }
+  con.setColor(color::kLightGrey, color::kBlack);
+  putClipped(con, "=");
+  putClipped(con, numberText(state.computerCount));
+
+  con.setCursor(savedRow, savedColumn);
+}
+
+void redrawBoard(Context& ctx) {
+  Console& con = ctx.con;
+  GameState& state = ctx.state;
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.clearScreen();
+  drawHeader(ctx);
+  con.setCursor(state.handTopRow, state.handLeftColumn);
+  layOutHand(ctx);
+  // Drawn after the hand: it covers the cells that cards 21 and 28 share with it.
+  drawCardInPlay(ctx);
+  con.setColor(color::kLightGrey, color::kBlack);
+  drawPlayArea(ctx);
+  if (state.playerCount == 1) {
+    oneCardAlert(ctx, kPlayerAlertColor);
+    con.setColor(color::kLightGrey, color::kBlack);
+    con.waitSeconds(kAlertSeconds);
+    eraseAlert(con);
+  }
+}
+
+void refreshPlayArea(Context& ctx) {
+  Console& con = ctx.con;
+  con.setColor(color::kLightGrey, color::kBlack);
+  for (int row : {kWildLabelRow, kComputerRow}) {
+    con.setCursor(row, 1);
+    con.putText(std::string(kStatusWidth, ' '));
+  }
+  drawCardInPlay(ctx);
+  con.setColor(color::kLightGrey, color::kBlack);
+  drawPlayArea(ctx);
+  if (ctx.state.computerCount == 1) {
+    oneCardAlert(ctx, kComputerAlertColor);
+    con.waitSeconds(kAlertSeconds);
+    // Still in the alert's colour: the blanks look the same either way.
+    eraseAlert(con);
+    con.setColor(color::kLightGrey, color::kBlack);
+  }
+}
+
+void showKeyLegend(Context& ctx) {
+  Console& con = ctx.con;
+  con.setCursor(kComputerRow, 1);
+  for (const LegendPiece& piece : kLegend) {
+    con.setColor(piece.fg, color::kBlack);
+    con.putText(piece.text);
+  }
+  con.setColor(color::kLightGrey, color::kBlack);
+  // Longer in the first game, when the player is new to the keys.
+  con.pauseSeconds(ctx.state.gameNumber == 1 ? kFirstLegendSeconds : kLaterLegendSeconds);
+}
+
+void showWildLabel(Context& ctx, const std::string& letter) {
+  for (const WildLabel& label : kWildLabels) {
+    if (letter.size() != 1 || letter[0] != label.letter) continue;
+    ctx.con.setCursor(kWildLabelRow, kWildLabelColumn);
+    ctx.con.setColor(label.fg, color::kBlack);
+    ctx.con.putText(label.text);
+    ctx.con.setColor(color::kLightGrey, color::kBlack);
+    return;
+  }
+}
+
 }  // namespace telva

@@ -1,8 +1,180 @@
 #include "screen/card_face.hpp"
 
+#include <string>
+
+#include "cards/card.hpp"
+#include "screen/layout.hpp"
+
 namespace telva {
-// Placeholder until the screen subsystem lands.
-void drawCardFace(Context&, CardCode) {}
-void drawCursor(Context&, const std::string&) {}
-int cardBackground(CardCode) { return 0; }
+
+namespace {
+
+const std::string kTopBorder =
+    std::string(1, glyph::kTopLeft) + std::string(7, glyph::kHorizontal) + glyph::kTopRight;
+const std::string kBottomBorder =
+    std::string(1, glyph::kBottomLeft) + std::string(7, glyph::kHorizontal) + glyph::kBottomRight;
+const std::string kVerticalLine(1, glyph::kVertical);
+const std::string kInteriorBlanks(kCardWidth - 2, ' ');
+const std::string kInteriorBlocks(kCardWidth - 2, glyph::kBlock);
+
+bool isEmptySlot(CardCode code) {
+  return code == 0 || code > kDeckSize;
+}
+bool isYellowCard(CardCode code) {
+  return code >= 82 && code <= 106;
+}
+
+// The frame alone, in the current colour; the interior is left as it is.
+void drawFrame(Console& con, int r, int c) {
+  con.setCursor(r, c);
+  con.putText(kTopBorder);
+  for (int i = 1; i <= 3; ++i) {
+    con.setCursor(r + i, c);
+    con.putText(kVerticalLine);
+    con.setCursor(r + i, c + kCardWidth - 1);
+    con.putText(kVerticalLine);
+  }
+  con.setCursor(r + 4, c);
+  con.putText(kBottomBorder);
+  con.setCursor(r, c);
+}
+
+void writeFaceText(Console& con, CardCode code, const std::string& token, int r, int c,
+                   int background) {
+  con.setColor(color::kWhite, background);
+  con.setCursor(r + 1, c + 2);
+  if (token == "D2") {
+    con.putText("Draw");
+    con.setCursor(r + 2, c + 2);
+    con.putText("Two");
+  } else if (token == "WD4") {
+    con.putText("Wild");
+    con.setCursor(r + 2, c + 2);
+    con.putText("Draw");
+    con.setCursor(r + 3, c + 2);
+    con.putText("Four");
+  } else if (token == "W") {
+    con.putText("Wild");
+  } else if (token == "S") {
+    con.putText("Skip");
+  } else if (token == "R") {
+    // The only word as wide as the interior.
+    con.setCursor(r + 1, c + 1);
+    con.putText("Reverse");
+  } else {
+    con.putText(token);
+    if (isYellowCard(code) && token.size() == 1) {
+      // Yellow is shown by blocks; the blank keeps a brown cell beside the digit.
+      con.setColor(color::kYellow, background);
+      con.putText(" " + std::string(4, glyph::kBlock));
+    }
+  }
+}
+
+}  // namespace
+
+int cardBackground(CardCode code) {
+  if (isEmptySlot(code)) return color::kBlack;
+  if (code >= 1 && code <= 25) return color::kBlue;
+  if (code >= 28 && code <= 52) return color::kGreen;
+  if (code >= 55 && code <= 79) return color::kRed;
+  if (isYellowCard(code)) return color::kBrown;
+  return color::kMagenta;
+}
+
+void drawCardFace(Context& ctx, CardCode code) {
+  Console& con = ctx.con;
+  GameState& state = ctx.state;
+  cardName(state, code);
+  if (isEmptySlot(code)) state.valueToken.clear();
+  const int background = cardBackground(code);
+  const bool yellow = isYellowCard(code);
+  const int r = con.cursorRow();
+  const int c = con.cursorColumn();
+
+  con.setColor(color::kLightGrey, background);
+  con.setCursor(r, c);
+  con.putText(kTopBorder);
+  for (int i = 1; i <= 3; ++i) {
+    con.setCursor(r + i, c);
+    con.putText(kVerticalLine);
+    if (yellow && i >= 2) {
+      con.setColor(color::kYellow, color::kBlack);
+      con.putText(kInteriorBlocks);
+      // The first title card at the screen's corner keeps the white of this colour switch on the
+      // rest of its frame.
+      const bool atCorner = r == 1 && c == 1;
+      con.setColor(atCorner ? color::kWhite : color::kLightGrey, background);
+    } else {
+      con.putText(kInteriorBlanks);
+    }
+    con.putText(kVerticalLine);
+  }
+  con.setCursor(r + 4, c);
+  con.putText(kBottomBorder);
+
+  writeFaceText(con, code, state.valueToken, r, c, background);
+
+  // The hand's first card carries the card cursor after every layout.
+  if (r == state.handTopRow && c == state.handLeftColumn) {
+    con.setColor(color::kWhite, background);
+    drawFrame(con, r, c);
+  }
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.setCursor(r, c);
+}
+
+void drawCursor(Context& ctx, const std::string& arrowKey) {
+  Console& con = ctx.con;
+  GameState& state = ctx.state;
+  int r = con.cursorRow();
+  int c = con.cursorColumn();
+
+  con.setColor(color::kLightGrey, cardBackground(state.playerHand[state.cursorIndex]));
+  drawFrame(con, r, c);
+
+  if (arrowKey == key::kRight) {
+    ++state.cursorIndex;
+    if (state.cursorIndex > state.playerCount) {
+      state.cursorIndex = 1;
+      r = state.handTopRow;
+      c = state.handLeftColumn;
+    } else {
+      c += kCardColumnStride;
+      if (c > state.handRightColumn) {
+        r += kCardRowStride;
+        c = state.handLeftColumn;
+      }
+    }
+  } else if (arrowKey == key::kLeft) {
+    --state.cursorIndex;
+    if (state.cursorIndex == 0) {
+      state.cursorIndex = state.playerCount;
+      r = state.lastCardRow;
+      c = state.lastCardColumn;
+    } else {
+      c -= kCardColumnStride;
+      if (c < state.handLeftColumn) {
+        r -= kCardRowStride;
+        c = state.handRightColumn;
+      }
+    }
+  } else if (arrowKey == key::kUp) {
+    if (state.cursorIndex > kCardsPerRow && r > state.handTopRow) {
+      state.cursorIndex -= kCardsPerRow;
+      r -= kCardRowStride;
+    }
+  } else if (arrowKey == key::kDown) {
+    // Slots 22..28 are the last row a hand can have.
+    if (state.cursorIndex < 22 && state.cursorIndex <= state.playerCount - kCardsPerRow) {
+      state.cursorIndex += kCardsPerRow;
+      r += kCardRowStride;
+    }
+  }
+
+  con.setColor(color::kWhite, cardBackground(state.playerHand[state.cursorIndex]));
+  drawFrame(con, r, c);
+  con.setColor(color::kLightGrey, color::kBlack);
+}
+
 }  // namespace telva

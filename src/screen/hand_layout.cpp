@@ -1,6 +1,32 @@
 #include "screen/hand_layout.hpp"
 
+#include <algorithm>
+
+#include "screen/card_face.hpp"
+#include "screen/layout.hpp"
+
 namespace telva {
-// Placeholder until the screen subsystem lands.
-void layOutHand(Context&) {}
+
+void layOutHand(Context& ctx) {
+  Console& con = ctx.con;
+  GameState& state = ctx.state;
+  int row = con.cursorRow();
+  // One stride before the first column, so the first step lands on column 1.
+  int column = kHandLeftColumn - kCardColumnStride;
+  // A hand has 28 slots; never read past them whatever the count says.
+  const int count = std::min<int>(state.playerCount, kHandCapacity);
+  for (int i = 1; i <= count; ++i) {
+    column += kCardColumnStride;
+    if (column > kHandRightColumn) {
+      column = kHandLeftColumn;
+      row += kCardRowStride;
+    }
+    con.setCursor(row, column);
+    drawCardFace(ctx, state.playerHand[i]);
+    con.setColor(color::kLightGrey, color::kBlack);
+  }
+  state.lastCardRow = static_cast<std::int16_t>(row);
+  state.lastCardColumn = static_cast<std::int16_t>(column);
+}
+
 }  // namespace telva

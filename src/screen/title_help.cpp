@@ -1,7 +1,116 @@
 #include "screen/title_help.hpp"
 
+#include <string>
+#include <string_view>
+
+#include "cards/deck.hpp"
+#include "screen/hand_layout.hpp"
+#include "screen/layout.hpp"
+
 namespace telva {
-// Placeholder until the screen subsystem lands.
-void titleScreen(Context&) {}
-void helpScreen(Context&) {}
+
+namespace {
+
+constexpr int kDemoCards = 28;
+constexpr int kBandColumn = 17;
+constexpr int kBandWidth = 43;
+constexpr int kUpperBandRow = 8;
+constexpr int kTitleRow = 9;
+constexpr int kLowerBandRow = 14;
+constexpr int kBandRows = 3;
+constexpr std::string_view kTitleName = "     T  E  L  V  A";
+constexpr int kVersionRow = 25;
+constexpr int kVersionColumn = 6;
+constexpr std::string_view kVersionText = "Version 1.6";
+constexpr double kFastTitleSeconds = 3;
+constexpr double kTitleSeconds = 5;
+
+void putBandRow(Console& con, int row, std::string_view text) {
+  con.setCursor(row, kBandColumn);
+  std::string line(text);
+  line.resize(kBandWidth, ' ');
+  con.putText(line);
+}
+
+// The help page in writing order. A piece without a line end is followed directly by the next;
+// the console's wrap rule moves a piece that does not fit to the next row.
+struct HelpPiece {
+  int fg;
+  std::string_view text;
+  bool lineEnd;
+};
+constexpr int kHeading = color::kCyan;
+constexpr int kBody = color::kLightGrey;
+constexpr HelpPiece kHelpPage[] = {
+    {kHeading, "The game in brief:  ", false},
+    {kBody, "Play a card that matches the last card played in color or", false},
+    {kBody, "in value.  If you cannot play any card, you must draw one.  Some cards do", false},
+    {kBody, "special things.  The game ends when one player gets rid of all his cards.", true},
+    {kBody, "", true},
+    {kHeading, "Playing the game:  ", false},
+    {kBody, "Your hand is at the top of the screen.  Play a card by", false},
+    {kBody, "moving the cursor to it and pressing {Enter}.  The cursor is a highlighted", true},
+    {kBody, "card border.  These are your options at the 'Your turn' prompt:", true},
+    {kBody, "     {4 arrow keys}  Move cursor from card to card", true},
+    {kBody, "         {Enter}     Play card at cursor", true},
+    {kBody, "          {End}      Draw a card or Pass", true},
+    {kBody, "           {S}       Toggle Sound mode (beep at prompts) on/off", true},
+    {kBody, "           {C}       Toggle Cheat mode on/Supercheat/off", true},
+    {kBody, "           {?}       Help (this screen)", true},
+    {kBody, "          {Esc}      Abandon game ", true},
+    {kBody, "", true},
+    {kHeading, "Some special rules for 'word' cards:  ", true},
+    {kBody, "(S = Skip,  R = Reverse,  D2 = Draw Two,  W = Wild,  WD4 = Wild Draw Four.)", true},
+    {kBody, "   * After playing an S, R, D2, or WD4 you get to play again immediately.", true},
+    {kBody, "   * When you play a D2 or WD4, your opponent must draw 2 or 4 cards.", true},
+    {kBody, "   * You can play a W at any time.  You can play a WD4 only if you are holding",
+     false},
+    {kBody, "       no cards the same color as the card in play.", true},
+    {kBody, "   * After you play a W or WD4, you may choose any 'color' for it.", true},
+    {kBody, "", true},
+    {kBody, "See TELVA.DOC for details.  For fast start enter TELVA F.  ", false},
+    {kHeading, "Press a key to play.", false},
+};
+
+}  // namespace
+
+void titleScreen(Context& ctx) {
+  Console& con = ctx.con;
+  GameState& state = ctx.state;
+  for (int i = 1; i <= kDeckSize; ++i) state.deck[i] = static_cast<CardCode>(i);
+  shuffleDeck(ctx, state.deck, kDeckSize);
+  for (int i = 1; i <= kDemoCards; ++i) state.playerHand[i] = state.deck[i];
+  state.playerCount = kDemoCards;
+
+  con.setCursor(1, 1);
+  layOutHand(ctx);
+
+  con.setColor(color::kYellow, color::kBlack);
+  putBandRow(con, kUpperBandRow, "");
+  putBandRow(con, kTitleRow, kTitleName);
+  putBandRow(con, kUpperBandRow + 2, "");
+  con.setColor(color::kYellow, color::kBlack);
+  for (int i = 0; i < kBandRows; ++i) putBandRow(con, kLowerBandRow + i, "");
+
+  con.setColor(color::kDarkGrey, color::kBlack);
+  con.setCursor(kVersionRow, kVersionColumn);
+  con.putText(kVersionText);
+  con.pauseSeconds(state.fastStart != 0 ? kFastTitleSeconds : kTitleSeconds);
+}
+
+void helpScreen(Context& ctx) {
+  Console& con = ctx.con;
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.clearScreen();
+  for (const HelpPiece& piece : kHelpPage) {
+    con.setColor(piece.fg, color::kBlack);
+    if (piece.lineEnd) {
+      con.putLine(piece.text);
+    } else {
+      con.putText(piece.text);
+    }
+  }
+  con.waitKey();
+}
+
 }  // namespace telva

@@ -1,0 +1,153 @@
+// The player's hand as a grid of seven cards a row.
+
+#include "screen/hand_layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screen/card_face.hpp"
+#include "support/game_fixture.hpp"
+
+namespace telva::testing {
+namespace {
+
+const int kColumns[] = {1, 12, 23, 34, 45, 56, 67};
+
+// Distinct neighbours, so a card in the wrong place shows.
+CardCode nthCard(int i) {
+  const CardCode kinds[] = {code('B', "1"), code('G', "2"),   code('R', "D2"),
+                            code('Y', "3"), code('B', "WD4"), code('G', "S"),
+                            code('R', "R"), code('Y', "9"),   code('B', "W")};
+  return kinds[(i - 1) % 9];
+}
+
+void dealCards(TestGame& g, int count) {
+  g.state.playerHand.fill(0);
+  for (int i = 1; i <= count; ++i) g.state.playerHand[i] = nthCard(i);
+  g.state.playerCount = static_cast<std::int16_t>(count);
+}
+
+// The card as drawCardFace alone puts it there, on a screen of its own.
+::testing::AssertionResult cardStandsAt(const TestGame& g, CardCode card, int row, int column) {
+  TestGame reference;
+  reference.state.handTopRow = g.state.handTopRow;
+  reference.state.handLeftColumn = g.state.handLeftColumn;
+  reference.con.setCursor(row, column);
+  drawCardFace(reference.ctx, card);
+  for (int r = row; r < row + 5; ++r) {
+    for (int c = column; c < column + 9; ++c) {
+      if (!(g.cell(r, c) == reference.cell(r, c))) {
+        return ::testing::AssertionFailure()
+               << "card " << card << " differs at (" << r << "," << c << "): '" << g.text(r, c, 1)
+               << "' " << int(g.cell(r, c).fg) << " on " << int(g.cell(r, c).bg);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct LayoutCase {
+  const char* name;
+  int count;
+  int lastRow, lastColumn;
+};
+
+class HandLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(HandLayout, SevenToARowSixRowsApart) {
+  const LayoutCase& lc = GetParam();
+  TestGame g;
+  dealCards(g, lc.count);
+  g.con.setCursor(3, 1);
+  g.con.setColor(12, 3);
+  layOutHand(g.ctx);
+  for (int i = 1; i <= lc.count; ++i) {
+    const int row = 3 + 6 * ((i - 1) / 7);
+    EXPECT_TRUE(cardStandsAt(g, nthCard(i), row, kColumns[(i - 1) % 7])) << "card " << i;
+  }
+  EXPECT_EQ(g.state.lastCardRow, lc.lastRow);
+  EXPECT_EQ(g.state.lastCardColumn, lc.lastColumn);
+  EXPECT_EQ(g.con.cursorRow(), lc.lastRow);
+  EXPECT_EQ(g.con.cursorColumn(), lc.lastColumn);
+  EXPECT_EQ(g.con.screen().foreground(), 7);
+  EXPECT_EQ(g.con.screen().background(), 0);
+  EXPECT_EQ(g.con.screen().scrollCount(), 0);
+  // The first card carries the card cursor.
+  EXPECT_EQ(g.cell(3, 1).fg, 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HandLayout,
+                         ::testing::Values(LayoutCase{"OneCard", 1, 3, 1},
+                                           LayoutCase{"SevenFillOneRow", 7, 3, 67},
+                                           LayoutCase{"EighthStartsRowTwo", 8, 9, 1},
+                                           LayoutCase{"FifteenCards", 15, 15, 1},
+                                           LayoutCase{"TwentyEightFillFourRows", 28, 21, 67}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HandLayout, SevenCardsLeaveTheSecondRowEmpty) {
+  TestGame g;
+  dealCards(g, 7);
+  g.con.setCursor(3, 1);
+  layOutHand(g.ctx);
+  for (int r = 8; r <= 25; ++r) EXPECT_EQ(g.row(r), std::string(80, ' ')) << "row " << r;
+  EXPECT_EQ(g.text(3, 76, 5), "     ");
+}
+
+TEST(HandLayout, TwentyEightCardsReachRow25) {
+  TestGame g;
+  dealCards(g, 28);
+  g.con.setCursor(3, 1);
+  layOutHand(g.ctx);
+  EXPECT_EQ(g.row(25).substr(0, 75),
+            "+-------+  +-------+  +-------+  +-------+  +-------+  +-------+  +-------+");
+}
+
+TEST(HandLayout, FirstCardGoesToColumnOneWhateverTheCursorColumn) {
+  TestGame g;
+  dealCards(g, 2);
+  g.con.setCursor(3, 40);
+  layOutHand(g.ctx);
+  EXPECT_TRUE(cardStandsAt(g, nthCard(1), 3, 1));
+  EXPECT_TRUE(cardStandsAt(g, nthCard(2), 3, 12));
+  EXPECT_EQ(g.text(3, 40, 1), " ");  // nothing drawn at the cursor's own column
+}
+
+TEST(HandLayout, StartsAtTheCursorRow) {
+  TestGame g;
+  dealCards(g, 9);
+  g.con.setCursor(1, 1);
+  layOutHand(g.ctx);
+  EXPECT_TRUE(cardStandsAt(g, nthCard(1), 1, 1));
+  EXPECT_TRUE(cardStandsAt(g, nthCard(8), 7, 1));
+  EXPECT_TRUE(cardStandsAt(g, nthCard(9), 7, 12));
+  EXPECT_EQ(g.state.lastCardRow, 7);
+  EXPECT_EQ(g.state.lastCardColumn, 12);
+  // Row 1 is not the hand's origin: no card carries the cursor.
+  EXPECT_EQ(g.cell(1, 1).fg, 7);
+}
+
+TEST(HandLayout, DrawsOnlyCardsAndClearsNothing) {
+  TestGame g;
+  g.con.setCursor(3, 40);
+  g.con.putText("old");
+  g.con.setCursor(20, 1);
+  g.con.putText("message");
+  dealCards(g, 2);
+  g.con.setCursor(3, 1);
+  layOutHand(g.ctx);
+  EXPECT_EQ(g.text(3, 40, 3), "old");
+  EXPECT_EQ(g.text(20, 1, 7), "message");
+}
+
+TEST(HandLayout, EmptyHandDrawsNothing) {
+  TestGame g;
+  dealCards(g, 0);
+  g.con.setCursor(3, 1);
+  const Screen before = g.con.screen();
+  layOutHand(g.ctx);
+  EXPECT_TRUE(g.con.screen() == before);
+}
+
+}  // namespace
+}  // namespace telva::testing

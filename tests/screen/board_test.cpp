@@ -210,6 +210,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {{15, 56, 14}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PlayArea, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {
+  TestGame g;
+  setComputerCards(g, sevenMixed());
+  g.con.setCursor(20, 71);
+  g.con.putText("0123456789");  // ends in column 80
+  ASSERT_EQ(g.con.cursorColumn(), 81);
+  drawPlayArea(g.ctx);
+  g.con.putText("x");
+  EXPECT_EQ(g.text(21, 1, 1), "x");
+  EXPECT_EQ(g.text(20, 71, 10), "0123456789");
+}
+
 // ---- full redraw ----
 
 void startBoard(TestGame& g, std::initializer_list<CardCode> hand) {

@@ -13,6 +13,10 @@ struct FastCase {
   bool fast;
 };
 
+void PrintTo(const FastCase& c, std::ostream* os) {
+  for (const auto& a : c.args) *os << '[' << a << ']';
+}
+
 class FastStartWord : public ::testing::TestWithParam<FastCase> {};
 
 TEST_P(FastStartWord, FirstNonBlankCharacterDecides) {

@@ -1,0 +1,157 @@
+#include "game/turn_loop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/endings.hpp"
+#include "support/game_fixture.hpp"
+
+namespace telva {
+namespace {
+
+using testing::code;
+using testing::TestGame;
+
+std::vector<std::string> animationPauses() {
+  std::vector<std::string> t = {"W0.5"};
+  for (int i = 0; i < 8; ++i) t.push_back("W0.3");
+  t.push_back("W1");
+  return t;
+}
+
+TEST(ComputerMove, PausesAnimatesAndRefreshesInOrder) {
+  TestGame g;
+  g.setPlayerHand({code('B', "1"), code('B', "2")});
+  g.setComputerHand({code('G', "4"), code('R', "7"), code('Y', "9")});
+  g.state.cardInPlay = code('R', "3");
+  const bool over = computerMoves(g.ctx);
+
+  EXPECT_FALSE(over);
+  EXPECT_EQ(g.state.cardInPlay, code('R', "7"));
+  EXPECT_EQ(g.state.computerCount, 2);
+  EXPECT_EQ(g.state.computerPlayed, 0);
+  EXPECT_EQ(g.timeline(), animationPauses());
+
+  // Frame k shows "Computer's turn.  Computer plays" and k + 1 dots, in light cyan.
+  const auto waits = g.logOf(LogEntry::Kind::Wait);
+  ASSERT_GE(waits.size(), 9u);
+  std::string expected = "Computer's turn.  Computer plays . .";
+  for (int k = 1; k <= 8; ++k) {
+    const Screen& frame = waits[k].frame;
+    EXPECT_EQ(frame.textAt(20, 1, static_cast<int>(expected.size()) + 1), expected + " ") << k;
+    EXPECT_EQ(frame.at(20, 1).fg, 11);
+    expected += " .";
+  }
+  // The 0.5-second pause still shows the old card count: the refresh comes after the animation.
+  EXPECT_EQ(g.text(20, 1, 65), std::string(65, ' ')) << "the animation line is cleared";
+}
+
+TEST(ComputerMove, ChainsExtraMovesEachWithItsOwnAnimation) {
+  TestGame g;
+  g.setPlayerHand({code('B', "1"), code('B', "2")});
+  // Red 5 in play: the S, then the R, then the red 9, each earning or ending the chain.
+  g.setComputerHand({code('R', "S"), code('R', "R"), code('R', "9"), code('G', "1")});
+  g.state.cardInPlay = code('R', "5");
+  EXPECT_FALSE(computerMoves(g.ctx));
+  EXPECT_EQ(g.state.cardInPlay, code('R', "9"));
+  EXPECT_EQ(g.state.computerCount, 1);
+  EXPECT_EQ(g.state.playAgain, 0);
+  std::vector<std::string> expected;
+  for (int move = 0; move < 3; ++move)
+    for (const auto& p : animationPauses()) expected.push_back(p);
+  // The last move leaves one card: the computer's one-card alert waits 2 seconds after the refresh.
+  expected.insert(expected.end() - 1, "W2");
+  EXPECT_EQ(g.timeline(), expected);
+}
+
+TEST(ComputerMove, APassGoesStraightBackToThePlayer) {
+  TestGame g;
+  g.setPlayerHand({code('B', "1")});
+  g.setComputerHand({code('G', "8"), code('Y', "1")});
+  g.state.cardInPlay = code('R', "5");
+  g.state.nextDeckIndex = 16;
+  g.state.deck.fill(code('B', "2"));  // the drawn card does not fit either
+  EXPECT_FALSE(computerMoves(g.ctx));
+  EXPECT_EQ(g.state.playersTurn, kTrue);
+  EXPECT_EQ(g.state.cardInPlay, code('R', "5"));
+  EXPECT_EQ(g.state.computerCount, 3);
+  for (const auto& p : g.timeline()) EXPECT_NE(p, "W0.3") << "no animation after a pass";
+}
+
+TEST(ComputerMove, ALastDrawTwoStillMakesThePlayerDrawBeforeTheHandEnds) {
+  TestGame g;
+  g.setPlayerHand({code('B', "1")});
+  g.setComputerHand({code('R', "D2")});
+  g.state.cardInPlay = code('R', "5");
+  g.state.nextDeckIndex = 16;
+  for (int i = 1; i <= kDeckSize; ++i) g.state.deck[i] = code('G', "6");
+  EXPECT_TRUE(computerMoves(g.ctx)) << "the hand is over";
+  EXPECT_EQ(g.state.computerCount, 0);
+  EXPECT_EQ(g.state.playerCount, 3) << "the penalty cards are drawn and will be scored";
+  EXPECT_EQ(g.state.playAgain, kTrue) << "left set until the next game is set up";
+}
+
+struct AnswerCase {
+  const char* name;
+  std::string key;
+  bool ends;  // true: the run ends (no); false: another game (yes)
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayAgainAnswer : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(PlayAgainAnswer, YesOrNoAfterIgnoredKeys) {
+  TestGame g;
+  // The player's last card is a number card that fits: one Enter ends the hand.
+  g.setPlayerHand({code('R', "4")});
+  g.setComputerHand({code('G', "1"), code('B', "WD4")});
+  g.state.cardInPlay = code('R', "5");
+  g.state.cursorIndex = 1;
+  g.backend.press({key::kEnterKey, key::kUp, "7", "q", key::kEnd, GetParam().key});
+  if (GetParam().ends) {
+    try {
+      turnLoop(g.ctx);
+      FAIL() << "the run should have ended";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, 0);
+    }
+    EXPECT_EQ(g.con.cursorRow(), 2);
+  } else {
+    turnLoop(g.ctx);  // returns: the caller sets up the next game
+  }
+  EXPECT_EQ(g.state.playerWins, 1);
+  EXPECT_EQ(g.backend.keysLeft(), 0u) << "every ignored key was read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PlayAgainAnswer,
+                         ::testing::Values(AnswerCase{"y", "y", false}, AnswerCase{"Y", "Y", false},
+                                           AnswerCase{"Enter", key::kEnterKey, false},
+                                           AnswerCase{"n", "n", true}, AnswerCase{"N", "N", true},
+                                           AnswerCase{"Esc", key::kEscKey, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.name) +
+                                  (info.param.ends ? "_ends" : "_again");
+                         });
+
+TEST(TurnLoop, AKeyTypedDuringTheComputersLastMoveAnswersTheQuestion) {
+  TestGame g;
+  g.setPlayerHand({code('G', "2"), code('G', "3")});
+  g.setComputerHand({code('R', "9")});
+  g.state.cardInPlay = code('R', "5");
+  // The player passes: End draws (a green 8 that does not fit), End passes.
+  g.state.nextDeckIndex = 16;
+  for (int i = 1; i <= kDeckSize; ++i) g.state.deck[i] = code('G', "8");
+  g.backend.press({key::kEnd, key::kEnd});
+  int ends = 0;
+  g.backend.onKeyTaken([&](const std::string& k) {
+    if (k == key::kEnd && ++ends == 2) g.backend.typeAhead("n");  // typed as the pass begins
+  });
+  EXPECT_THROW(turnLoop(g.ctx), ProgramEnd);
+  EXPECT_EQ(g.state.computerWins, 1);
+}
+
+}  // namespace
+}  // namespace telva

@@ -161,7 +161,7 @@ TEST(WildColour, ThePlayerIsAskedAndOnlyTheFourLettersInEitherCaseAnswer) {
 
     const Shown want = shownFor(tc.letter);
     ASSERT_EQ(g.timeline(), std::vector<std::string>{"W1"});
-    const Screen& shown = g.logOf(LogEntry::Kind::Wait)[0].frame;
+    const Screen shown = g.logOf(LogEntry::Kind::Wait)[0].frame;
     expectColoured(shown, 20, 27, want.name, want.colour);
     expectColoured(shown, 24, 69, want.label, want.colour);
     EXPECT_EQ(g.text(20, 1, 65), std::string(65, ' '));

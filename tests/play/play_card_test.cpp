@@ -140,7 +140,7 @@ TEST(PlaySelectedCard, JudgesByColourValueAndTheWildRules) {
     EXPECT_EQ(tones[0].freqHz, 440);
     EXPECT_EQ(tones[0].ticks, 1);
     ASSERT_EQ(g.timeline(), std::vector<std::string>{"W2.5"});
-    const Screen& shown = g.logOf(LogEntry::Kind::Wait)[0].frame;
+    const Screen shown = g.logOf(LogEntry::Kind::Wait)[0].frame;
     const int n = static_cast<int>(tc.refusal.size());
     EXPECT_EQ(shown.textAt(22, 1, n), tc.refusal);
     for (int c = 1; c <= n; ++c) {

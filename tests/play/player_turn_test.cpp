@@ -140,14 +140,14 @@ TEST(PlayerTurn, TheFirstEndDrawsAndTheSecondPasses) {
 
   // The two seconds after the draw: the new card laid out, the first card selected, the prompt in
   // its second form.
-  const Screen& afterDraw = t.logOf(LogEntry::Kind::Pause)[0].frame;
+  const Screen afterDraw = t.logOf(LogEntry::Kind::Pause)[0].frame;
   EXPECT_EQ(readable(afterDraw.textAt(20, 1, 53)), kSecondForm);
   EXPECT_EQ(afterDraw.at(slotRow(6), slotColumn(6)).ch, 218);
   EXPECT_TRUE(highlighted(afterDraw, 1));
   EXPECT_EQ(t.logOf(LogEntry::Kind::Pause)[0].at, t.logOf(LogEntry::Kind::Wait)[0].at + 0.5);
 
   // The pass: " Passing . . . ." in yellow over a blanked prompt.
-  const Screen& passing = t.logOf(LogEntry::Kind::Wait)[1].frame;
+  const Screen passing = t.logOf(LogEntry::Kind::Wait)[1].frame;
   EXPECT_EQ(passing.textAt(20, 1, 66), " Passing . . . ." + std::string(50, ' '));
   expectColours(passing, 20, 1, 16, 14);
   EXPECT_EQ(t.con.screen().foreground(), 7);

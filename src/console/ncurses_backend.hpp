@@ -10,6 +10,13 @@
 
 namespace telva {
 
+// What the terminal back end found out about the terminal when it opened it.
+struct TerminalTraits {
+  bool unicode = false;   // a UTF-8 locale: PC characters as Unicode, else as line drawing
+  int colors = 0;         // 16, 8 (bright ones by bold) or 0 (no colour)
+  int escapeDelayMs = 0;  // how long a lone Esc waits for the rest of a key's sequence
+};
+
 class TerminalBackend : public Backend {
  public:
   // Opens the terminal. Returns nullptr and sets `error` (one line) when standard input or output
@@ -18,6 +25,8 @@ class TerminalBackend : public Backend {
   // Restores the terminal (endwin) and the signal handlers.
   ~TerminalBackend() override;
 
+  // Waits stop with RunStop: Signal on SIGINT, SIGTERM, SIGHUP or SIGQUIT, TerminalLost when the
+  // terminal goes away, QuitWhileTooSmall on Esc while the window is too small.
   void present(const Screen& screen) override;
   std::optional<std::string> takeKey() override;
   void sleep(double seconds, bool stopOnKey, double requested) override;
@@ -25,11 +34,17 @@ class TerminalBackend : public Backend {
   void tone(int freqHz, int ticks) override;
   double secondsSinceMidnight() override;
 
+  TerminalTraits traits() const;
+
   struct Impl;
 
  private:
   explicit TerminalBackend(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+
+// Why the terminal type `name` cannot run the game ("" when it can). Only reads the terminal
+// database; writes nothing to the terminal.
+std::string terminalTypeProblem(const std::string& name);
 
 }  // namespace telva

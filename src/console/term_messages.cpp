@@ -1,0 +1,86 @@
+#include "console/term_messages.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace telva::term {
+
+namespace {
+
+constexpr char kKeepTogether = '\x01';  // a blank that is no place to break a line
+
+// "80 x 25" stays on one line.
+std::string joinSizes(std::string text) {
+  for (std::size_t at = text.find(" x "); at != std::string::npos; at = text.find(" x ", at + 1)) {
+    const bool digitBefore = at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1]));
+    const bool digitAfter =
+        at + 3 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 3]));
+    if (digitBefore && digitAfter) text[at] = text[at + 2] = kKeepTogether;
+  }
+  return text;
+}
+
+// Breaks a paragraph at blanks into lines of at most `width`; a word longer than that is cut.
+std::vector<std::string> wrap(const std::string& paragraph, int width) {
+  const std::size_t limit = static_cast<std::size_t>(std::max(width, 1));
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < paragraph.size()) {
+    std::size_t end = paragraph.find(' ', at);
+    if (end == std::string::npos) end = paragraph.size();
+    std::string word = paragraph.substr(at, end - at);
+    at = end + 1;
+    while (word.size() > limit) {
+      if (!line.empty()) lines.push_back(std::move(line));
+      line.clear();
+      lines.push_back(word.substr(0, limit));
+      word.erase(0, limit);
+    }
+    if (line.empty()) {
+      line = word;
+    } else if (line.size() + 1 + word.size() <= limit) {
+      line += ' ' + word;
+    } else {
+      lines.push_back(std::move(line));
+      line = word;
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+}  // namespace
+
+bool windowFits(int columns, int rows) {
+  return columns >= kNeededColumns && rows >= kNeededRows;
+}
+
+std::vector<std::string> tooSmallText(int columns, int rows) {
+  return {"TELVA needs a window of at least " + std::to_string(kNeededColumns) + " x " +
+              std::to_string(kNeededRows) + "; this one is " + std::to_string(columns) + " x " +
+              std::to_string(rows) + ".",
+          "Make the window larger, or press Esc to quit."};
+}
+
+std::vector<PlacedLine> tooSmallNotice(int columns, int rows) {
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : tooSmallText(columns, rows)) {
+    if (!lines.empty() && rows >= 5) lines.emplace_back();  // a blank line between, room allowing
+    for (std::string& line : wrap(joinSizes(paragraph), columns)) {
+      std::replace(line.begin(), line.end(), kKeepTogether, ' ');
+      lines.push_back(std::move(line));
+    }
+  }
+  const int count = static_cast<int>(lines.size());
+  const int top = std::max(0, (rows - count) / 2);
+  std::vector<PlacedLine> placed;
+  for (int i = 0; i < count && top + i < rows; ++i) {
+    const int length = static_cast<int>(lines[i].size());
+    if (length == 0) continue;
+    placed.push_back({top + i, std::max(0, (columns - length) / 2), std::move(lines[i])});
+  }
+  return placed;
+}
+
+}  // namespace telva::term

@@ -39,8 +39,9 @@ class ScriptedBackend : public Backend {
   // Typed when the virtual clock (seconds since the backend was made) reaches `when`; a time
   // already past means the key is in the keyboard now.
   void pressAt(double when, const std::string& key);
-  // Typed at once: in the keyboard before the game looks.
-  void typeAhead(const std::string& key) { pressAt(elapsed_, key); }
+  // Typed at once: in the keyboard before the game looks, even while keys of the script that
+  // are typed later still wait.
+  void typeAhead(const std::string& key) { queued_.push_back(key); }
   std::size_t keysLeft() const { return script_.size() + queued_.size(); }
 
   // Called after every key the game takes (for invariant checks while fuzzing).

@@ -1,0 +1,199 @@
+// The scripted back end that every game test runs on: its virtual clock, its keyboard (keys
+// pressed when the game blocks, at a moment of the clock, or ahead of time), its log, and the
+// clear stop when the keys run out.
+
+#include "console/scripted_backend.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/faults.hpp"
+
+namespace telva {
+namespace {
+
+struct Scripted : ::testing::Test {
+  ScriptedBackend backend;
+  Console con{backend};
+
+  // The keys the game read, in order.
+  std::vector<std::string> keysRead() const {
+    std::vector<std::string> keys;
+    for (const LogEntry& e : backend.log()) {
+      if (e.kind == LogEntry::Kind::KeyRead) keys.push_back(e.key);
+    }
+    return keys;
+  }
+};
+
+TEST_F(Scripted, EveryWaitAndPauseAdvancesTheVirtualClockAtOnce) {
+  con.waitSeconds(0.5);
+  con.pauseSeconds(2);
+  con.waitSeconds(0.3);
+  EXPECT_DOUBLE_EQ(backend.elapsed(), 2.8);
+  const auto& log = backend.log();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[1].kind, LogEntry::Kind::Pause);
+  EXPECT_DOUBLE_EQ(log[1].at, 0.5);
+  EXPECT_DOUBLE_EQ(log[2].at, 2.5);
+}
+
+TEST_F(Scripted, TheClockStartsAtNoonAndIsSecondsSinceMidnight) {
+  EXPECT_DOUBLE_EQ(con.secondsClock(), 12 * 3600.0);
+  con.waitSeconds(0.75);
+  EXPECT_DOUBLE_EQ(con.secondsClock(), 12 * 3600.0 + 0.75);
+}
+
+TEST_F(Scripted, TheClockGoesBackToZeroAtMidnightAndAWaitAcrossItStillEnds) {
+  ScriptedBackend late(24 * 3600.0 - 1.0);
+  Console c(late);
+  c.waitSeconds(2.5);
+  EXPECT_DOUBLE_EQ(late.elapsed(), 2.5);
+  EXPECT_NEAR(c.secondsClock(), 1.5, 1e-9);
+}
+
+TEST_F(Scripted, PressedKeysAreTypedOnlyWhenTheGameBlocksForAKey) {
+  backend.press("a");
+  EXPECT_EQ(con.readKey(), "") << "a pressed key is not in the keyboard before the game waits";
+  con.pauseSeconds(3);
+  EXPECT_DOUBLE_EQ(backend.elapsed(), 3.0) << "nor does it end a pause";
+  EXPECT_EQ(con.waitKey(), "a");
+  EXPECT_DOUBLE_EQ(backend.elapsed(), 3.0) << "blocking for a pressed key takes no time";
+}
+
+TEST_F(Scripted, AKeyPressedAtAMomentEndsAPauseThenAndStaysQueued) {
+  backend.pressAt(1.25, "x");
+  con.pauseSeconds(5);
+  EXPECT_DOUBLE_EQ(backend.elapsed(), 1.25);
+  EXPECT_EQ(con.readKey(), "x") << "the key that ended the pause is still there";
+}
+
+TEST_F(Scripted, AKeyPressedAfterThePauseLeavesItToRunItsFullTime) {
+  backend.pressAt(6, "x");
+  con.pauseSeconds(5);
+  EXPECT_DOUBLE_EQ(backend.elapsed(), 5.0);
+  EXPECT_EQ(con.readKey(), "");
+  con.waitSeconds(1);
+  EXPECT_EQ(con.readKey(), "x");
+}
+
+TEST_F(Scripted, APauseWithAKeyAlreadyQueuedEndsAtOnce) {
+  backend.typeAhead("k");
+  con.pauseSeconds(1);
+  EXPECT_DOUBLE_EQ(backend.elapsed(), 0.0);
+  EXPECT_EQ(con.readKey(), "k");
+  ASSERT_EQ(backend.log().size(), 2u);
+  EXPECT_EQ(backend.log()[0].kind, LogEntry::Kind::Pause) << "the pause is logged all the same";
+}
+
+TEST_F(Scripted, AWaitRunsItsFullTimeAndKeepsTheKeysTypedMeanwhileInOrder) {
+  backend.pressAt(0.2, "1");
+  backend.pressAt(0.4, "2");
+  con.waitSeconds(1);
+  EXPECT_DOUBLE_EQ(backend.elapsed(), 1.0);
+  EXPECT_EQ(con.readKey(), "1");
+  EXPECT_EQ(con.readKey(), "2");
+  EXPECT_EQ(con.readKey(), "");
+}
+
+TEST_F(Scripted, BlockingForATimedKeyMovesTheClockToItsMoment) {
+  backend.pressAt(30, "q");
+  EXPECT_EQ(con.waitKey(), "q");
+  EXPECT_DOUBLE_EQ(backend.elapsed(), 30.0);
+  ASSERT_EQ(keysRead(), std::vector<std::string>{"q"});
+  EXPECT_DOUBLE_EQ(backend.log().back().at, 30.0);
+}
+
+TEST_F(Scripted, KeysAreTypedInScriptOrderALaterOneWaitsForThoseBefore) {
+  backend.press("first");
+  backend.pressAt(0.5, "second");  // its moment comes, but "first" is still untyped
+  con.pauseSeconds(1);
+  EXPECT_DOUBLE_EQ(backend.elapsed(), 1.0);
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.waitKey(), "first");
+  EXPECT_EQ(con.readKey(), "second");
+}
+
+TEST_F(Scripted, ATypedAheadKeyIsInTheKeyboardAtOnceEvenWithPressedKeysWaiting) {
+  backend.press("later");
+  backend.typeAhead("now");
+  EXPECT_EQ(con.readKey(), "now");
+  EXPECT_EQ(con.waitKey(), "later");
+}
+
+TEST_F(Scripted, AnEmptyScriptStopsTheRunWhenTheGameWaitsForAKey) {
+  backend.press("a");
+  EXPECT_EQ(con.waitKey(), "a");
+  try {
+    con.waitKey();
+    FAIL() << "no stop";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stop.why, RunStop::Why::ScriptEnded);
+    EXPECT_FALSE(stop.message.empty());
+  }
+}
+
+TEST_F(Scripted, AnEmptyScriptDoesNotStopAWaitOrAPause) {
+  EXPECT_NO_THROW(con.waitSeconds(1));
+  EXPECT_NO_THROW(con.pauseSeconds(1));
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_DOUBLE_EQ(backend.elapsed(), 2.0);
+}
+
+TEST_F(Scripted, KeysLeftCountsTheScriptAndTheKeyboard) {
+  backend.press({"a", "b"});
+  backend.typeAhead("c");
+  EXPECT_EQ(backend.keysLeft(), 3u);
+  con.readKey();
+  EXPECT_EQ(backend.keysLeft(), 2u);
+}
+
+TEST_F(Scripted, ThePlayerProgramAnswersOnceTheScriptIsEmpty) {
+  backend.press("s");
+  int asked = 0;
+  backend.whenIdle([&]() -> std::optional<std::string> {
+    if (++asked > 2) return std::nullopt;
+    return "p" + std::to_string(asked);
+  });
+  EXPECT_EQ(con.waitKey(), "s");
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(con.waitKey(), "p1");
+  EXPECT_EQ(con.waitKey(), "p2");
+  EXPECT_THROW(con.waitKey(), RunStop);
+}
+
+TEST_F(Scripted, TheLogKeepsWaitsPausesTonesAndKeysInOrderWithTheFrameShown) {
+  backend.press("z");
+  con.putText("A");
+  con.waitSeconds(0.5);
+  con.tone(440, 1);
+  con.putText("B");
+  EXPECT_EQ(con.waitKey(), "z");
+  con.pauseSeconds(1);
+  const auto& log = backend.log();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0].kind, LogEntry::Kind::Wait);
+  EXPECT_EQ(log[0].frame.textAt(1, 1, 2), "A ");
+  EXPECT_EQ(log[1].kind, LogEntry::Kind::Tone);
+  EXPECT_EQ(log[2].kind, LogEntry::Kind::KeyRead);
+  EXPECT_EQ(log[2].key, "z");
+  EXPECT_EQ(log[3].kind, LogEntry::Kind::Pause);
+  EXPECT_EQ(log[3].frame.textAt(1, 1, 2), "AB");
+}
+
+TEST_F(Scripted, TheKeyHookSeesEveryKeyTheGameTakes) {
+  std::vector<std::string> seen;
+  backend.onKeyTaken([&](const std::string& k) { seen.push_back(k); });
+  backend.press({"a", key::kEnd});
+  backend.typeAhead("b");
+  con.readKey();
+  con.waitKey();
+  con.waitKey();
+  EXPECT_EQ(seen, (std::vector<std::string>{"b", "a", key::kEnd}));
+}
+
+}  // namespace
+}  // namespace telva

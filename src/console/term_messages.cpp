@@ -50,6 +50,20 @@ std::vector<std::string> wrap(const std::string& paragraph, int width) {
   return lines;
 }
 
+// The paragraphs wrapped to the width, with a blank line between them when `gaps`.
+std::vector<std::string> wrapAll(const std::vector<std::string>& paragraphs, int columns,
+                                 bool gaps) {
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : paragraphs) {
+    if (gaps && !lines.empty()) lines.emplace_back();
+    for (std::string& line : wrap(joinSizes(paragraph), columns)) {
+      std::replace(line.begin(), line.end(), kKeepTogether, ' ');
+      lines.push_back(std::move(line));
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 bool windowFits(int columns, int rows) {
@@ -64,13 +78,17 @@ std::vector<std::string> tooSmallText(int columns, int rows) {
 }
 
 std::vector<PlacedLine> tooSmallNotice(int columns, int rows) {
+  // The whole notice with a blank line between its parts, then without, then a short one for a
+  // tiny window; the first that fits, else the short one cut at the bottom.
+  const std::vector<std::string> shortText = {
+      "TELVA needs " + std::to_string(kNeededColumns) + " x " + std::to_string(kNeededRows) +
+          "; this is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
+      "Esc quits."};
   std::vector<std::string> lines;
-  for (const std::string& paragraph : tooSmallText(columns, rows)) {
-    if (!lines.empty() && rows >= 5) lines.emplace_back();  // a blank line between, room allowing
-    for (std::string& line : wrap(joinSizes(paragraph), columns)) {
-      std::replace(line.begin(), line.end(), kKeepTogether, ' ');
-      lines.push_back(std::move(line));
-    }
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    lines = attempt < 2 ? wrapAll(tooSmallText(columns, rows), columns, attempt == 0)
+                        : wrapAll(shortText, columns, false);
+    if (static_cast<int>(lines.size()) <= rows) break;
   }
   const int count = static_cast<int>(lines.size());
   const int top = std::max(0, (rows - count) / 2);

@@ -32,9 +32,11 @@ e2e_tmux() { "$E2E_TMUX" -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
 e2e_cleanup() {
   e2e_tmux kill-server >/dev/null 2>&1 || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET"
   rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
+trap "exit 1" INT TERM HUP
 
 e2e_fail() {
   echo "FAIL: $*" >&2

@@ -11,3 +11,26 @@ foreach(check pattern keys waits resize signals refuses game_exits)
                    $<TARGET_FILE:telva> $<TARGET_FILE:term_demo>)
   set_tests_properties(e2e_terminal_${check} PROPERTIES TIMEOUT 120 LABELS e2e)
 endforeach()
+
+# ---- Reliability: key fuzzing, the soak run and whole games in a real terminal ----------------
+# The fuzz target plays bytes as keys through the scripted console; the same target is built for
+# libFuzzer by scripts/fuzz-long.
+add_library(telva_fuzz_target STATIC ${CMAKE_SOURCE_DIR}/tests/fuzz/key_stream.cpp
+                                     ${CMAKE_SOURCE_DIR}/tests/fuzz/invariants.cpp
+                                     ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_game.cpp)
+target_include_directories(telva_fuzz_target PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(telva_fuzz_target PUBLIC telva_core)
+add_library(telva_fuzz_seeds STATIC ${CMAKE_SOURCE_DIR}/tests/fuzz/seed_inputs.cpp)
+target_link_libraries(telva_fuzz_seeds PUBLIC telva_fuzz_target telva_test_support)
+
+add_executable(telva_fuzz_run ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_driver.cpp)
+target_link_libraries(telva_fuzz_run PRIVATE telva_fuzz_seeds)
+add_test(NAME fuzz_keys_bounded
+         COMMAND telva_fuzz_run --inputs 800 --seed 1 --corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus
+                 --out ${CMAKE_BINARY_DIR}/fuzz-out)
+set_tests_properties(fuzz_keys_bounded PROPERTIES TIMEOUT 300 LABELS fuzz)
+
+file(GLOB FUZZ_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_test.cpp)
+add_executable(test_fuzz ${FUZZ_TEST_SOURCES})
+target_link_libraries(test_fuzz PRIVATE telva_fuzz_seeds GTest::gtest_main)
+gtest_discover_tests(test_fuzz DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)

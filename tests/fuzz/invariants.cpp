@@ -1,0 +1,79 @@
+#include "fuzz/invariants.hpp"
+
+#include <string>
+
+namespace telva::fuzz {
+
+namespace {
+
+constexpr int kHighlight = 15;
+constexpr unsigned char kCornerGlyph = 218;
+
+std::string handProblem(const char* who, const Hand& hand, int count) {
+  if (count < 0 || count > kHandCapacity)
+    return std::string(who) + " count " + std::to_string(count) + " is outside 0..28";
+  for (int i = 1; i <= count; ++i) {
+    if (hand[i] < 1 || hand[i] > kDeckSize)
+      return std::string(who) + " slot " + std::to_string(i) + " holds card code " +
+             std::to_string(hand[i]);
+  }
+  return {};
+}
+
+std::string at(int row, int column) {
+  return "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
+}
+
+}  // namespace
+
+int slotRow(int slot) {
+  return 3 + 6 * ((slot - 1) / 7);
+}
+
+int slotColumn(int slot) {
+  return 1 + 11 * ((slot - 1) % 7);
+}
+
+std::string checkAfterKey(const GameState& s, const Screen& screen) {
+  std::string problem = handProblem("player", s.playerHand, s.playerCount);
+  if (problem.empty()) problem = handProblem("computer", s.computerHand, s.computerCount);
+  if (!problem.empty()) return problem;
+  // Before the first deal (title screen) the deck index is not set yet.
+  if (s.gameNumber != 0 && (s.nextDeckIndex < 1 || s.nextDeckIndex > kDeckSize + 1))
+    return "nextDeckIndex " + std::to_string(s.nextDeckIndex) + " is outside 1..109";
+  const int r = screen.cursorRow();
+  const int c = screen.cursorColumn();
+  if (r < 1 || r > kScreenRows || c < 1 || c > kScreenColumns + 1)
+    return "the text cursor is off the screen at " + at(r, c);
+  if (screen.scrollCount() != 0)
+    return "the board scrolled " + std::to_string(screen.scrollCount()) + " times during play";
+  return {};
+}
+
+bool atTurnPrompt(const Screen& screen) {
+  return screen.rowText(20).rfind("Your turn.", 0) == 0 &&
+         screen.rowText(22).rfind("Play again?", 0) != 0;
+}
+
+std::string checkAtTurnPrompt(const GameState& s, const Screen& screen) {
+  if (s.cursorIndex < 1 || s.cursorIndex > s.playerCount)
+    return "at the prompt cursorIndex " + std::to_string(s.cursorIndex) + " names no card of " +
+           std::to_string(s.playerCount);
+  for (int slot = 1; slot <= s.playerCount; ++slot) {
+    const Cell& corner = screen.at(slotRow(slot), slotColumn(slot));
+    const bool lit = corner.fg == kHighlight;
+    if (slot == s.cursorIndex && (!lit || corner.ch != kCornerGlyph))
+      return "cursorIndex is " + std::to_string(slot) + " but that card's frame is not highlighted";
+    if (slot != s.cursorIndex && lit)
+      return "card " + std::to_string(slot) + " is highlighted while cursorIndex is " +
+             std::to_string(s.cursorIndex);
+  }
+  const int r = slotRow(s.cursorIndex);
+  const int c = slotColumn(s.cursorIndex);
+  if (screen.cursorRow() != r || screen.cursorColumn() != c)
+    return "the text cursor is at " + at(screen.cursorRow(), screen.cursorColumn()) +
+           ", not on the corner " + at(r, c) + " of card " + std::to_string(s.cursorIndex);
+  return {};
+}
+
+}  // namespace telva::fuzz

@@ -1,0 +1,151 @@
+#include "fuzz/key_stream.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include "console/console.hpp"
+
+namespace telva::fuzz {
+
+namespace {
+
+constexpr std::uint8_t kExtendedPrefix = 0x00;
+constexpr std::uint8_t kEscape = 0x1B;
+constexpr std::uint8_t kGameKeysFirst = 0x80;
+constexpr std::uint8_t kGameKeysLast = 0xBF;
+constexpr std::uint8_t kDelayPrefix = 0xFE;
+constexpr std::uint8_t kLiteralPrefix = 0xFF;
+constexpr std::size_t kLongestSequence = 6;
+constexpr double kDelayUnit = 1.0 / 32;
+
+std::string ch(char c) {
+  return std::string(1, c);
+}
+
+// Weighted towards the keys that move play on: a random stream should reach hands' ends.
+const std::array<std::string, 64> kGameKeys = [] {
+  std::array<std::string, 64> t;
+  std::size_t i = 0;
+  auto add = [&](const std::string& k, int times) {
+    for (int n = 0; n < times; ++n) t.at(i++) = k;
+  };
+  add(key::kRight, 10);
+  add(key::kEnterKey, 10);
+  add(key::kEnd, 8);
+  add(key::kLeft, 4);
+  add(key::kUp, 4);
+  add(key::kDown, 4);
+  add("y", 4);
+  add("Y", 1);
+  add("b", 2);
+  add("g", 2);
+  add("r", 2);
+  add("B", 1);
+  add("G", 1);
+  add("R", 1);
+  for (const std::string& k :
+       {ch('s'), ch('S'), ch('c'), ch('C'), ch('?'), ch('/'), ch(' '),
+        key::extended(key::kScanHome), key::extended(key::kScanDelete), ch('\n')})
+    add(k, 1);
+  if (i != t.size()) throw std::logic_error("the game key table is not full");
+  return t;
+}();
+
+bool isFinalByte(std::uint8_t b) {
+  return b >= 0x40 && b <= 0x7E;
+}
+
+// A key that KeyStream reads back from its own bytes: Esc, an introducer, then bytes up to a
+// final one or up to the longest sequence.
+bool isEscapeFragment(const std::string& k) {
+  if (k.size() < 2 || k.size() > kLongestSequence || k[0] != static_cast<char>(kEscape) ||
+      (k[1] != '[' && k[1] != 'O'))
+    return false;
+  for (std::size_t i = 2; i + 1 < k.size(); ++i)
+    if (isFinalByte(static_cast<std::uint8_t>(k[i]))) return false;
+  return k.size() == kLongestSequence || isFinalByte(static_cast<std::uint8_t>(k.back()));
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> KeyStream::byte() {
+  if (pos_ >= size_) return std::nullopt;
+  return data_[pos_++];
+}
+
+std::optional<std::uint8_t> KeyStream::peek() const {
+  if (pos_ >= size_) return std::nullopt;
+  return data_[pos_];
+}
+
+std::optional<StreamKey> KeyStream::next() {
+  StreamKey out;
+  auto b = byte();
+  if (!b) return std::nullopt;
+  if (*b == kDelayPrefix) {
+    auto d = byte();
+    if (!d) return std::nullopt;
+    out.delay = *d * kDelayUnit;
+    b = byte();
+    if (!b) return std::nullopt;
+  }
+  if (*b == kExtendedPrefix) {
+    auto scan = byte();
+    out.key = scan ? key::extended(*scan) : ch('\0');
+  } else if (*b == kEscape) {
+    out.key = ch(static_cast<char>(kEscape));
+    auto introducer = peek();
+    if (introducer && (*introducer == '[' || *introducer == 'O')) {
+      out.key += static_cast<char>(*byte());
+      while (out.key.size() < kLongestSequence) {
+        auto c = byte();
+        if (!c) break;
+        out.key += static_cast<char>(*c);
+        if (isFinalByte(*c)) break;
+      }
+    }
+  } else if (*b >= kGameKeysFirst && *b <= kGameKeysLast) {
+    out.key = kGameKeys[*b - kGameKeysFirst];
+  } else if (*b == kLiteralPrefix) {
+    auto c = byte();
+    if (!c) return std::nullopt;
+    out.key = ch(static_cast<char>(*c));
+  } else {
+    out.key = ch(static_cast<char>(*b));
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> encodeKeys(const std::vector<StreamKey>& keys) {
+  std::vector<std::uint8_t> out;
+  for (const StreamKey& k : keys) {
+    if (k.delay) {
+      out.push_back(kDelayPrefix);
+      out.push_back(
+          static_cast<std::uint8_t>(std::clamp(std::lround(*k.delay / kDelayUnit), 0L, 255L)));
+    }
+    const auto table = std::find(kGameKeys.begin(), kGameKeys.end(), k.key);
+    if (table != kGameKeys.end()) {
+      out.push_back(static_cast<std::uint8_t>(kGameKeysFirst + (table - kGameKeys.begin())));
+    } else if (k.key.size() == 2 && k.key[0] == '\0') {
+      out.push_back(kExtendedPrefix);
+      out.push_back(static_cast<std::uint8_t>(k.key[1]));
+    } else if (k.key.size() == 1) {
+      const auto c = static_cast<std::uint8_t>(k.key[0]);
+      const bool plain = c != kExtendedPrefix && c != kEscape && c != kDelayPrefix &&
+                         c != kLiteralPrefix && (c < kGameKeysFirst || c > kGameKeysLast);
+      if (!plain) out.push_back(kLiteralPrefix);
+      out.push_back(c);
+    } else if (isEscapeFragment(k.key)) {
+      out.insert(out.end(), k.key.begin(), k.key.end());
+    } else {
+      throw std::invalid_argument("no byte form for a key of " + std::to_string(k.key.size()) +
+                                  " characters");
+    }
+  }
+  return out;
+}
+
+}  // namespace telva::fuzz

@@ -23,20 +23,6 @@ constexpr int kDrawMessageBlanks = 40;
 const std::string kRenewalText = "Bringing in a new deck . . . .";
 const std::string kDrawText = "Drawing a card . . . .";
 
-// Puts the text cursor back where it was taken from. A cursor just past the end of a row cannot be
-// set again; column 1 of the next row is where the next character would go from there.
-void restoreCursor(Console& con, int row, int column) {
-  if (column > kScreenColumns) {
-    if (row < kScreenRows) {
-      ++row;
-      column = 1;
-    } else {
-      column = kScreenColumns;
-    }
-  }
-  con.setCursor(row, column);
-}
-
 void renewDeck(Context& ctx) {
   Console& con = ctx.con;
   con.tone(kRenewalToneHz, 1);  // sounds even with the prompt beeps off
@@ -146,7 +132,7 @@ bool drawCard(Context& ctx) {
     hand[count] = s.deck[s.nextDeckIndex];
     ++s.nextDeckIndex;
   }
-  restoreCursor(con, row, column);
+  con.restoreCursor(row, column);
   return takes;
 }
 

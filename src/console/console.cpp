@@ -23,6 +23,12 @@ void Console::setCursor(int row, int column) {
   screen_.setCursor(row, column);
 }
 
+void Console::restoreCursor(int row, int column) {
+  requireRange(row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns + 1,
+               "restoreCursor");
+  screen_.setCursor(row, column);
+}
+
 void Console::setColor(int fg, int bg) {
   requireRange(fg >= 0 && fg <= 31 && bg >= 0 && bg <= 7, "setColor");
   screen_.setColor(fg, bg);

@@ -52,6 +52,9 @@ class Console {
   // "-" or a blank, the digits, one blank: 7 gives " 7 ".
   void putNumber(long long n);
   int cursorRow() const { return screen_.cursorRow(); }
+  // Puts back a position read with cursorRow/cursorColumn, also one just past the end of a row
+  // (column 81), which setCursor cannot take.
+  void restoreCursor(int row, int column);
   int cursorColumn() const { return screen_.cursorColumn(); }
 
   // Never waits: "" when no key is queued.

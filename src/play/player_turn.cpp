@@ -44,22 +44,12 @@ int slotColumn(const GameState& s, int slot) {
   return s.handLeftColumn + kCardColumnStride * ((slot - 1) % kCardsPerRow);
 }
 
-void drawFrame(Context& ctx, int slot, int fg) {
+void drawSlotFrame(Context& ctx, int slot, int fg) {
   Console& con = ctx.con;
   const int r = slotRow(ctx.state, slot);
   const int c = slotColumn(ctx.state, slot);
-  const std::string line(kCardWidth - 2, glyph::kHorizontal);
   con.setColor(fg, cardBackground(ctx.state.playerHand[slot]));
-  con.setCursor(r, c);
-  con.putText(glyph::kTopLeft + line + glyph::kTopRight);
-  for (int i = 1; i < kCardHeight - 1; ++i) {
-    con.setCursor(r + i, c);
-    con.putText(std::string(1, glyph::kVertical));
-    con.setCursor(r + i, c + kCardWidth - 1);
-    con.putText(std::string(1, glyph::kVertical));
-  }
-  con.setCursor(r + kCardHeight - 1, c);
-  con.putText(glyph::kBottomLeft + line + glyph::kBottomRight);
+  drawCardFrame(con, r, c);
   con.setColor(color::kLightGrey, color::kBlack);
 }
 
@@ -70,9 +60,9 @@ void highlightFirstCard(Context& ctx) {
   for (int slot = 2; slot <= s.playerCount; ++slot) {
     const Cell& corner = ctx.con.screen().at(slotRow(s, slot), slotColumn(s, slot));
     if (corner.ch == static_cast<unsigned char>(glyph::kTopLeft) && corner.fg == color::kWhite)
-      drawFrame(ctx, slot, color::kLightGrey);
+      drawSlotFrame(ctx, slot, color::kLightGrey);
   }
-  if (s.playerCount >= 1) drawFrame(ctx, 1, color::kWhite);
+  if (s.playerCount >= 1) drawSlotFrame(ctx, 1, color::kWhite);
 }
 
 void startTurn(Context& ctx) {

@@ -72,20 +72,6 @@ std::string numberText(int n) {
   return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
 }
 
-// Puts the text cursor back where it was taken from. A cursor just past the end of a row cannot be
-// set again; column 1 of the next row is where the next character would have gone.
-void restoreCursor(Console& con, int row, int column) {
-  if (column > kScreenColumns) {
-    if (row < kScreenRows) {
-      ++row;
-      column = 1;
-    } else {
-      column = kScreenColumns;
-    }
-  }
-  con.setCursor(row, column);
-}
-
 void oneCardAlert(Context& ctx, int alertColor) {
   Console& con = ctx.con;
   con.setCursor(kComputerRow, kAlertColumn);
@@ -149,7 +135,7 @@ void drawPlayArea(Context& ctx) {
   putClipped(con, "=");
   putClipped(con, numberText(state.computerCount));
 
-  restoreCursor(con, savedRow, savedColumn);
+  con.restoreCursor(savedRow, savedColumn);
 }
 
 void redrawBoard(Context& ctx) {

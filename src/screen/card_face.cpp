@@ -24,8 +24,9 @@ bool isYellowCard(CardCode code) {
   return code >= 82 && code <= 106;
 }
 
-// The frame alone, in the current colour; the interior is left as it is.
-void drawFrame(Console& con, int r, int c) {
+}  // namespace
+
+void drawCardFrame(Console& con, int r, int c) {
   con.setCursor(r, c);
   con.putText(kTopBorder);
   for (int i = 1; i <= 3; ++i) {
@@ -38,6 +39,8 @@ void drawFrame(Console& con, int r, int c) {
   con.putText(kBottomBorder);
   con.setCursor(r, c);
 }
+
+namespace {
 
 void writeFaceText(Console& con, CardCode code, const std::string& token, int r, int c,
                    int background) {
@@ -118,7 +121,7 @@ void drawCardFace(Context& ctx, CardCode code) {
   // The hand's first card carries the card cursor after every layout.
   if (r == state.handTopRow && c == state.handLeftColumn) {
     con.setColor(color::kWhite, background);
-    drawFrame(con, r, c);
+    drawCardFrame(con, r, c);
   }
   con.setColor(color::kLightGrey, color::kBlack);
   con.setCursor(r, c);
@@ -131,7 +134,7 @@ void drawCursor(Context& ctx, const std::string& arrowKey) {
   int c = con.cursorColumn();
 
   con.setColor(color::kLightGrey, cardBackground(state.playerHand[state.cursorIndex]));
-  drawFrame(con, r, c);
+  drawCardFrame(con, r, c);
 
   if (arrowKey == key::kRight) {
     ++state.cursorIndex;
@@ -173,7 +176,7 @@ void drawCursor(Context& ctx, const std::string& arrowKey) {
   }
 
   con.setColor(color::kWhite, cardBackground(state.playerHand[state.cursorIndex]));
-  drawFrame(con, r, c);
+  drawCardFrame(con, r, c);
   con.setColor(color::kLightGrey, color::kBlack);
 }
 

@@ -11,6 +11,9 @@ namespace telva {
 void drawCardFace(Context& ctx, CardCode code);
 // Moves the card cursor one step for an arrow key string (NUL and scan code 72, 75, 77 or 80).
 void drawCursor(Context& ctx, const std::string& arrowKey);
+// The frame of a card alone, in the current colour, with its top-left corner at (row, column);
+// the interior is left as it is and the text cursor ends at the corner.
+void drawCardFrame(Console& con, int row, int column);
 // Background colour of a card (0 for an empty slot).
 int cardBackground(CardCode code);
 

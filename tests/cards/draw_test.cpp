@@ -88,6 +88,8 @@ TEST(DrawCard, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {
   g.con.putText("0123456789");  // ends in column 80
   ASSERT_EQ(g.con.cursorColumn(), 81);
   drawCard(g.ctx);
+  EXPECT_EQ(g.con.cursorRow(), 5);
+  EXPECT_EQ(g.con.cursorColumn(), 81);
   g.con.putText("x");
   EXPECT_EQ(g.text(6, 1, 1), "x");
   EXPECT_EQ(g.text(5, 71, 10), "0123456789");

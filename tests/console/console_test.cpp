@@ -99,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"NaNWait", [](Console& c) { c.waitSeconds(kNaN); }},
                       RangeCase{"NegativePause", [](Console& c) { c.pauseSeconds(-1); }},
                       RangeCase{"ToneOfNoPitch", [](Console& c) { c.tone(0, 1); }},
-                      RangeCase{"NegativeTicks", [](Console& c) { c.tone(440, -1); }}),
+                      RangeCase{"NegativeTicks", [](Console& c) { c.tone(440, -1); }},
+                      RangeCase{"RestoreColumn82", [](Console& c) { c.restoreCursor(3, 82); }},
+                      RangeCase{"RestoreRow0", [](Console& c) { c.restoreCursor(0, 5); }}),
     [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleTest, TheEdgesOfTheRangesAreAccepted) {
@@ -109,6 +111,20 @@ TEST_F(ConsoleTest, TheEdgesOfTheRangesAreAccepted) {
   EXPECT_NO_THROW(con.setColor(31, 7));
   EXPECT_NO_THROW(con.waitSeconds(0));
   EXPECT_NO_THROW(con.pauseSeconds(0));
+}
+
+TEST_F(ConsoleTest, RestoreCursorPutsBackAPositionJustPastTheEndOfARow) {
+  con.setCursor(7, 75);
+  con.putText("abcdef");  // ends in column 80
+  const int row = con.cursorRow();
+  const int column = con.cursorColumn();
+  ASSERT_EQ(column, 81);
+  con.setCursor(1, 1);
+  con.restoreCursor(row, column);
+  EXPECT_EQ(con.cursorRow(), 7);
+  EXPECT_EQ(con.cursorColumn(), 81);
+  con.putText("g");
+  EXPECT_EQ(con.screen().textAt(8, 1, 1), "g");
 }
 
 TEST_F(ConsoleTest, ReadKeyNeverWaits) {

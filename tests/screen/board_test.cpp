@@ -217,6 +217,8 @@ TEST(PlayArea, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {
   g.con.putText("0123456789");  // ends in column 80
   ASSERT_EQ(g.con.cursorColumn(), 81);
   drawPlayArea(g.ctx);
+  EXPECT_EQ(g.con.cursorRow(), 20);
+  EXPECT_EQ(g.con.cursorColumn(), 81);
   g.con.putText("x");
   EXPECT_EQ(g.text(21, 1, 1), "x");
   EXPECT_EQ(g.text(20, 71, 10), "0123456789");

@@ -34,3 +34,9 @@ file(GLOB FUZZ_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_t
 add_executable(test_fuzz ${FUZZ_TEST_SOURCES})
 target_link_libraries(test_fuzz PRIVATE telva_fuzz_seeds GTest::gtest_main)
 gtest_discover_tests(test_fuzz DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
+
+# A long run of hands by the bot; scripts/soak runs 100,000 and checks the memory stays flat.
+add_executable(telva_soak ${CMAKE_SOURCE_DIR}/tests/soak/soak.cpp)
+target_link_libraries(telva_soak PRIVATE telva_fuzz_target telva_test_support)
+add_test(NAME soak_bounded COMMAND telva_soak --hands 3000 --samples 3)
+set_tests_properties(soak_bounded PROPERTIES TIMEOUT 300 LABELS soak)

@@ -4,7 +4,7 @@
 telva_need_packages() {
   if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "telva: this is not a Debian-like system; install a C++20 compiler, CMake, Ninja," \
-         "ncursesw and GoogleTest by hand" >&2
+         "ncursesw, ALSA (libasound) and GoogleTest by hand" >&2
     return 0
   fi
   local missing=() p

@@ -1,4 +1,5 @@
-// The terminal back end: shows the screen model with ncursesw, reads keys, sleeps and beeps.
+// The terminal back end: shows the screen model with ncursesw, reads keys, sleeps and beeps (a
+// pitched tone where a sound device opens, else the bell).
 //
 // Every wait blocks in ppoll() on standard input and on a pipe that the stop signals write to, so
 // an idle game uses no processor time. SIGWINCH stays blocked except inside ppoll(): ncurses' own
@@ -8,6 +9,7 @@
 #include "console/ncurses_backend.hpp"
 
 // The game's headers before curses.h, whose macros would otherwise rename their members.
+#include "console/audio_alsa.hpp"
 #include "console/console.hpp"
 #include "console/faults.hpp"
 #include "console/term_colors.hpp"
@@ -242,6 +244,7 @@ struct TerminalBackend::Impl {
   std::unique_ptr<CursesSession> curses;
 
   ToneMode tones = ToneMode::Auto;
+  std::unique_ptr<AlsaTones> sound;  // with --tones=auto: pitched tones where a device opens
   TerminalTraits traits;
   term::ColorPlan colorPlan;
   std::array<wchar_t, 256> wideGlyph{};
@@ -444,6 +447,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, std::stri
     return nullptr;
   }
   impl->tones = tones;
+  if (tones == ToneMode::Auto) impl->sound = AlsaTones::start();
   std::setlocale(LC_ALL, "");
   impl->traits.unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
@@ -531,8 +535,11 @@ void TerminalBackend::waitForKey() {
   }
 }
 
-void TerminalBackend::tone(int /*freqHz*/, int /*ticks*/) {
-  if (impl_->tones != ToneMode::Off) beep();
+void TerminalBackend::tone(int freqHz, int ticks) {
+  if (impl_->tones == ToneMode::Off) return;
+  // The bell also stands in while the device is still opening.
+  if (impl_->sound && impl_->sound->play(freqHz, ticks)) return;
+  beep();
 }
 
 double TerminalBackend::secondsSinceMidnight() {

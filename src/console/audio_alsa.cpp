@@ -1,0 +1,182 @@
+// The ALSA side of the terminal's tones: one worker thread owns the PCM device from opening to
+// closing; the game only puts tones in a short queue.
+#include "console/audio_alsa.hpp"
+
+#include <alsa/asoundlib.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "console/tone_synth.hpp"
+
+namespace telva {
+
+namespace {
+
+// Room for a beep and the few that follow it at once (a refusal, then a toggle).
+constexpr std::size_t kMostWaitingTones = 3;
+// How much sound the device may hold ahead of the speaker; short, so a tone sounds promptly.
+constexpr unsigned kDeviceLatencyUs = 50000;
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+  static std::once_flag once;
+  std::call_once(once, [] { snd_lib_error_set_handler(ignoreAlsaError); });
+}
+
+struct Tone {
+  int freqHz;
+  int ticks;
+};
+
+}  // namespace
+
+struct AlsaTones::Impl {
+  std::string device;
+  mutable std::mutex mutex;
+  std::condition_variable changed;
+  State state = State::Opening;
+  std::deque<Tone> waiting;
+  bool writing = false;
+  bool stopping = false;
+  long written = 0;
+  std::thread worker;
+
+  void run();
+  snd_pcm_t* openDevice();
+  void writeTone(snd_pcm_t* pcm, const Tone& tone);
+};
+
+snd_pcm_t* AlsaTones::Impl::openDevice() {
+  snd_pcm_t* pcm = nullptr;
+  // Opened without blocking: a device held by another program must not hold up the worker.
+  if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+    return nullptr;
+  if (snd_pcm_nonblock(pcm, 0) < 0 ||
+      snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kToneSampleRate,
+                         1, kDeviceLatencyUs) < 0) {
+    snd_pcm_close(pcm);
+    return nullptr;
+  }
+  return pcm;
+}
+
+void AlsaTones::Impl::writeTone(snd_pcm_t* pcm, const Tone& tone) {
+  const std::vector<std::int16_t> samples =
+      synthesizeTone(tone.freqHz, tone.ticks, kToneSampleRate);
+  std::size_t done = 0;
+  while (done < samples.size()) {
+    const snd_pcm_sframes_t n = snd_pcm_writei(pcm, samples.data() + done, samples.size() - done);
+    if (n >= 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (snd_pcm_recover(pcm, static_cast<int>(n), 1) < 0) {
+      return;  // the device is gone: this tone is lost, and later ones try again
+    }
+  }
+}
+
+void AlsaTones::Impl::run() {
+  snd_pcm_t* pcm = openDevice();
+  std::unique_lock lock(mutex);
+  state = pcm ? State::Ready : State::Unavailable;
+  changed.notify_all();
+  if (!pcm) return;
+  for (;;) {
+    changed.wait(lock, [this] { return stopping || !waiting.empty(); });
+    if (stopping) break;
+    const Tone tone = waiting.front();
+    waiting.pop_front();
+    writing = true;
+    lock.unlock();
+    writeTone(pcm, tone);
+    lock.lock();
+    ++written;
+    if (waiting.empty() && !stopping) {
+      // Let the last tone finish, then be ready to start afresh; an underrun is no fault here.
+      lock.unlock();
+      snd_pcm_drain(pcm);
+      snd_pcm_prepare(pcm);
+      lock.lock();
+    }
+    writing = false;
+    changed.notify_all();
+  }
+  lock.unlock();
+  snd_pcm_drop(pcm);
+  snd_pcm_close(pcm);
+}
+
+std::unique_ptr<AlsaTones> AlsaTones::start(const std::string& device) {
+  silenceAlsa();
+  auto impl = std::make_unique<Impl>();
+  impl->device = device;
+  // The worker takes no signals: the game's waits are the ones that must wake for them.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  Impl* self = impl.get();
+  try {
+    impl->worker = std::thread([self] { self->run(); });
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return nullptr;  // no thread, no pitched tones: the bell it is
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return std::unique_ptr<AlsaTones>(new AlsaTones(std::move(impl)));
+}
+
+AlsaTones::AlsaTones(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+AlsaTones::~AlsaTones() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->stopping = true;
+  }
+  impl_->changed.notify_all();
+  impl_->worker.join();
+}
+
+bool AlsaTones::play(int freqHz, int ticks) {
+  {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->state != State::Ready) return false;
+    if (impl_->waiting.size() >= kMostWaitingTones) return true;
+    impl_->waiting.push_back(Tone{freqHz, ticks});
+  }
+  impl_->changed.notify_all();
+  return true;
+}
+
+AlsaTones::State AlsaTones::state() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->state;
+}
+
+AlsaTones::State AlsaTones::waitUntilOpened() {
+  std::unique_lock lock(impl_->mutex);
+  impl_->changed.wait(lock, [this] { return impl_->state != State::Opening; });
+  return impl_->state;
+}
+
+void AlsaTones::waitUntilQuiet() {
+  std::unique_lock lock(impl_->mutex);
+  impl_->changed.wait(lock, [this] {
+    return impl_->state != State::Ready || (impl_->waiting.empty() && !impl_->writing);
+  });
+}
+
+long AlsaTones::tonesWritten() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->written;
+}
+
+}  // namespace telva

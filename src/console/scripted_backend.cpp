@@ -43,22 +43,27 @@ std::optional<std::string> ScriptedBackend::takeKey() {
   if (queued_.empty()) return std::nullopt;
   std::string k = queued_.front();
   queued_.pop_front();
-  LogEntry e;
-  e.kind = LogEntry::Kind::KeyRead;
-  e.key = k;
-  e.at = elapsed_;
-  record(std::move(e));
+  if (keepLog_) {
+    LogEntry e;
+    e.kind = LogEntry::Kind::KeyRead;
+    e.key = k;
+    e.at = elapsed_;
+    record(std::move(e));
+  }
   if (hook_) hook_(k);
   return k;
 }
 
 void ScriptedBackend::sleep(double seconds, bool stopOnKey, double requested) {
-  LogEntry e;
-  e.kind = stopOnKey ? LogEntry::Kind::Pause : LogEntry::Kind::Wait;
-  e.seconds = requested;
-  e.at = elapsed_;
-  if (keepFrames_) e.frame = shown_;
-  record(std::move(e));
+  // An entry holds a whole screen: with the log off (long runs) none is made at all.
+  if (keepLog_) {
+    LogEntry e;
+    e.kind = stopOnKey ? LogEntry::Kind::Pause : LogEntry::Kind::Wait;
+    e.seconds = requested;
+    e.at = elapsed_;
+    if (keepFrames_) e.frame = shown_;
+    record(std::move(e));
+  }
   typeDue();
   const double end = elapsed_ + seconds;
   if (stopOnKey) {
@@ -93,6 +98,7 @@ void ScriptedBackend::waitForKey() {
 }
 
 void ScriptedBackend::tone(int freqHz, int ticks) {
+  if (!keepLog_) return;
   LogEntry e;
   e.kind = LogEntry::Kind::Tone;
   e.freqHz = freqHz;

@@ -40,3 +40,10 @@ add_executable(telva_soak ${CMAKE_SOURCE_DIR}/tests/soak/soak.cpp)
 target_link_libraries(telva_soak PRIVATE telva_fuzz_target telva_test_support)
 add_test(NAME soak_bounded COMMAND telva_soak --hands 3000 --samples 3)
 set_tests_properties(soak_bounded PROPERTIES TIMEOUT 300 LABELS soak)
+
+# The game itself in a real terminal; the checks that play need python3 and are skipped without.
+foreach(check screens keys hands stops)
+  add_test(NAME e2e_game_${check}
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/game_${check}.sh $<TARGET_FILE:telva>)
+  set_tests_properties(e2e_game_${check} PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)
+endforeach()

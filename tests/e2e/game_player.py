@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""A player for the game in a tmux pane: it reads the screen as a person does (the cards by
+their frames, backgrounds and words, the highlighted frame, the prompts) and answers with keys.
+
+    game_player.py SOCKET CONFIG read         prints the hand, the cursor, the card in play
+    game_player.py SOCKET CONFIG refuse       offers a card the rules refuse, prints the refusal
+    game_player.py SOCKET CONFIG play-hand S  plays until "Play again?", at most S seconds
+
+Every wait has a deadline; on a failure it prints why and the screen, and exits with status 1.
+"""
+
+import re
+import subprocess
+import sys
+import time
+
+COLOURS = {"44": "B", "42": "G", "41": "R", "43": "Y", "45": "X"}
+WILD_LABELS = {"Blue": "B", "Green": "G", "Red": "R", "Yellow": "Y"}
+WHITE = "97"
+SGR = re.compile(r"\x1b\[([0-9;]*)m")
+
+
+class Screen:
+    """One capture of the pane: rows of (character, foreground, background)."""
+
+    def __init__(self, escaped):
+        self.rows = []
+        fg, bg = "-", "-"
+        for line in escaped.split("\n")[:25]:
+            cells, i = [], 0
+            while i < len(line):
+                m = SGR.match(line, i)
+                if m:
+                    codes = [int(p) for p in m.group(1).split(";") if p] or [0]
+                    for code in codes:
+                        if code == 0:
+                            fg, bg = "-", "-"
+                        elif 30 <= code <= 37 or 90 <= code <= 97:
+                            fg = str(code)
+                        elif code == 39:
+                            fg = "-"
+                        elif 40 <= code <= 47:
+                            bg = str(code)
+                        elif code == 49:
+                            bg = "-"
+                    i = m.end()
+                    continue
+                if line[i] not in "\x0e\x0f":
+                    cells.append((line[i], fg, bg))
+                i += 1
+            self.rows.append(cells)
+        while len(self.rows) < 25:
+            self.rows.append([])
+
+    def cell(self, r, c):
+        row = self.rows[r - 1]
+        return row[c - 1] if c - 1 < len(row) else (" ", "-", "-")
+
+    def text(self, r, c=1, n=80):
+        return "".join(self.cell(r, c + i)[0] for i in range(n))
+
+    def plain(self):
+        return "\n".join(self.text(r).rstrip() for r in range(1, 26))
+
+
+class Pane:
+    def __init__(self, socket, config):
+        self.tmux = ["tmux", "-L", socket, "-f", config]
+
+    def capture(self):
+        out = subprocess.run(self.tmux + ["capture-pane", "-p", "-e", "-N", "-t", "e2e"],
+                             capture_output=True, text=True, check=True).stdout
+        return Screen(out)
+
+    def send(self, *keys):
+        subprocess.run(self.tmux + ["send-keys", "-t", "e2e"] + list(keys), check=True)
+
+
+def fail(message, screen=None):
+    print("game_player: " + message, file=sys.stderr)
+    if screen is not None:
+        print("--- screen:\n" + screen.plain() + "\n---", file=sys.stderr)
+    sys.exit(1)
+
+
+def card_at(s, r, c):
+    """(colour letter, value token) of the card whose corner is at (r, c), or None."""
+    if s.cell(r, c)[0] != "┌":
+        return None
+    colour = COLOURS.get(s.cell(r + 1, c + 1)[2], "?")
+    first = s.text(r + 1, c + 1, 7).strip()
+    second = s.text(r + 2, c + 1, 7)
+    if first == "Reverse":
+        value = "R"
+    elif first == "Skip":
+        value = "S"
+    elif first == "Draw" and "Two" in second:
+        value = "D2"
+    elif first == "Wild":
+        value = "WD4" if "Draw" in second else "W"
+    elif first[:1].isdigit():
+        value = first[0]
+    else:
+        value = "?"
+    return colour, value
+
+
+def slot_corner(slot):
+    return 3 + 6 * ((slot - 1) // 7), 1 + 11 * ((slot - 1) % 7)
+
+
+def read_board(s):
+    hand, cursor = [], 0
+    for slot in range(1, 29):
+        r, c = slot_corner(slot)
+        card = card_at(s, r, c)
+        if card is None:
+            break
+        hand.append(card)
+        if s.cell(r, c)[1] == WHITE:
+            cursor = cursor or slot
+    top = card_at(s, 19, 68)
+    if top is None:
+        fail("no card in play at (19, 68)", s)
+    current = top[0]
+    if top[1] in ("W", "WD4"):
+        current = WILD_LABELS.get(s.text(24, 69, 6).strip(), "?")
+    for card in hand + [top]:
+        if "?" in card:
+            fail("a card on the screen could not be read: %s" % (card,), s)
+    return hand, cursor, top, current
+
+
+def playable(card, top, current, hand):
+    colour, value = card
+    if value == "W":
+        return True
+    if value == "WD4":
+        return not any(c[0] == current for c in hand)
+    return colour == current or (top[1] not in ("W", "WD4") and value == top[1])
+
+
+def name(card):
+    return card[0] + card[1]
+
+
+def wait_for(pane, test, seconds, what):
+    deadline = time.monotonic() + seconds
+    while True:
+        s = pane.capture()
+        if test(s):
+            return s
+        if time.monotonic() > deadline:
+            fail("timed out waiting for " + what, s)
+        time.sleep(0.05)
+
+
+def at_prompt(s):
+    return s.text(20).startswith("Your turn.") and not s.text(22).startswith("Play again?")
+
+
+def steady_prompt(pane, seconds):
+    """The screen once it shows the turn prompt and has stopped changing."""
+    last = None
+    deadline = time.monotonic() + seconds
+    while True:
+        s = pane.capture()
+        if at_prompt(s) and last is not None and s.plain() == last.plain():
+            return s
+        last = s
+        if time.monotonic() > deadline:
+            fail("timed out waiting for the turn prompt", s)
+        time.sleep(0.05)
+
+
+def move_to(pane, cursor, slot, count):
+    steps = (slot - cursor) % count
+    if steps:
+        pane.send(*(["Right"] * steps))
+
+
+def cmd_read(pane):
+    s = steady_prompt(pane, 10)
+    hand, cursor, top, current = read_board(s)
+    print("hand %s; cursor %d; in play %s; colour %s" %
+          (" ".join(name(c) for c in hand), cursor, name(top), current))
+
+
+def cmd_refuse(pane):
+    s = steady_prompt(pane, 10)
+    hand, cursor, top, current = read_board(s)
+    refused = [i for i, card in enumerate(hand, 1) if not playable(card, top, current, hand)]
+    if not refused:
+        fail("every card of this hand may be played; choose another seed", s)
+    slot = refused[0]
+    move_to(pane, cursor, slot, len(hand))
+    pane.send("Enter")
+    s = wait_for(pane, lambda x: x.text(22, 1, 60).strip() != "", 5, "a refusal on row 22")
+    message = s.text(22, 1, 60).strip()
+    print("refused %s on %s (slot %d): %s [colour %s]" %
+          (name(hand[slot - 1]), name(top), slot, message, s.cell(22, 1)[1]))
+    # The turn starts over: the message goes, the hand stays, the first card is highlighted.
+    s = wait_for(pane, lambda x: x.text(22, 1, 60).strip() == "" and at_prompt(x), 10,
+                 "the refusal to clear")
+    after, cursor, _, _ = read_board(s)
+    if after != hand:
+        fail("the hand changed after a refusal", s)
+    if cursor != 1:
+        fail("card %d is highlighted after the refusal, not card 1" % cursor, s)
+
+
+def cmd_play_hand(pane, seconds):
+    deadline = time.monotonic() + seconds
+    plays = draws = passes = colours = 0
+    last = None
+    while True:
+        if time.monotonic() > deadline:
+            fail("the hand did not end in %d s" % seconds, last)
+        s = pane.capture()
+        row20, row22 = s.text(20), s.text(22)
+        if row22.startswith("Play again?"):
+            print("hand over after %d plays, %d draws, %d passes, %d colour choices: %s" %
+                  (plays, draws, passes, colours, s.text(18).strip()))
+            return
+        if "Can't play" in row22 or "You must play" in row22:
+            fail("the game refused a card this player found playable", s)
+        if last is None or s.plain() != last.plain():
+            last = s
+            time.sleep(0.05)
+            continue  # act only on a screen that has stopped changing
+        if row20.startswith("What color?"):
+            hand, _, _, _ = read_board(s)
+            counts = {c: sum(1 for card in hand if card[0] == c) for c in "BGRY"}
+            pane.send(max("BGRY", key=lambda c: counts[c]).lower())
+            colours += 1
+        elif at_prompt(s):
+            hand, cursor, top, current = read_board(s)
+            if cursor < 1:
+                fail("no card is highlighted at the prompt", s)
+            slot = next((i for i, card in enumerate(hand, 1)
+                         if playable(card, top, current, hand)), 0)
+            if slot:
+                move_to(pane, cursor, slot, len(hand))
+                pane.send("Enter")
+                plays += 1
+            elif "Play a card or Pass." in row20:
+                pane.send("End")
+                passes += 1
+            else:
+                pane.send("End")
+                draws += 1
+        else:
+            time.sleep(0.05)
+            continue
+        wait_for(pane, lambda x: x.plain() != s.plain(), 10, "the game to answer a key")
+        last = None
+
+
+def main(argv):
+    if len(argv) < 4:
+        fail("usage: game_player.py SOCKET CONFIG read|refuse|play-hand SECONDS")
+    pane = Pane(argv[1], argv[2])
+    command = argv[3]
+    if command == "read":
+        cmd_read(pane)
+    elif command == "refuse":
+        cmd_refuse(pane)
+    elif command == "play-hand":
+        cmd_play_hand(pane, int(argv[4]) if len(argv) > 4 else 60)
+    else:
+        fail("unknown command " + command)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

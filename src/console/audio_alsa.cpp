@@ -44,6 +44,7 @@ struct AlsaTones::Impl {
   mutable std::mutex mutex;
   std::condition_variable changed;
   State state = State::Opening;
+  std::string failure;
   std::deque<Tone> waiting;
   bool writing = false;
   bool stopping = false;
@@ -51,18 +52,25 @@ struct AlsaTones::Impl {
   std::thread worker;
 
   void run();
-  snd_pcm_t* openDevice();
+  snd_pcm_t* openDevice(std::string& why);
   void writeTone(snd_pcm_t* pcm, const Tone& tone);
 };
 
-snd_pcm_t* AlsaTones::Impl::openDevice() {
+snd_pcm_t* AlsaTones::Impl::openDevice(std::string& why) {
   snd_pcm_t* pcm = nullptr;
   // Opened without blocking: a device held by another program must not hold up the worker.
-  if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+  int err = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  if (err < 0) {
+    why = "cannot open \"" + device + "\": " + snd_strerror(err);
     return nullptr;
-  if (snd_pcm_nonblock(pcm, 0) < 0 ||
-      snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kToneSampleRate,
-                         1, kDeviceLatencyUs) < 0) {
+  }
+  err = snd_pcm_nonblock(pcm, 0);
+  if (err >= 0) {
+    err = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                             kToneSampleRate, 1, kDeviceLatencyUs);
+  }
+  if (err < 0) {
+    why = "cannot set up \"" + device + "\": " + snd_strerror(err);
     snd_pcm_close(pcm);
     return nullptr;
   }
@@ -84,9 +92,11 @@ void AlsaTones::Impl::writeTone(snd_pcm_t* pcm, const Tone& tone) {
 }
 
 void AlsaTones::Impl::run() {
-  snd_pcm_t* pcm = openDevice();
+  std::string why;
+  snd_pcm_t* pcm = openDevice(why);
   std::unique_lock lock(mutex);
   state = pcm ? State::Ready : State::Unavailable;
+  failure = why;
   changed.notify_all();
   if (!pcm) return;
   for (;;) {
@@ -172,6 +182,11 @@ void AlsaTones::waitUntilQuiet() {
   impl_->changed.wait(lock, [this] {
     return impl_->state != State::Ready || (impl_->waiting.empty() && !impl_->writing);
   });
+}
+
+std::string AlsaTones::failure() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->failure;
 }
 
 long AlsaTones::tonesWritten() const {

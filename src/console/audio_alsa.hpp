@@ -32,6 +32,8 @@ class AlsaTones {
   void waitUntilQuiet();
   // Tones written to the device so far.
   long tonesWritten() const;
+  // Why the device is unavailable, in ALSA's words ("" while it opens or once it is ready).
+  std::string failure() const;
 
   struct Impl;
 

@@ -42,6 +42,7 @@ TEST(AlsaTones, EveryToneReachesTheDeviceInTheOrderAsked) {
   EXPECT_TRUE(tones->play(880, 2));
   tones->waitUntilQuiet();
   EXPECT_EQ(tones->tonesWritten(), 3);
+  EXPECT_EQ(tones->failure(), "");
   tones.reset();  // closes the device, so the file is complete
 
   std::vector<std::int16_t> want;
@@ -60,6 +61,7 @@ TEST(AlsaTones, AMissingDeviceIsNotedQuietlySoTheBellTakesOver) {
   auto tones = AlsaTones::start("hw:CARD=TelvaNoSuchCard");
   ASSERT_NE(tones, nullptr);
   EXPECT_EQ(tones->waitUntilOpened(), AlsaTones::State::Unavailable);
+  EXPECT_NE(tones->failure().find("TelvaNoSuchCard"), std::string::npos) << tones->failure();
   EXPECT_FALSE(tones->play(440, 1));
   EXPECT_EQ(tones->tonesWritten(), 0);
   tones.reset();

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Every figure of this build: processor use while idle, bytes to the terminal, key-to-screen
+# latency, start-up time, peak memory, hands per second, the bot's signature and what the tones
+# do here. Builds what it needs in build-bench (configured like ./play's build), then measures.
+# Takes about half a minute. Usage: bench/run.sh [SECONDS_IDLE]   (default 10)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+telva_need_packages g++ cmake ninja-build libncurses-dev libasound2-dev libgtest-dev tmux
+command -v python3 >/dev/null || telva_need_packages python3
+idle=${1:-10}
+
+telva_configure build-bench
+cmake --build build-bench --target telva bench_hands telva_tone_check >/dev/null
+b=build-bench
+# One core for the counting run, where the machine allows it.
+one_core=()
+command -v taskset >/dev/null && taskset -c 0 true 2>/dev/null && one_core=(taskset -c 0)
+
+echo "== telva $("$b/telva" --version | cut -d' ' -f2), $(uname -m), $(nproc) cores"
+# Both idle runs at once: each measures its own process.
+bash bench/idle_cpu.sh "$b/telva" "$idle" prompt >"$b/idle_prompt.txt" &
+prompt_job=$!
+bash bench/idle_cpu.sh "$b/telva" "$idle" pause >"$b/idle_pause.txt" &
+pause_job=$!
+status=0
+python3 bench/term_bench.py "$b/telva" "$b/bench_hands" || status=1
+"${one_core[@]}" "$b/bench_hands" --hands 20000 || status=1
+"$b/bench_hands" --signature 1000 || status=1
+"$b/telva_tone_check" || status=1
+wait "$prompt_job" || status=1
+wait "$pause_job" || status=1
+cat "$b/idle_prompt.txt" "$b/idle_pause.txt"
+echo "(goal for idle CPU: under 0.1 % of one core)"
+exit $status

@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""Figures of the real program in a pseudo-terminal of 80 x 25: bytes written to the terminal,
+key-to-screen latency, start-up time and peak resident memory.
+
+The program runs in a pty this script reads. A frame is the burst of output that follows a key
+(or the start); it has ended when the terminal stays quiet for a moment. Times are from the
+moment a key is written (or the program is started) to the last byte of its frame.
+
+    term_bench.py TELVA BENCH_HANDS [--seed N] [--moves N] [--starts N] [--hands N] [--tones M]
+
+BENCH_HANDS gives the keys the test bot pressed for the first hand of a seed; replayed here with
+the same seed they play the same hand, so its bytes can be set beside its frames.
+"""
+
+import argparse
+import fcntl
+import os
+import pty
+import select
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+ROWS, COLUMNS = 25, 80
+QUIET = 0.03  # a frame has ended after this long without output
+KEYS = {
+    "RIGHT": b"\x1b[C",
+    "LEFT": b"\x1b[D",
+    "UP": b"\x1b[A",
+    "DOWN": b"\x1b[B",
+    "END": b"\x1b[F",
+    "ENTER": b"\r",
+    "ESC": b"\x1b",
+}
+
+
+def winsize(rows, columns):
+    return struct.pack("HHHH", rows, columns, 0, 0)
+
+
+class Game:
+    """One run of the program in a pty of its own (it is the session leader there)."""
+
+    def __init__(self, telva, args, term="xterm-256color"):
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "TERM": term,
+            "LC_ALL": "C.UTF-8",
+        }
+        self.started = time.perf_counter()
+        pid, fd = pty.fork()
+        if pid == 0:
+            try:
+                fcntl.ioctl(0, termios.TIOCSWINSZ, winsize(ROWS, COLUMNS))
+                os.execve(telva, [telva] + args, env)
+            finally:
+                os._exit(127)
+        self.pid, self.fd = pid, fd
+        self.status = None
+
+    def frame(self, quiet=QUIET, longest=10.0):
+        """Reads one frame: (bytes, time of its first byte, time of its last byte)."""
+        data = bytearray()
+        first = last = None
+        deadline = time.perf_counter() + longest
+        while True:
+            wait = quiet if data else max(0.0, deadline - time.perf_counter())
+            ready, _, _ = select.select([self.fd], [], [], wait)
+            now = time.perf_counter()
+            if not ready:
+                break
+            try:
+                chunk = os.read(self.fd, 65536)
+            except OSError:  # the program has ended and closed the terminal
+                break
+            if not chunk:
+                break
+            data += chunk
+            first = first if first is not None else now
+            last = now
+            if now > deadline:
+                break
+        return bytes(data), first, last
+
+    def key(self, name):
+        """Types a key and reads the frame it makes: (bytes, latency to its last byte)."""
+        sent = time.perf_counter()
+        os.write(self.fd, KEYS[name] if name in KEYS else name.encode())
+        data, _, last = self.frame()
+        return data, (last - sent) if last is not None else None
+
+    def resize(self, rows, columns):
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, winsize(rows, columns))
+        data, _, _ = self.frame()
+        return data
+
+    def peak_kib(self):
+        with open(f"/proc/{self.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+        return None
+
+    def end(self, sig=None):
+        if sig is not None:
+            os.kill(self.pid, sig)
+        deadline = time.monotonic() + 5
+        while self.status is None and time.monotonic() < deadline:
+            self.frame(longest=0.1)
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                self.status = os.waitstatus_to_exitcode(status)
+        if self.status is None:
+            os.kill(self.pid, signal.SIGKILL)
+            self.status = os.waitstatus_to_exitcode(os.waitpid(self.pid, 0)[1])
+        os.close(self.fd)
+        return self.status
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+def ms(seconds):
+    return f"{seconds * 1000:.2f} ms"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("telva")
+    ap.add_argument("bench_hands")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--moves", type=int, default=300)
+    ap.add_argument("--starts", type=int, default=20)
+    ap.add_argument("--hands", type=int, default=5)
+    ap.add_argument("--tones", default="auto")
+    a = ap.parse_args()
+    tones = f"--tones={a.tones}"
+    failures = []
+
+    # Start-up: from starting the program to the last byte of the title screen. The title pause
+    # is stretched (--pace 100), so the title stands alone.
+    starts, title_bytes = [], None
+    for _ in range(a.starts):
+        g = Game(a.telva, ["--seed", str(a.seed), "--pace", "100", tones])
+        data, _, last = g.frame(quiet=0.15)
+        starts.append(last - g.started)
+        title_bytes = len(data)
+        g.end(signal.SIGTERM)
+    print(f"start-up to the title screen: median {ms(statistics.median(starts))}, "
+          f"slowest {ms(max(starts))} ({a.starts} starts; goal under 30 ms)")
+
+    # The title, the first board, cursor moves and full repaints, in one run.
+    g = Game(a.telva, ["--seed", str(a.seed), "--pace", "100", tones])
+    title, _, _ = g.frame(quiet=0.15)
+    board, _ = g.key(" ")  # ends the title pause; the board and its legend follow
+    if b"Your turn." not in board:
+        failures.append("the first board did not reach the \"Your turn.\" prompt")
+    moves, latencies = [], []
+    for i in range(a.moves):
+        data, latency = g.key("RIGHT" if i % 2 == 0 else "LEFT")
+        if latency is None:
+            failures.append("a cursor move showed nothing")
+            break
+        moves.append(len(data))
+        latencies.append(latency)
+    # A change of size shows the whole screen anew: the full repaint.
+    repaints = [len(g.resize(ROWS, COLUMNS + 1)), len(g.resize(ROWS, COLUMNS))]
+    peak_moves = g.peak_kib()
+    g.key("ESC")
+    status = g.end()
+    if status != 0:
+        failures.append(f"the cursor run ended with status {status}")
+    full = statistics.mean(repaints)
+
+    # Whole hands played with --pace 0, each by the bot's keys for its seed.
+    hand_bytes = frames = hand_keys = 0
+    peak_hand = 0
+    for seed in range(a.seed, a.seed + a.hands):
+        lines = subprocess.run([a.bench_hands, "--keys", str(seed)], check=True,
+                               capture_output=True, text=True).stdout.splitlines()
+        frames += int(next(l.split()[1] for l in lines if l.startswith("frames ")))
+        keys = [l.split(" ", 1)[1] for l in lines if l.startswith("key ")]
+        keys = [chr(int(k.split()[1])) if k.startswith("CHAR ") else k for k in keys]
+        g = Game(a.telva, ["F", "--seed", str(seed), "--pace", "0", tones])
+        g.frame(quiet=0.15)  # the title and the first board
+        last = b""
+        for k in keys[:-1]:  # the last key answers "Play again?"
+            last, _ = g.key(k)
+            hand_bytes += len(last)
+        hand_keys += len(keys) - 1
+        if b"Play again?" not in last:
+            failures.append(f"the replayed hand of seed {seed} did not end where the bot's did")
+        peak_hand = max(peak_hand, g.peak_kib())
+        g.key(keys[-1])
+        status = g.end()
+        if status != 0:
+            failures.append(f"the replayed hand of seed {seed} ended with status {status}")
+
+    print(f"bytes to the terminal (TERM=xterm-256color, UTF-8):")
+    print(f"  title screen        {len(title):6d}")
+    print(f"  first board         {len(board):6d}  (from the title to the first \"Your turn.\")")
+    print(f"  cursor move         {statistics.median(moves):6.0f}  (median of {len(moves)}; "
+          f"largest {max(moves)}; goal under 200)")
+    print(f"  full repaint        {full:6.0f}  (the whole screen, after a change of size)")
+    print(f"  whole hand, pace 0  {hand_bytes / a.hands:6.0f}  (mean of {a.hands} seeded hands: "
+          f"{hand_keys} keys, {frames} frames; {frames} full repaints would be "
+          f"{frames * full:.0f} bytes, the hands took {hand_bytes}: "
+          f"{hand_bytes / (frames * full):.3f} of that; goal at most 0.333)")
+    print(f"key-to-screen latency of a cursor move: median {ms(statistics.median(latencies))}, "
+          f"99th percentile {ms(percentile(latencies, 99))} ({len(latencies)} moves; "
+          f"goal under 5 ms)")
+    print(f"peak resident memory (VmHWM): {max(peak_moves, peak_hand) / 1024:.2f} MiB "
+          f"(goal under 8 MiB)")
+    for f in failures:
+        print(f"FAIL: {f}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -26,7 +26,7 @@ target_link_libraries(telva_fuzz_seeds PUBLIC telva_fuzz_target telva_test_suppo
 add_executable(telva_fuzz_run ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_driver.cpp)
 target_link_libraries(telva_fuzz_run PRIVATE telva_fuzz_seeds)
 add_test(NAME fuzz_keys_bounded
-         COMMAND telva_fuzz_run --inputs 800 --seed 1 --corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus
+         COMMAND telva_fuzz_run --inputs 2000 --seed 1 --corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus
                  --out ${CMAKE_BINARY_DIR}/fuzz-out)
 set_tests_properties(fuzz_keys_bounded PROPERTIES TIMEOUT 300 LABELS fuzz)
 
@@ -38,7 +38,7 @@ gtest_discover_tests(test_fuzz DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
 # A long run of hands by the bot; scripts/soak runs 100,000 and checks the memory stays flat.
 add_executable(telva_soak ${CMAKE_SOURCE_DIR}/tests/soak/soak.cpp)
 target_link_libraries(telva_soak PRIVATE telva_fuzz_target telva_test_support)
-add_test(NAME soak_bounded COMMAND telva_soak --hands 3000 --samples 3)
+add_test(NAME soak_bounded COMMAND telva_soak --hands 5000 --samples 5)
 set_tests_properties(soak_bounded PROPERTIES TIMEOUT 300 LABELS soak)
 
 # The game itself in a real terminal; the checks that play need python3 and are skipped without.

@@ -54,7 +54,7 @@ grep -q '^Computer has  [0-9DRSWX ]* = 7 ' <<<"$(row 25)" ||
   e2e_fail "$WHAT: row 25 reads \"$(row 25)\""
 # Each card's value in the colour its block had.
 [ "$(cut -d: -f1 <<<"$super")" = "$(cut -d: -f1 <<<"$cheat")" ] ||
-  e2e_fail "$WHAT: the values' colours $(echo $super) differ from the blocks' $(echo $cheat)"
+  e2e_fail "$WHAT: the values' colours $(tr '\n' ' ' <<<"$super")differ from the blocks' $(tr '\n' ' ' <<<"$cheat")"
 
 WHAT="cheat off"
 e2e_keys c

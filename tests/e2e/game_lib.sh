@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the game's own tests in a real terminal, on top of lib.sh: the game in an 80 x 25
 # window of a 16-colour terminal, the cells of the screen, and a player that reads the screen.
 # Source it with the game's path as $1.

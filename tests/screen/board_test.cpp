@@ -350,7 +350,7 @@ TEST_P(OneCardAlert, BlinksForTwoSeconds) {
   } else {
     EXPECT_TRUE(tones.empty());
   }
-  const Screen& during = g.logOf(LogEntry::Kind::Wait).at(0).frame;
+  const Screen during = g.logOf(LogEntry::Kind::Wait).at(0).frame;
   EXPECT_EQ(readable(during.textAt(25, 55, 9)), "T E L V A");
   for (int c = 55; c <= 63; ++c) {
     EXPECT_EQ(during.at(25, c).fg, a.alertFg) << c;
@@ -398,7 +398,7 @@ TEST(OneCardAlert, CoversALongComputerLineAndLeavesItsPlaceBlank) {
   g.state.computerCount = 19;
   g.state.cardInPlay = code('R', "5");
   redrawBoard(g.ctx);
-  const Screen& during = g.logOf(LogEntry::Kind::Wait).at(0).frame;
+  const Screen during = g.logOf(LogEntry::Kind::Wait).at(0).frame;
   EXPECT_EQ(readable(during.rowText(25)),
             playAreaRow("Computer has  " + blocks(19) + "= T E L V A"));
   EXPECT_EQ(g.row(25), playAreaRow("Computer has  " + blocks(19) + "= "));

@@ -127,7 +127,6 @@ int main(int argc, char** argv) {
 
   Options options;
   options.seed = settings.seed;
-  options.fastStart = true;
   const auto start = std::chrono::steady_clock::now();
   const RunOutcome out = runProgram(con, state, options);
   const double seconds =
@@ -149,6 +148,7 @@ int main(int argc, char** argv) {
             << settings.mischief << "), " << keys << " keys, " << seconds << " s\n"
             << "  wins: player " << state.playerWins << ", computer " << state.computerWins
             << "; totals: player " << state.playerTotal << ", computer " << state.computerTotal
+            << "; gameNumber now " << state.gameNumber
             << "\n  resident memory (VmRSS kB) by hands played:";
   for (const Sample& s : samples) std::cout << " " << s.hands << ":" << s.kb;
   std::cout << "\n";

@@ -16,7 +16,7 @@ void setUpGame(Context& ctx) {
   s.soundMode = kFalse;
   s.playerHasDrawn = kFalse;
   s.playAgain = kFalse;
-  s.gameNumber = static_cast<std::int16_t>(s.gameNumber + 1);
+  s.gameNumber += 1;
   s.handTopRow = kHandTopRow;
   s.handLeftColumn = kHandLeftColumn;
   s.handRightColumn = kHandRightColumn;

@@ -43,7 +43,7 @@ struct GameState {
   std::int16_t soundMode = 0;
   std::int16_t cheatMode = 0;
   std::int16_t fastStart = 0;
-  std::int16_t gameNumber = 0;
+  std::int32_t gameNumber = 0;  // counted on for the whole run, so 32-bit like the scores
   std::int16_t handTopRow = 0;
   std::int16_t handLeftColumn = 0;
   std::int16_t handRightColumn = 0;

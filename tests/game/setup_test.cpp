@@ -1,0 +1,50 @@
+#include "game/setup.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/game_fixture.hpp"
+
+namespace telva {
+namespace {
+
+using testing::TestGame;
+
+TEST(SetUpGame, ResetsThePerGameStateAndCarriesTheRunsTotals) {
+  TestGame g;
+  g.state.cheatMode = kSuperCheat;
+  g.state.soundMode = kTrue;
+  g.state.playerHasDrawn = kTrue;
+  g.state.playAgain = kTrue;  // earned by the last card of the game before
+  g.state.playerTotal = 120;
+  g.state.computerWins = 3;
+  g.state.wildColor = "G";
+  g.state.gameNumber = 1;
+  setUpGame(g.ctx);
+  EXPECT_EQ(g.state.cheatMode, kCheatOff);
+  EXPECT_EQ(g.state.soundMode, kFalse);
+  EXPECT_EQ(g.state.playerHasDrawn, kFalse);
+  EXPECT_EQ(g.state.playAgain, kFalse);
+  EXPECT_EQ(g.state.nextDeckIndex, 16);
+  EXPECT_EQ(g.state.playerCount, 7);
+  EXPECT_EQ(g.state.computerCount, 7);
+  EXPECT_EQ(g.state.gameNumber, 2);
+  EXPECT_EQ(g.state.playerTotal, 120);
+  EXPECT_EQ(g.state.computerWins, 3);
+  EXPECT_EQ(g.state.wildColor, "G");
+  EXPECT_EQ(g.timeline(), std::vector<std::string>{"P1"}) << "the later games' legend";
+}
+
+TEST(SetUpGame, TheGameCountDoesNotWrapInALongRun) {
+  TestGame g;
+  g.state.gameNumber = 32767;
+  setUpGame(g.ctx);
+  EXPECT_EQ(g.state.gameNumber, 32768);
+  g.state.gameNumber = 65536;  // a 16-bit count would be back at 1 after this game
+  g.backend.clearLog();
+  setUpGame(g.ctx);
+  EXPECT_EQ(g.state.gameNumber, 65537);
+  EXPECT_EQ(g.timeline(), std::vector<std::string>{"P1"}) << "not the first game's long legend";
+}
+
+}  // namespace
+}  // namespace telva

@@ -141,6 +141,9 @@ int main(int argc, char** argv) {
                 std::to_string(hands) + ", of " + std::to_string(settings.hands);
     } else if (scored[0] != state.playerTotal || scored[1] != state.computerTotal) {
       problem = "the totals are not the sum of the hands' scores";
+    } else if (state.gameNumber != hands) {
+      problem = "gameNumber is " + std::to_string(state.gameNumber) + " after " +
+                std::to_string(hands) + " games";
     }
   }
 

@@ -1,0 +1,324 @@
+// The frame encoder, checked by playing its bytes into a small model of a terminal whose control
+// strings are readable tokens ("{M 3 4}" moves to row 3, column 4): after every frame the model
+// must show the wanted screen, whatever the screens were. Then a few checks of economy with ANSI
+// sequences: nothing for an unchanged screen, colour changes joined, no move between neighbours.
+
+#include "console/term_frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace telva::term {
+namespace {
+
+// The look of a PC colour pair in these tests: light grey on black is the terminal's own colours,
+// bright colours are bold, blinking ones blink, a white background is reverse video.
+TermLook testLook(int fg, int bg) {
+  if (fg == 7 && bg == 0) return TermLook{};
+  TermLook look;
+  look.fg = fg % 8;
+  look.bg = bg == 7 ? 0 : bg;
+  look.bold = fg % 16 >= 8;
+  look.blink = fg >= 16;
+  look.reverse = bg == 7;
+  return look;
+}
+
+// Letters for the characters, blanks for 0 and 32, and the line-drawing set for 179 to 218.
+std::array<TermGlyph, 256> testGlyphs() {
+  std::array<TermGlyph, 256> glyphs;
+  for (int pc = 0; pc < 256; ++pc) {
+    if (pc == 0 || pc == ' ') continue;
+    glyphs[pc].text = std::string(1, static_cast<char>('a' + pc % 26));
+    glyphs[pc].lineDrawing = pc >= 179 && pc <= 218;
+  }
+  return glyphs;
+}
+
+struct Variant {
+  bool normalEndsLineDrawing;
+  bool clearUsesBackground;
+  bool relativeMoves;
+};
+
+TermCodes tokenCodes(const Variant& v) {
+  TermCodes c;
+  c.moveTo = [](int r, int col) {
+    return "{M " + std::to_string(r) + " " + std::to_string(col) + "}";
+  };
+  if (v.relativeMoves) {
+    c.toColumn = [](int col) { return "{H " + std::to_string(col) + "}"; };
+    c.right = [](int n) { return "{R " + std::to_string(n) + "}"; };
+  }
+  c.foreground = [](int n) { return "{F " + std::to_string(n) + "}"; };
+  c.background = [](int n) { return "{B " + std::to_string(n) + "}"; };
+  c.defaultColors = "{D}";
+  c.normal = v.normalEndsLineDrawing ? "{N}{G0}" : "{N}";
+  c.bold = "{BOLD}";
+  c.blink = "{BLINK}";
+  c.reverse = "{REV}";
+  c.lineDrawingOn = "{G1}";
+  c.lineDrawingOff = "{G0}";
+  c.clear = "{CLR}";
+  c.clearUsesBackground = v.clearUsesBackground;
+  return c;
+}
+
+// A terminal that understands the tokens. It fails on a character written where the cursor's
+// place is not certain (past the right margin) and on any token it does not know.
+struct TokenTerminal {
+  struct Shown {
+    char ch = ' ';
+    TermLook look;
+    bool lineDrawing = false;
+  };
+  explicit TokenTerminal(bool clearsInBackground) : clearUsesBackground(clearsInBackground) {}
+  bool clearUsesBackground;
+  std::vector<Shown> cells = std::vector<Shown>(kScreenRows * kScreenColumns);
+  int row = 0, column = 0;
+  TermLook look;
+  bool lineDrawing = false;
+  std::string problem;
+
+  void play(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size() && problem.empty(); ++i) {
+      if (bytes[i] != '{') {
+        write(bytes[i]);
+        continue;
+      }
+      const std::size_t end = bytes.find('}', i);
+      std::istringstream token(bytes.substr(i + 1, end - i - 1));
+      i = end;
+      std::string name;
+      int a = 0, b = 0;
+      token >> name >> a >> b;
+      if (name == "M")
+        row = a, column = b;
+      else if (name == "H")
+        column = a;
+      else if (name == "R")
+        column += a;
+      else if (name == "F")
+        look.fg = a;
+      else if (name == "B")
+        look.bg = a;
+      else if (name == "D")
+        look.fg = look.bg = -1;
+      else if (name == "N")
+        look = TermLook{};
+      else if (name == "BOLD")
+        look.bold = true;
+      else if (name == "BLINK")
+        look.blink = true;
+      else if (name == "REV")
+        look.reverse = true;
+      else if (name == "G0")
+        lineDrawing = false;
+      else if (name == "G1")
+        lineDrawing = true;
+      else if (name == "CLR") {
+        Shown blank;
+        if (clearUsesBackground) blank.look = look;
+        std::fill(cells.begin(), cells.end(), blank);
+        row = column = 0;
+      } else {
+        problem = "unknown token " + name;
+      }
+    }
+  }
+  void write(char ch) {
+    if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns) {
+      problem = "a character written at row " + std::to_string(row) + ", column " +
+                std::to_string(column);
+      return;
+    }
+    cells[row * kScreenColumns + column] = {ch, look, lineDrawing};
+    ++column;  // past the last column the cursor's place is left open
+  }
+  // Where the terminal differs from what `wanted` should look like ("" where it does not).
+  std::string differences(const Screen& wanted, const std::array<TermGlyph, 256>& glyphs) const {
+    for (int r = 0; r < kScreenRows; ++r)
+      for (int c = 0; c < kScreenColumns; ++c) {
+        const Cell& cell = wanted.at(r + 1, c + 1);
+        const TermGlyph& glyph = glyphs[cell.ch];
+        const TermLook want = testLook(cell.fg, cell.bg);
+        const Shown& got = cells[r * kScreenColumns + c];
+        const bool blank = glyph.text == " ";
+        // A blank shows only its background; its foreground and blinking cannot be seen.
+        const bool same =
+            got.ch == glyph.text[0] && (blank || got.lineDrawing == glyph.lineDrawing) &&
+            (blank ? got.look.bg == want.bg && got.look.reverse == want.reverse : got.look == want);
+        if (!same) return "cell (" + std::to_string(r + 1) + ", " + std::to_string(c + 1) + ")";
+      }
+    return "";
+  }
+};
+
+// A screen changed the way the game changes it: runs of text in a colour here and there, now and
+// then a cleared screen, sometimes the very last cell.
+void scribble(Screen& s, std::mt19937& random) {
+  std::uniform_int_distribution<int> row(1, kScreenRows), column(1, kScreenColumns), fg(0, 31),
+      bg(0, 7), length(1, 12), pc(0, 255), edits(0, 6);
+  if (random() % 10 == 0) {
+    s.setColor(fg(random) % 16, bg(random));
+    s.clear();
+  }
+  for (int e = edits(random); e > 0; --e) {
+    s.setColor(fg(random), bg(random));
+    const int r = random() % 8 == 0 ? kScreenRows : row(random);
+    const int c = random() % 8 == 0 ? kScreenColumns : column(random);
+    s.setCursor(r, c);
+    std::string text;
+    const bool box = random() % 2 == 0;
+    for (int n = length(random); n > 0 && c + static_cast<int>(text.size()) <= kScreenColumns; --n)
+      text += static_cast<char>(box ? 179 + random() % 40 : pc(random));
+    if (r == kScreenRows) text.resize(std::min<std::size_t>(text.size(), kScreenColumns - c + 1));
+    s.putText(text);
+  }
+}
+
+class EncodedFrames : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(EncodedFrames, BringTheTerminalToEveryWantedScreen) {
+  const auto glyphs = testGlyphs();
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    std::mt19937 random(seed);
+    FrameEncoder encoder(tokenCodes(GetParam()), glyphs, testLook);
+    TokenTerminal terminal(GetParam().clearUsesBackground);
+    Screen shown;
+    scribble(shown, random);
+    terminal.play(encoder.repaint(shown));
+    ASSERT_EQ(terminal.problem, "") << "seed " << seed << ", first repaint";
+    ASSERT_EQ(terminal.differences(shown, glyphs), "") << "seed " << seed << ", first repaint";
+    for (int frame = 1; frame <= 60; ++frame) {
+      Screen wanted = shown;
+      scribble(wanted, random);
+      if (frame % 20 == 0) {
+        terminal.play(encoder.release());
+        terminal.look.fg = 3;  // someone else wrote in between
+        terminal.row = terminal.column = 7;
+        terminal.play(encoder.repaint(wanted));
+      } else {
+        terminal.play(encoder.update(shown, wanted));
+      }
+      ASSERT_EQ(terminal.problem, "") << "seed " << seed << ", frame " << frame;
+      ASSERT_EQ(terminal.differences(wanted, glyphs), "") << "seed " << seed << ", frame " << frame;
+      shown = wanted;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, EncodedFrames,
+                         ::testing::Values(Variant{true, true, true}, Variant{false, true, true},
+                                           Variant{true, false, true},
+                                           Variant{false, false, false}));
+
+// ANSI control strings as an xterm has them.
+TermCodes ansiCodes() {
+  TermCodes c;
+  c.moveTo = [](int r, int col) {
+    return "\033[" + std::to_string(r + 1) + ";" + std::to_string(col + 1) + "H";
+  };
+  c.toColumn = [](int col) { return "\033[" + std::to_string(col + 1) + "G"; };
+  c.right = [](int n) { return "\033[" + std::to_string(n) + "C"; };
+  c.foreground = [](int n) { return "\033[" + std::to_string(n < 8 ? 30 + n : 82 + n) + "m"; };
+  c.background = [](int n) { return "\033[" + std::to_string(40 + n) + "m"; };
+  c.defaultColors = "\033[39;49m";
+  c.normal = "\033(B\033[m";
+  c.bold = "\033[1m";
+  c.blink = "\033[5m";
+  c.reverse = "\033[7m";
+  c.lineDrawingOn = "\033(0";
+  c.lineDrawingOff = "\033(B";
+  c.clear = "\033[H\033[2J";
+  c.clearUsesBackground = true;
+  return c;
+}
+
+TermLook sixteenColours(int fg, int bg) {
+  return TermLook{fg % 16, bg, false, fg >= 16, false};
+}
+
+TEST(FrameEncoder, SendsNothingForAnUnchangedScreenAndOnlyTheChangedCells) {
+  FrameEncoder encoder(ansiCodes(), testGlyphs(), sixteenColours);
+  Screen s;
+  encoder.repaint(s);
+  EXPECT_EQ(encoder.update(s, s), "");
+  Screen t = s;
+  t.setColor(15, 2);
+  t.setCursor(5, 10);
+  t.putText("ABC");  // shown as "nop"
+  // One move, both colours in one sequence, the characters one after the other.
+  EXPECT_EQ(encoder.update(s, t), "\033[5;10H\033[97;42mnop");
+  Screen u = t;
+  u.setCursor(5, 10);
+  u.putText("X");
+  u.setCursor(5, 12);
+  u.putText("Y");
+  // The unchanged cell between the two, in the colours in force, is written again: shorter
+  // than any move over it.
+  EXPECT_EQ(encoder.update(t, u), "\033[10Gkol");
+  Screen v = u;
+  v.setColor(14, 2);
+  v.setCursor(5, 14);
+  v.putText("Z");
+  // A cell in other colours is moved over; only the foreground changes.
+  EXPECT_EQ(encoder.update(u, v), "\033[1C\033[96mm");
+}
+
+TEST(FrameEncoder, DrawsBoxLinesInTheLineDrawingSetAndLeavesItForText) {
+  FrameEncoder encoder(ansiCodes(), testGlyphs(), sixteenColours);
+  Screen s;
+  encoder.repaint(s);
+  Screen t = s;
+  t.setCursor(1, 1);
+  t.putText("\xDA\xC4Z");
+  // Already there after the repaint, and already in its colours: only the character sets.
+  EXPECT_EQ(encoder.update(s, t), "\033(0ko\033(Bm");
+  // Released, the next frame assumes nothing: attributes off, and an absolute move.
+  EXPECT_EQ(encoder.release(), "\033(B\033[m");
+  Screen u = t;
+  u.setCursor(1, 2);
+  u.putText("Y");
+  EXPECT_EQ(encoder.update(t, u), "\033[1;2H\033(B\033[m\033[37;40ml");
+}
+
+TEST(FrameEncoder, RepaintClearsInTheCommonestBackground) {
+  FrameEncoder encoder(ansiCodes(), testGlyphs(), sixteenColours);
+  Screen s;
+  s.setColor(7, 1);
+  s.clear();
+  s.setCursor(25, 80);
+  s.setColor(14, 1);
+  s.putText("Q");
+  // One background everywhere: cleared in it, then the one letter; the last cell leaves the cursor alone.
+  EXPECT_EQ(encoder.repaint(s), "\033(B\033[m\033[37;41m\033[H\033[2J\033[25;80H\033[96md");
+}
+
+TEST(AppendSgr, JoinsOnlyWholeColourSequences) {
+  struct Case {
+    std::string out, sgr, joined;
+  };
+  const std::vector<Case> cases = {
+      {"x\033[37m", "\033[42m", "x\033[37;42m"},
+      {"\033[1;5m", "\033[97m", "\033[1;5;97m"},
+      {"\033(B\033[m", "\033[37m", "\033(B\033[m\033[37m"},  // no numbers: left as it is
+      {"\033(0", "\033[31m", "\033(0\033[31m"},
+      {"am", "\033[31m", "am\033[31m"},
+      {"\033[5;10H", "\033[31m", "\033[5;10H\033[31m"},
+      {"\033[31m", "\033(0", "\033[31m\033(0"},
+      {"\033[?25m", "\033[31m", "\033[?25m\033[31m"},
+  };
+  for (const Case& c : cases) {
+    std::string out = c.out;
+    appendSgr(out, c.sgr);
+    EXPECT_EQ(out, c.joined);
+  }
+}
+
+}  // namespace
+}  // namespace telva::term

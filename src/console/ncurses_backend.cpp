@@ -12,6 +12,7 @@
 #include "console/audio_alsa.hpp"
 #include "console/console.hpp"
 #include "console/faults.hpp"
+#include "console/ncurses_frames.hpp"
 #include "console/term_colors.hpp"
 #include "console/term_glyphs.hpp"
 #include "console/term_keys.hpp"
@@ -250,6 +251,8 @@ struct TerminalBackend::Impl {
   std::array<wchar_t, 256> wideGlyph{};
   std::array<chtype, 256> narrowGlyph{};
 
+  // Sends the frames itself where the terminal allows it: far fewer bytes than ncurses' own.
+  std::unique_ptr<term::FrameEncoder> encoder;
   Screen wanted;  // the last screen presented
   Screen shown;   // what the terminal shows of it
   bool repaintAll = true;
@@ -262,6 +265,7 @@ struct TerminalBackend::Impl {
   void setUpColors();
   void drawCell(int row, int column, const Cell& cell);
   void flush();
+  void handOver();
   void showTooSmall(int rows, int columns);
   void onResize();
   bool drain();
@@ -320,6 +324,12 @@ void TerminalBackend::Impl::drawCell(int row, int column, const Cell& cell) {
 void TerminalBackend::Impl::flush() {
   if (tooSmall) return;
   if (!repaintAll && wanted == shown) return;
+  if (encoder) {
+    writeToTerminal(repaintAll ? encoder->repaint(wanted) : encoder->update(shown, wanted));
+    shown = wanted;
+    repaintAll = false;
+    return;
+  }
   for (int r = 1; r <= kScreenRows; ++r) {
     for (int c = 1; c <= kScreenColumns; ++c) {
       const Cell& cell = wanted.at(r, c);
@@ -331,7 +341,21 @@ void TerminalBackend::Impl::flush() {
   refresh();
 }
 
+// Gives the terminal back to ncurses as it last left it: attributes off, the normal character
+// set, and the cursor where ncurses believes it is.
+void TerminalBackend::Impl::handOver() {
+  int row = 0;
+  int column = 0;
+  getyx(curscr, row, column);
+  writeToTerminal(encoder->release() + encoder->cursorTo(row, column));
+}
+
 void TerminalBackend::Impl::showTooSmall(int rows, int columns) {
+  if (encoder) {
+    // ncurses draws the notice on a screen it clears first, whatever the encoder left there.
+    handOver();
+    clearok(curscr, TRUE);
+  }
   attrset(A_NORMAL);
   erase();
   for (const term::PlacedLine& line : term::tooSmallNotice(columns, rows)) {
@@ -351,9 +375,14 @@ void TerminalBackend::Impl::onResize() {
   }
   // Large enough (again): the whole grid is shown anew from the last screen presented.
   tooSmall = false;
-  erase();
-  clearok(curscr, TRUE);
   repaintAll = true;
+  if (encoder) {
+    // ncurses must not redraw its own (empty) window over the frame at the next getch.
+    wnoutrefresh(stdscr);
+  } else {
+    erase();
+    clearok(curscr, TRUE);
+  }
   flush();
 }
 
@@ -471,6 +500,11 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, std::stri
   for (const ExtraKey& extra : kExtraKeys) define_key(extra.sequence, extra.code);
   impl->setUpColors();
   impl->setUpGlyphs();
+  impl->encoder = makeFrameEncoder(impl->traits.unicode, impl->colorPlan, impl->wideGlyph);
+  if (impl->encoder) {
+    refresh();  // ncurses' own start (alternate screen, cleared) reaches the terminal first
+    writeToTerminal(lineDrawingSetUp());
+  }
   impl->signals.install();
 
   int rows = 0;
@@ -485,7 +519,11 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, std::stri
 
 TerminalBackend::TerminalBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-TerminalBackend::~TerminalBackend() = default;
+TerminalBackend::~TerminalBackend() {
+  if (impl_->encoder && impl_->curses) {
+    impl_->handOver();  // so that endwin leaves the terminal right
+  }
+}
 
 TerminalTraits TerminalBackend::traits() const {
   return impl_->traits;

@@ -1,0 +1,222 @@
+// Control strings from the terminal's description (terminfo, through ncurses) for the frame
+// encoder, and the glyphs and looks of the PC's characters and colours on this terminal.
+#define NCURSES_WIDECHAR 1
+
+#include "console/ncurses_frames.hpp"
+
+#include "console/term_glyphs.hpp"
+// clang-format off
+#include <curses.h>
+#include <term.h>
+// clang-format on
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+namespace telva {
+
+namespace {
+
+std::string* gCollected = nullptr;
+
+int collect(int ch) {
+  gCollected->push_back(static_cast<char>(ch));
+  return ch;
+}
+
+// A capability as bytes to send: its padding worked out by tputs, "" when the terminal has none.
+std::string expanded(const char* cap) {
+  if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return "";
+  std::string out;
+  gCollected = &out;
+  tputs(cap, 1, collect);
+  gCollected = nullptr;
+  return out;
+}
+
+std::string capability(const char* name) {
+  const char* s = tigetstr(name);
+  return s == nullptr || s == reinterpret_cast<const char*>(-1) ? std::string() : std::string(s);
+}
+
+std::string withParameters(const std::string& cap, int a, int b = 0) {
+  if (cap.empty()) return "";
+  return expanded(tiparm(cap.c_str(), a, b));
+}
+
+bool flag(const char* name) {
+  return tigetflag(name) > 0;
+}
+
+// The VT100 character that names a line-drawing glyph in a terminal's acsc table.
+char vt100Name(term::LineGlyph glyph) {
+  using term::LineGlyph;
+  switch (glyph) {
+    case LineGlyph::VLine:
+      return 'x';
+    case LineGlyph::HLine:
+      return 'q';
+    case LineGlyph::ULCorner:
+      return 'l';
+    case LineGlyph::URCorner:
+      return 'k';
+    case LineGlyph::LLCorner:
+      return 'm';
+    case LineGlyph::LRCorner:
+      return 'j';
+    case LineGlyph::LTee:
+      return 't';
+    case LineGlyph::RTee:
+      return 'u';
+    case LineGlyph::TTee:
+      return 'w';
+    case LineGlyph::BTee:
+      return 'v';
+    case LineGlyph::Plus:
+      return 'n';
+    case LineGlyph::Block:
+      return '0';
+    case LineGlyph::Checker:
+      return 'a';
+    case LineGlyph::UArrow:
+      return '-';
+    case LineGlyph::DArrow:
+      return '.';
+    case LineGlyph::LArrow:
+      return ',';
+    case LineGlyph::RArrow:
+      return '+';
+    case LineGlyph::Diamond:
+      return '`';
+    case LineGlyph::Bullet:
+      return '~';
+    case LineGlyph::Degree:
+      return 'f';
+    case LineGlyph::PlusMinus:
+      return 'g';
+    case LineGlyph::LessEqual:
+      return 'y';
+    case LineGlyph::GreaterEqual:
+      return 'z';
+    case LineGlyph::Pi:
+      return '{';
+    case LineGlyph::Sterling:
+      return '}';
+    case LineGlyph::None:
+      break;
+  }
+  return 0;
+}
+
+std::string utf8(wchar_t w) {
+  std::mbstate_t state{};
+  char bytes[MB_LEN_MAX];
+  const std::size_t n = std::wcrtomb(bytes, w, &state);
+  if (n == static_cast<std::size_t>(-1)) return "?";
+  return std::string(bytes, n);
+}
+
+}  // namespace
+
+std::unique_ptr<term::FrameEncoder> makeFrameEncoder(bool unicode, const term::ColorPlan& plan,
+                                                     const std::array<wchar_t, 256>& wideGlyph) {
+  const std::string cup = capability("cup");
+  term::TermCodes codes;
+  codes.normal = expanded(tigetstr("sgr0"));
+  codes.clear = expanded(tigetstr("clear"));
+  // Writing the last cell of the screen must not scroll it.
+  if (cup.empty() || codes.normal.empty() || codes.clear.empty() || (flag("am") && !flag("xenl")))
+    return nullptr;
+  const std::string setaf = capability("setaf");
+  const std::string setab = capability("setab");
+  if (plan.depth != term::ColorDepth::Mono && (setaf.empty() || setab.empty())) return nullptr;
+  codes.bold = expanded(tigetstr("bold"));
+  codes.blink = expanded(tigetstr("blink"));
+  codes.reverse = expanded(tigetstr("rev"));
+  if (plan.depth != term::ColorDepth::Sixteen && codes.bold.empty()) return nullptr;
+  if (plan.depth == term::ColorDepth::Mono && codes.reverse.empty()) return nullptr;
+
+  codes.moveTo = [cup](int r, int c) { return withParameters(cup, r, c); };
+  if (const std::string hpa = capability("hpa"); !hpa.empty())
+    codes.toColumn = [hpa](int c) { return withParameters(hpa, c); };
+  if (const std::string cuf = capability("cuf"); !cuf.empty())
+    codes.right = [cuf](int n) { return withParameters(cuf, n); };
+  codes.foreground = [setaf](int n) { return withParameters(setaf, n); };
+  codes.background = [setab](int n) { return withParameters(setab, n); };
+  codes.defaultColors = expanded(tigetstr("op"));
+  codes.clearUsesBackground = flag("bce");
+
+  // Outside a UTF-8 locale, line glyphs come from the terminal's line-drawing set. In one, box
+  // lines stay Unicode though the set would take one byte where UTF-8 takes three: a terminal
+  // keeps the set's letters in its cells ("lqqk"), which is what copying or capturing it gives.
+  const std::string acsc = capability("acsc");
+  codes.lineDrawingOn = expanded(tigetstr("smacs"));
+  codes.lineDrawingOff = expanded(tigetstr("rmacs"));
+  const bool lineSet =
+      !acsc.empty() && !codes.lineDrawingOn.empty() && !codes.lineDrawingOff.empty();
+  auto acscChar = [&acsc](char name) -> char {
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
+      if (acsc[i] == name) return acsc[i + 1];
+    return 0;
+  };
+
+  std::array<term::TermGlyph, 256> glyphs;
+  for (int pc = 0; pc < 256; ++pc) {
+    const auto code = static_cast<std::uint8_t>(pc);
+    if (unicode) {
+      glyphs[pc] = {utf8(wideGlyph[pc]), false};
+      continue;
+    }
+    const term::NarrowGlyph narrow = term::narrowGlyph(code);
+    const char drawn = lineSet ? acscChar(vt100Name(narrow.line)) : 0;
+    if (drawn != 0) {
+      glyphs[pc] = {std::string(1, drawn), true};
+    } else {
+      glyphs[pc] = {std::string(1, narrow.ascii), false};
+    }
+  }
+
+  std::array<term::PairColors, 256> pairs{};
+  for (const term::PairColors& p : term::colorPairs(plan))
+    if (p.number >= 0 && p.number < 256) pairs[p.number] = p;
+  auto lookOf = [plan, pairs](int fg, int bg) {
+    const term::CellLook cell = term::cellLook(fg, bg, plan);
+    term::TermLook look;
+    if (cell.pair != 0) {
+      look.fg = pairs[cell.pair].fg;
+      look.bg = pairs[cell.pair].bg;
+    } else if (plan.depth != term::ColorDepth::Mono) {
+      // ncurses' pair 0 is white on black (the game never asks for the terminal's own colours).
+      look.fg = COLOR_WHITE;
+      look.bg = COLOR_BLACK;
+    }
+    look.bold = cell.bold;
+    look.blink = cell.blink;
+    look.reverse = cell.reverse;
+    return look;
+  };
+  return std::make_unique<term::FrameEncoder>(std::move(codes), glyphs, lookOf);
+}
+
+std::string lineDrawingSetUp() {
+  return expanded(tigetstr("enacs"));
+}
+
+void writeToTerminal(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      return;  // the terminal is gone; reading from it will tell
+    }
+  }
+}
+
+}  // namespace telva

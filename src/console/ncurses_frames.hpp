@@ -1,0 +1,26 @@
+#pragma once
+// The terminal back end's own frame output: a FrameEncoder set up from the terminal's description,
+// for terminals whose description has what it needs (else the back end lets ncurses draw).
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "console/term_colors.hpp"
+#include "console/term_frame.hpp"
+
+namespace telva {
+
+// After newterm. `wideGlyph` is what shows each PC code in a UTF-8 locale (`unicode`). Null when
+// the terminal lacks cursor addressing, colours the plan needs, or cannot write its last cell
+// without scrolling.
+std::unique_ptr<term::FrameEncoder> makeFrameEncoder(bool unicode, const term::ColorPlan& plan,
+                                                     const std::array<wchar_t, 256>& wideGlyph);
+
+// The terminal's sequence that enables its line-drawing set ("" when it needs none).
+std::string lineDrawingSetUp();
+
+// Writes all of `bytes` to standard output, past interruptions by signals.
+void writeToTerminal(const std::string& bytes);
+
+}  // namespace telva

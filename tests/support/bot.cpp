@@ -38,8 +38,17 @@ void Bot::attach() {
   backend_.whenIdle([this] { return nextKey(); });
 }
 
-std::string Bot::row(int r) const {
-  return backend_.shown().rowText(r);
+bool Bot::shows(int r, int column, std::string_view text) const {
+  const Screen& screen = backend_.shown();
+  const int last = kScreenColumns - static_cast<int>(text.size()) + 1;
+  for (int c = column == 0 ? 1 : column; c <= (column == 0 ? last : column); ++c) {
+    std::size_t i = 0;
+    while (i < text.size() &&
+           screen.at(r, c + static_cast<int>(i)).ch == static_cast<unsigned char>(text[i]))
+      ++i;
+    if (i == text.size()) return true;
+  }
+  return false;
 }
 
 int Bot::firstPlayableSlot(const GameState& s) {
@@ -63,12 +72,12 @@ int Bot::firstPlayableSlot(const GameState& s) {
 
 std::optional<std::string> Bot::nextKey() {
   ++keysPressed_;
-  if (row(22).rfind("Play again?", 0) == 0) {
+  if (shows(22, 1, "Play again?")) {
     ++handsFinished_;
     return handsFinished_ < handsToPlay_ ? "y" : "n";
   }
-  if (row(24).find("Press a key to play.") != std::string::npos) return std::string(" ");
-  if (row(20).rfind("What color?", 0) == 0) {
+  if (shows(24, 0, "Press a key to play.")) return std::string(" ");
+  if (shows(20, 1, "What color?")) {
     std::array<int, 4> counts{};
     for (int i = 1; i <= state_.playerCount; ++i) {
       const char c = colourOf(state_.playerHand[i]);
@@ -80,7 +89,7 @@ std::optional<std::string> Bot::nextKey() {
       if (counts[k] > counts[best]) best = k;
     return std::string(1, "bgry"[best]);
   }
-  if (row(20).rfind("Your turn.", 0) != 0) return std::nullopt;  // nothing a player could answer
+  if (!shows(20, 1, "Your turn.")) return std::nullopt;  // nothing a player could answer
 
   std::uniform_real_distribution<double> chance(0.0, 1.0);
   if (mischief_ > 0 && chance(random_) < mischief_) {

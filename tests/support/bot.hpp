@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "console/console.hpp"
 #include "console/scripted_backend.hpp"
@@ -30,7 +31,9 @@ class Bot {
   static int firstPlayableSlot(const GameState& state);
 
  private:
-  std::string row(int r) const;
+  // Whether row r of the screen shown holds `text` at `column`, or (column 0) anywhere; reads
+  // the cells in place, as long runs ask this for every key.
+  bool shows(int r, int column, std::string_view text) const;
 
   ScriptedBackend& backend_;
   const GameState& state_;

@@ -2,7 +2,9 @@
 // second, a signature of a seeded run that changes whenever the computer's play (or the deal, or
 // the scoring) does, and the keys of one seeded hand for replaying it in a real terminal.
 //
-//   bench_hands [--hands N] [--seed S]     hands per second over one run of N hands (20,000)
+//   bench_hands [--hands N] [--seed S] [--rounds R]
+//                                          hands per second over a run of N hands (20,000),
+//                                          the best of R runs (3)
 //   bench_hands --signature [N]            wins and totals of N hands from seed 1 (1,000)
 //   bench_hands --keys S                   the bot's keys for the first hand dealt from seed S,
 //                                          and the frames that hand showed
@@ -136,15 +138,20 @@ int printSignature(int hands) {
   return 0;
 }
 
-int printSpeed(int hands, std::uint64_t seed) {
-  const RunFigures f = playHands(hands, seed);
-  if (!f.closed) {
-    std::cerr << "bench_hands: the run did not close after " << hands << " hands\n";
-    return 1;
+int printSpeed(int hands, std::uint64_t seed, int rounds) {
+  // The best of a few rounds: other work on the machine only ever slows a round down.
+  RunFigures best;
+  for (int round = 0; round < rounds; ++round) {
+    RunFigures f = playHands(hands, seed);
+    if (!f.closed) {
+      std::cerr << "bench_hands: the run did not close after " << hands << " hands\n";
+      return 1;
+    }
+    if (round == 0 || f.seconds < best.seconds) best = f;
   }
   std::cout << "hands per second (scripted console, pace 0, one thread): "
-            << static_cast<long>(hands / f.seconds) << " (" << hands << " hands, " << f.keys
-            << " keys in " << f.seconds << " s)\n";
+            << static_cast<long>(hands / best.seconds) << " (best of " << rounds << " runs of "
+            << hands << " hands, " << best.keys << " keys, in " << best.seconds << " s)\n";
   return 0;
 }
 
@@ -157,20 +164,24 @@ int main(int argc, char** argv) {
       return printSignature(args.size() >= 2 ? std::stoi(args[1]) : 1000);
     if (args.size() == 2 && args[0] == "--keys") return printKeys(std::stoull(args[1]));
     int hands = 20000;
+    int rounds = 3;
     std::uint64_t seed = 1;
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
       if (args[i] == "--hands") {
         hands = std::stoi(args[i + 1]);
       } else if (args[i] == "--seed") {
         seed = std::stoull(args[i + 1]);
+      } else if (args[i] == "--rounds") {
+        rounds = std::stoi(args[i + 1]);
       } else {
         throw std::invalid_argument(args[i]);
       }
     }
-    if (args.size() % 2 != 0 || hands <= 0) throw std::invalid_argument("arguments");
-    return printSpeed(hands, seed);
+    if (args.size() % 2 != 0 || hands <= 0 || rounds <= 0) throw std::invalid_argument("arguments");
+    return printSpeed(hands, seed, rounds);
   } catch (const std::exception&) {
-    std::cerr << "usage: bench_hands [--hands N] [--seed S] | --signature [N] | --keys S\n";
+    std::cerr << "usage: bench_hands [--hands N] [--seed S] [--rounds R] | --signature [N] | "
+                 "--keys S\n";
     return 2;
   }
 }

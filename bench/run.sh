@@ -15,7 +15,9 @@ cmake --build build-bench --target telva bench_hands telva_tone_check >/dev/null
 b=build-bench
 # One core for the counting run, where the machine allows it.
 one_core=()
-command -v taskset >/dev/null && taskset -c 0 true 2>/dev/null && one_core=(taskset -c 0)
+last_core=$(($(nproc) - 1))
+command -v taskset >/dev/null && taskset -c "$last_core" true 2>/dev/null &&
+  one_core=(taskset -c "$last_core")
 
 echo "== telva $("$b/telva" --version | cut -d' ' -f2), $(uname -m), $(nproc) cores"
 # Both idle runs at once: each measures its own process.

@@ -45,11 +45,11 @@ def winsize(rows, columns):
 class Game:
     """One run of the program in a pty of its own (it is the session leader there)."""
 
-    def __init__(self, telva, args, term="xterm-256color"):
+    def __init__(self, telva, args, term="xterm-256color", locale="C.UTF-8"):
         env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "TERM": term,
-            "LC_ALL": "C.UTF-8",
+            "LC_ALL": locale,
         }
         self.started = time.perf_counter()
         pid, fd = pty.fork()
@@ -178,6 +178,14 @@ def main():
         failures.append(f"the cursor run ended with status {status}")
     full = statistics.mean(repaints)
 
+    # The same moves outside a UTF-8 locale, where box lines take one byte of the line-drawing set.
+    g = Game(a.telva, ["--seed", str(a.seed), "--pace", "100", tones], locale="C")
+    g.frame(quiet=0.15)
+    g.key(" ")
+    narrow_moves = [len(g.key("RIGHT" if i % 2 == 0 else "LEFT")[0]) for i in range(20)]
+    g.key("ESC")
+    g.end()
+
     # Whole hands played with --pace 0, each by the bot's keys for its seed.
     hand_bytes = frames = hand_keys = 0
     peak_hand = 0
@@ -207,6 +215,8 @@ def main():
     print(f"  first board         {len(board):6d}  (from the title to the first \"Your turn.\")")
     print(f"  cursor move         {statistics.median(moves):6.0f}  (median of {len(moves)}; "
           f"largest {max(moves)}; goal under 200)")
+    print(f"  cursor move, C      {statistics.median(narrow_moves):6.0f}  (LC_ALL=C: box lines "
+          f"from the terminal's line-drawing set)")
     print(f"  full repaint        {full:6.0f}  (the whole screen, after a change of size)")
     print(f"  whole hand, pace 0  {hand_bytes / a.hands:6.0f}  (mean of {a.hands} seeded hands: "
           f"{hand_keys} keys, {frames} frames; {frames} full repaints would be "

@@ -9,6 +9,7 @@
 #include <curses.h>
 #include <term.h>
 // clang-format on
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -213,6 +214,10 @@ void writeToTerminal(const std::string& bytes) {
     const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Someone made the terminal non-blocking: wait until it takes more.
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      if (poll(&out, 1, 1000) <= 0) return;
     } else if (n < 0 && errno != EINTR) {
       return;  // the terminal is gone; reading from it will tell
     }

@@ -34,6 +34,7 @@ TEST(RunProgram, EveryFaultReachesTheCrashReportWithItsCode) {
       {"memory", [] { throw std::bad_alloc(); }, 7},
       {"string", [] { throw std::length_error("x"); }, 14},
       {"subscript", [] { throw std::out_of_range("x"); }, 9},
+      {"overflow", [] { throw std::overflow_error("x"); }, 6},
       {"other", [] { throw std::runtime_error("x"); }, 51},
       {"not an exception class", [] { throw 42; }, 51},
   };

@@ -53,6 +53,34 @@ void drawSlotFrame(Context& ctx, int slot, int fg) {
   con.setColor(color::kLightGrey, color::kBlack);
 }
 
+bool isFrameGlyph(std::uint8_t ch) {
+  for (char g : {glyph::kTopLeft, glyph::kTopRight, glyph::kBottomLeft, glyph::kBottomRight,
+                 glyph::kHorizontal, glyph::kVertical})
+    if (ch == static_cast<std::uint8_t>(g)) return true;
+  return false;
+}
+
+// Turns the frame cells of a card that still show the highlight grey again. Cards of the last
+// rows share cells with the card in play and the bottom rows, which the computer's move may have
+// drawn over since; those cells are left as they are.
+void takeOffHighlight(Context& ctx, int slot) {
+  Console& con = ctx.con;
+  const int top = slotRow(ctx.state, slot);
+  const int left = slotColumn(ctx.state, slot);
+  for (int r = top; r < top + kCardHeight && r <= kScreenRows; ++r) {
+    for (int c = left; c < left + kCardWidth; ++c) {
+      const bool onFrame =
+          r == top || r == top + kCardHeight - 1 || c == left || c == left + kCardWidth - 1;
+      const Cell cell = con.screen().at(r, c);
+      if (!onFrame || cell.fg != color::kWhite || !isFrameGlyph(cell.ch)) continue;
+      con.setColor(color::kLightGrey, cell.bg);
+      con.setCursor(r, c);
+      con.putText(std::string(1, static_cast<char>(cell.ch)));
+    }
+  }
+  con.setColor(color::kLightGrey, color::kBlack);
+}
+
 // After a pass nothing lays the hand out again, so the highlight may still stand where the player
 // left it; the screen is the only record of where that is.
 void highlightFirstCard(Context& ctx) {
@@ -60,7 +88,7 @@ void highlightFirstCard(Context& ctx) {
   for (int slot = 2; slot <= s.playerCount; ++slot) {
     const Cell& corner = ctx.con.screen().at(slotRow(s, slot), slotColumn(s, slot));
     if (corner.ch == static_cast<unsigned char>(glyph::kTopLeft) && corner.fg == color::kWhite)
-      drawSlotFrame(ctx, slot, color::kLightGrey);
+      takeOffHighlight(ctx, slot);
   }
   if (s.playerCount >= 1) drawSlotFrame(ctx, 1, color::kWhite);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/faults.hpp"
 #include "game/endings.hpp"
 #include "screen/board.hpp"
 #include "support/game_fixture.hpp"
@@ -376,6 +377,48 @@ TEST(PlayerTurn, EveryTurnStartsWithTheHighlightOnTheFirstCard) {
   EXPECT_EQ(start.cursorRow, 3);
   EXPECT_EQ(start.cursorColumn, 1);
   EXPECT_EQ(t.state.cardInPlay, code('B', "1"));
+}
+
+}  // namespace
+}  // namespace telva
+
+namespace telva {
+namespace {
+
+// A pass with the cursor on a card of the last rows: the computer's move redraws the card in play
+// and the bottom rows over that card's frame, and the next turn's taking off of the highlight must
+// leave them as they are.
+TEST(PlayerTurn, TakingTheHighlightOffALastRowCardLeavesThePlayAreaAlone) {
+  struct Case {
+    int hand;      // cards before the draw
+    int cursorOn;  // slot the cursor is left on
+  };
+  for (const Case c : {Case{27, 28}, Case{22, 23}, Case{27, 21}}) {
+    std::vector<CardCode> hand;
+    for (int i = 0; i < c.hand; ++i) hand.push_back(code('B', "1"));
+    Turn t(hand, code('R', "WD4"), "G");
+    // End draws (the cursor goes back to card 1), arrows walk to the card, End passes.
+    t.backend.press(key::kEnd);
+    int steps = c.cursorOn - 1;
+    for (int i = 0; i < steps; ++i) t.backend.press(key::kRight);
+    t.backend.press(key::kEnd);
+    ASSERT_EQ(t.run(), TurnOutcome::Passed);
+    ASSERT_EQ(t.state.cursorIndex, c.cursorOn);
+    // What the computer's move leaves on the screen.
+    refreshPlayArea(t.ctx);
+    const Screen before = t.con.screen();
+    EXPECT_THROW(t.run(), RunStop) << "no more keys: the new turn waits";
+    const Screen& after = t.backend.shown();
+    EXPECT_EQ(after.rowText(25), before.rowText(25)) << c.cursorOn;
+    EXPECT_EQ(after.rowText(24), before.rowText(24)) << c.cursorOn;
+    for (int r = 19; r <= 23; ++r)
+      for (int col = 68; col <= 76; ++col)
+        EXPECT_EQ(after.at(r, col), before.at(r, col)) << r << "," << col << " card " << c.cursorOn;
+    EXPECT_EQ(after.at(3, 1).fg, 15) << "the first card carries the highlight";
+    const int row = slotRow(c.cursorOn);
+    const int column = slotColumn(c.cursorOn);
+    EXPECT_EQ(after.at(row, column).fg, 7) << "the old highlight is off, card " << c.cursorOn;
+  }
 }
 
 }  // namespace

@@ -136,7 +136,8 @@ TEST(DrawCard, TheNinetyFourthDrawBringsInANewDeck) {
     EXPECT_EQ(notice.textAt(1, 31, 35), std::string(35, ' '));
     EXPECT_EQ(notice.textAt(1, 66, 15), std::string(15, 'Z')) << "only 65 columns are blanked";
 
-    // The notice is gone again; the header itself is drawn by the board, between 17 and 59.
+    // The notice is gone again and the header is back between columns 17 and 59.
+    EXPECT_EQ(g.text(1, 17, 43), "-----      T    E    L    V    A      -----");
     EXPECT_EQ(g.text(1, 1, 16), std::string(16, ' '));
     EXPECT_EQ(g.text(1, 60, 6), std::string(6, ' '));
     EXPECT_EQ(g.text(1, 66, 15), std::string(15, 'Z'));

@@ -27,6 +27,9 @@ TEST(EndOfHand, PlayerWinScoresTheComputersCardsAndRevealsThem) {
   EXPECT_EQ(g.state.playerWins, 1);
   EXPECT_EQ(g.state.computerWins, 0);
   EXPECT_EQ(g.state.cheatMode, kSuperCheat) << "the computer's cards are shown";
+  EXPECT_EQ(g.text(25, 1, 22), "Computer has  7 W = 2 ");
+  EXPECT_EQ(g.cell(25, 15).fg, 2) << "the green 7 in green";
+  EXPECT_EQ(g.cell(25, 17).fg, 5) << "the wild card in magenta";
   EXPECT_EQ(g.row(18), padded("You win!   Your score is 57 points."));
   EXPECT_EQ(g.row(19), padded("You have won 1 game.   The computer has won 0 games."));
   EXPECT_EQ(g.row(20), padded("Your total score is 57.   Computer's total score is 0."));
@@ -58,6 +61,7 @@ TEST(EndOfHand, ToneAtEveryEndAndTheLowToneOnlyWithSound) {
       EXPECT_EQ(tones[1].freqHz, 220);
     }
     EXPECT_EQ(g.state.cheatMode, 0) << "the computer's win reveals nothing";
+    EXPECT_EQ(g.text(25, 1, 14), std::string(14, ' ')) << "the computer's line is not drawn";
   }
 }
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "console/faults.hpp"
 #include "game/endings.hpp"
+#include "game/scoring.hpp"
+#include "screen/board.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -26,6 +29,9 @@ TEST(ComputerMove, PausesAnimatesAndRefreshesInOrder) {
   g.setPlayerHand({code('B', "1"), code('B', "2")});
   g.setComputerHand({code('G', "4"), code('R', "7"), code('Y', "9")});
   g.state.cardInPlay = code('R', "3");
+  g.con.setCursor(20, 1);
+  g.con.putText(std::string(60, 'x'));  // whatever the last message left
+  drawPlayArea(g.ctx);
   const bool over = computerMoves(g.ctx);
 
   EXPECT_FALSE(over);
@@ -40,11 +46,14 @@ TEST(ComputerMove, PausesAnimatesAndRefreshesInOrder) {
   std::string expected = "Computer's turn.  Computer plays . .";
   for (int k = 1; k <= 8; ++k) {
     const Screen& frame = waits[k].frame;
-    EXPECT_EQ(frame.textAt(20, 1, static_cast<int>(expected.size()) + 1), expected + " ") << k;
+    const std::string rest(60 - expected.size(), ' ');
+    EXPECT_EQ(frame.textAt(20, 1, 60), expected + rest) << "frame " << k << " on a cleared line";
     EXPECT_EQ(frame.at(20, 1).fg, 11);
     expected += " .";
   }
-  // The 0.5-second pause still shows the old card count: the refresh comes after the animation.
+  // The first pause still shows the old card count: the refresh comes after the animation.
+  EXPECT_EQ(testing::readable(waits[0].frame.textAt(25, 1, 24)), "Computer has  # # # = 3 ");
+  EXPECT_EQ(g.text(25, 1, 22), "Computer has  # # = 2 ");
   EXPECT_EQ(g.text(20, 1, 65), std::string(65, ' ')) << "the animation line is cleared";
 }
 
@@ -77,7 +86,31 @@ TEST(ComputerMove, APassGoesStraightBackToThePlayer) {
   EXPECT_EQ(g.state.playersTurn, kTrue);
   EXPECT_EQ(g.state.cardInPlay, code('R', "5"));
   EXPECT_EQ(g.state.computerCount, 3);
-  for (const auto& p : g.timeline()) EXPECT_NE(p, "W0.3") << "no animation after a pass";
+  EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W0.75", "W0.5", "W0.5", "W1", "W1"}))
+      << "the draw and the pass, then no animation, refresh or effect";
+  EXPECT_EQ(g.text(25, 1, 24), "Computer has  # # # = 3 ") << "the drawn card is on the line";
+}
+
+TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {
+  TestGame g;
+  g.setPlayerHand({code('R', "S"), code('R', "4"), code('G', "9")});
+  g.setComputerHand({code('G', "1"), code('Y', "2")});
+  g.state.cardInPlay = code('R', "5");
+  g.state.nextDeckIndex = 16;
+  g.state.deck.fill(code('B', "8"));  // the computer draws and passes
+  redrawBoard(g.ctx);
+  // Enter plays the S; the next Enter (the red 4, now first) comes at the player's own prompt.
+  g.backend.press({key::kEnterKey, key::kEnterKey});
+  std::vector<std::string> timelineAtSecondKey;
+  int enters = 0;
+  g.backend.onKeyTaken([&](const std::string&) {
+    if (++enters == 2) timelineAtSecondKey = g.timeline();
+  });
+  EXPECT_THROW(turnLoop(g.ctx), RunStop) << "the script ends at the player's next turn";
+  ASSERT_EQ(enters, 2);
+  EXPECT_TRUE(timelineAtSecondKey.empty()) << "no computer move, not even a draw, in between";
+  EXPECT_EQ(g.state.playerCount, 1);
+  EXPECT_EQ(g.state.playAgain, kFalse) << "the extra move was used";
 }
 
 TEST(ComputerMove, ALastDrawTwoStillMakesThePlayerDrawBeforeTheHandEnds) {
@@ -89,8 +122,10 @@ TEST(ComputerMove, ALastDrawTwoStillMakesThePlayerDrawBeforeTheHandEnds) {
   for (int i = 1; i <= kDeckSize; ++i) g.state.deck[i] = code('G', "6");
   EXPECT_TRUE(computerMoves(g.ctx)) << "the hand is over";
   EXPECT_EQ(g.state.computerCount, 0);
-  EXPECT_EQ(g.state.playerCount, 3) << "the penalty cards are drawn and will be scored";
+  EXPECT_EQ(g.state.playerCount, 3) << "the penalty cards are drawn";
   EXPECT_EQ(g.state.playAgain, kTrue) << "left set until the next game is set up";
+  endOfHand(g.ctx);
+  EXPECT_EQ(g.state.handScore, 1 + 6 + 6) << "and scored";
 }
 
 struct AnswerCase {
@@ -99,7 +134,9 @@ struct AnswerCase {
   bool ends;  // true: the run ends (no); false: another game (yes)
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PlayAgainAnswer : public ::testing::TestWithParam<AnswerCase> {};
 

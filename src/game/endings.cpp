@@ -11,7 +11,9 @@ void closeProgram(Context& ctx) {
 void reportCrash(Context& ctx, int faultCode) {
   const std::string words = "     Error number";
   const std::string closing = "caused this program to crash.     ";
-  std::string line = words + " " + std::to_string(faultCode) + " " + closing;
+  // The report line as it stands on the board; standard error gets it too, so it can still be
+  // read once the terminal is restored.
+  const std::string line = words + " " + std::to_string(faultCode) + " " + closing;
   try {
     ctx.con.setColor(7, 0);
     ctx.con.putLine("");
@@ -21,8 +23,7 @@ void reportCrash(Context& ctx, int faultCode) {
   } catch (...) {
     // The report still reaches standard error.
   }
-  throw ProgramEnd{
-      1, "telva: Error number " + std::to_string(faultCode) + " caused this program to crash."};
+  throw ProgramEnd{1, line};
 }
 
 }  // namespace telva

@@ -38,8 +38,8 @@ TEST(ReportCrash, WritesTheReportOnTheNextLineAndFailsTheRun) {
     FAIL() << "reportCrash returned";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 1) << "a crash is never reported as success";
-    EXPECT_NE(end.errorLine.find("Error number 5 caused this program to crash."),
-              std::string::npos);
+    EXPECT_EQ(end.errorLine, "     Error number 5 caused this program to crash.     ")
+        << "standard error gets the board's report line";
   }
   const std::string report = "     Error number 5 caused this program to crash.     ";
   EXPECT_EQ(g.text(21, 1, 80), report + std::string(80 - report.size(), ' '));

@@ -46,9 +46,9 @@ TEST(RunProgram, EveryFaultReachesTheCrashReportWithItsCode) {
     EXPECT_EQ(out.kind, RunOutcome::Kind::Crashed) << c.name;
     EXPECT_EQ(out.status, 1) << c.name;
     EXPECT_EQ(out.faultCode, c.code) << c.name;
-    EXPECT_EQ(out.message,
-              "telva: Error number " + std::to_string(c.code) + " caused this program to crash.")
-        << c.name;
+    EXPECT_EQ(out.message, "     Error number " + std::to_string(c.code) +
+                               " caused this program to crash.     ")
+        << c.name << ": the board's report line, for standard error";
     // The report stands on the screen too.
     bool shown = false;
     for (int r = 1; r <= 25; ++r)

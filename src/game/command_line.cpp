@@ -112,7 +112,7 @@ std::string usageText() {
          "Options:\n"
          "  F          (a word starting with F) fast start: short title, no key legend\n"
          "  --seed N   deal from seed N instead of the clock, to replay a run\n"
-         "  --pace X   scale every pause by X (0 skips them, 0.5 is twice as fast)\n"
+         "  --pace X   scale every pause by X, 0 to 100 (0 skips them, 0.5 is twice as fast)\n"
          "  --tones=M  auto: pitched tones when a sound device opens, else the bell;\n"
          "             bell: always the terminal bell; off: silent\n"
          "  --help     this text\n"

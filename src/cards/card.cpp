@@ -47,6 +47,12 @@ int cardPoints(const std::string& valueToken) {
   return 0;
 }
 
+std::string currentColor(GameState& state) {
+  if (isWildCode(state.cardInPlay)) return state.wildColor;
+  cardName(state, state.cardInPlay);
+  return state.colorLetter;
+}
+
 int handPoints(GameState& state, const Hand& hand, int count) {
   int total = 0;
   for (int i = 1; i <= count && i <= kHandCapacity; ++i) {

@@ -15,6 +15,10 @@ int cardPoints(const std::string& valueToken);
 // Total points of slots 1..count of a hand.
 int handPoints(GameState& state, const Hand& hand, int count);
 
+// The colour a card must match now: the colour named for a W or WD4 in play (empty when none was
+// named), else the colour of the card in play.
+std::string currentColor(GameState& state);
+
 // True for the eight W and WD4 codes.
 bool isWildCode(CardCode code);
 // True when a value token is a number ("0".."9").

@@ -24,9 +24,10 @@ struct Target {
 };
 
 Target targetOf(GameState& s) {
+  Target t;
+  t.color = currentColor(s);
   cardName(s, s.cardInPlay);
-  Target t{s.colorLetter, s.valueToken};
-  if (isWildCode(s.cardInPlay)) t.color = s.wildColor;
+  t.value = s.valueToken;
   return t;
 }
 

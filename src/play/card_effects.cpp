@@ -126,12 +126,6 @@ void penaltyCards(Context& ctx, int n) {
 
 }  // namespace
 
-std::string currentColor(GameState& state) {
-  if (isWildCode(state.cardInPlay)) return state.wildColor;
-  cardName(state, state.cardInPlay);
-  return state.colorLetter;
-}
-
 std::string computerColorChoice(GameState& state) {
   std::array<int, kWildColours.size()> counts{};
   for (int i = 1; i <= state.computerCount; ++i) {

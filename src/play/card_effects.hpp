@@ -10,7 +10,5 @@ namespace telva {
 void applyCardEffect(Context& ctx);
 // The colour the computer names for its wild card: "B", "G", "R" or "Y".
 std::string computerColorChoice(GameState& state);
-// The colour a card must match now.
-std::string currentColor(GameState& state);
 
 }  // namespace telva

@@ -47,7 +47,7 @@ void refuse(Context& ctx, const std::string& message) {
   con.waitSeconds(kRefusalSeconds);
   con.setCursor(kRefusalRow, 1);
   con.putText(std::string(kRefusalBlanks, ' '));
-  con.setCursor(row, column);
+  con.restoreCursor(row, column);
   ctx.state.playRefused = kTrue;
 }
 
@@ -66,7 +66,7 @@ void playSelectedCard(Context& ctx, int slot) {
 
   if (offeredValue == "W") return;
   if (offeredValue == "WD4") {
-    const std::string mustMatch = onWild ? s.wildColor : playColour;
+    const std::string mustMatch = currentColor(s);
     if (holdsColour(s, mustMatch))
       refuse(ctx, "You must play your " + colourWord(mustMatch) + "cards first.");
     return;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/game_fixture.hpp"
 
@@ -142,6 +143,26 @@ TEST(HandPoints, CountsOnlySlotsUpToTheCount) {
   h[1] = code('B', "5");
   h[2] = code('B', "W");  // beyond the count: not part of the hand
   EXPECT_EQ(handPoints(s, h, 1), 5);
+}
+
+TEST(CurrentColor, IsTheNamedColourOnAWildCardAndTheCardsOwnOtherwise) {
+  struct Case {
+    CardCode inPlay;
+    std::string wildColor;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {code('R', "7"), "B", "R"},
+      {code('Y', "D2"), "", "Y"},
+      {code('X', "W"), "B", "B"},
+      {code('X', "WD4", 2), "G", "G"},
+  };
+  for (const auto& tc : cases) {
+    testing::TestGame g;
+    g.state.cardInPlay = tc.inPlay;
+    g.state.wildColor = tc.wildColor;
+    EXPECT_EQ(currentColor(g.state), tc.expected) << tc.inPlay;
+  }
 }
 
 }  // namespace

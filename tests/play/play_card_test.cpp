@@ -153,25 +153,5 @@ TEST(PlaySelectedCard, JudgesByColourValueAndTheWildRules) {
   }
 }
 
-TEST(CurrentColor, IsTheNamedColourOnAWildCardAndTheCardsOwnOtherwise) {
-  struct Case {
-    CardCode inPlay;
-    std::string wildColor;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
-      {code('R', "7"), "B", "R"},
-      {code('Y', "D2"), "", "Y"},
-      {code('X', "W"), "B", "B"},
-      {code('X', "WD4", 2), "G", "G"},
-  };
-  for (const auto& tc : cases) {
-    TestGame g;
-    g.state.cardInPlay = tc.inPlay;
-    g.state.wildColor = tc.wildColor;
-    EXPECT_EQ(currentColor(g.state), tc.expected) << tc.inPlay;
-  }
-}
-
 }  // namespace
 }  // namespace telva

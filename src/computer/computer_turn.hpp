@@ -1,13 +1,13 @@
 #pragma once
 
+#include <optional>
+
 #include "game/context.hpp"
 
 namespace telva {
 
-// The slot of computerHand the computer would play, or 0 when it must draw.
-int chooseComputerCard(GameState& state);
-// The computer's move: plays a card (cardInPlay, computerPlayed = -1) or draws and maybe passes
-// (playersTurn = -1).
-void computerTurn(Context& ctx);
+// The computer's move as it is shown: the slot of its hand it plays (chosen at once, or drawn
+// and found to fit), or none when it drew and passes. The card stays in the hand.
+std::optional<int> computerTurn(Context& ctx);
 
 }  // namespace telva

@@ -86,9 +86,7 @@ void Console::pauseSeconds(double seconds) {
 }
 
 double Console::randomUnit() {
-  // 53 random bits scaled into [0, 1): the same sequence for a seed on every machine, which the
-  // standard distributions do not promise.
-  return static_cast<double>(random_() >> 11) * 0x1.0p-53;
+  return random_.next();
 }
 
 void Console::seedRandom(std::uint64_t seed) {

@@ -3,11 +3,11 @@
 // source. All writes go to the Screen model; the back end is asked to show it before each wait.
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "console/backend.hpp"
+#include "console/random.hpp"
 #include "console/screen.hpp"
 
 namespace telva {
@@ -69,8 +69,10 @@ class Console {
   // Ends after `seconds` or at once when a key is queued; the key stays queued.
   void pauseSeconds(double seconds);
 
+  // Uniform in [0, 1); the standard distributions do not promise the same sequence everywhere.
   double randomUnit();
   void seedRandom(std::uint64_t seed);
+  UnitRandom& random() { return random_; }
 
   // Every wait of the game is scaled by this factor (0 skips them).
   void setPace(double pace) { pace_ = pace; }
@@ -82,7 +84,7 @@ class Console {
  private:
   Backend& backend_;
   Screen screen_;
-  std::mt19937_64 random_{0};
+  UnitRandom random_;
   double pace_ = 1.0;
 };
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cards/card.hpp"
+#include "rules/card.hpp"
 #include "screen/board.hpp"
 #include "screen/layout.hpp"
 
@@ -23,9 +23,10 @@ void endOfHand(Context& ctx) {
   con.setCursor(kResultRow, 1);
   con.tone(880, 1);
 
-  if (s.computerCount <= 0) {
+  const Table& t = s.table;
+  if (t.computer.count <= 0) {
     con.putText("Computer wins!   Computer's score is");
-    s.handScore = handPoints(s, s.playerHand, s.playerCount);
+    s.handScore = handPoints(t.player.cards, t.player.count);
     s.computerTotal += s.handScore;
     s.computerWins += 1;
   } else {
@@ -34,7 +35,7 @@ void endOfHand(Context& ctx) {
       drawPlayArea(ctx);  // reveals the computer's cards
     }
     con.putText("You win!   Your score is");
-    s.handScore = handPoints(s, s.computerHand, s.computerCount);
+    s.handScore = handPoints(t.computer.cards, t.computer.count);
     s.playerTotal += s.handScore;
     s.playerWins += 1;
   }

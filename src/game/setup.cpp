@@ -1,6 +1,7 @@
 #include "game/setup.hpp"
 
 #include "cards/deck.hpp"
+#include "rules/deck.hpp"
 #include "screen/board.hpp"
 #include "screen/layout.hpp"
 
@@ -8,14 +9,11 @@ namespace telva {
 
 void setUpGame(Context& ctx) {
   GameState& s = ctx.state;
-  buildDeck(s.deck);
-  shuffleDeck(ctx, s.deck, kDeckSize);
-  dealHands(ctx, s.playerHand, s.computerHand);
-  s.nextDeckIndex = 16;
+  buildDeck(s.table.deck);
+  shuffleDeck(ctx, s.table.deck, kDeckSize);
+  startHand(s.table);
   s.cheatMode = kCheatOff;
   s.soundMode = kFalse;
-  s.playerHasDrawn = kFalse;
-  s.playAgain = kFalse;
   s.gameNumber += 1;
   s.handTopRow = kHandTopRow;
   s.handLeftColumn = kHandLeftColumn;

@@ -1,20 +1,12 @@
 #pragma once
-// The shared variables of one run. Slots are 1-based as the game counts them: slot 0 of the deck
-// and of each hand is never used.
+// The shared variables of one run: the table of the hand being played and what the game keeps
+// around it.
 
-#include <array>
 #include <cstdint>
-#include <string>
+
+#include "rules/table.hpp"
 
 namespace telva {
-
-using CardCode = std::int16_t;  // 1..108 a card, 0 an empty slot or the end of a hand
-
-inline constexpr int kDeckSize = 108;
-inline constexpr int kHandCapacity = 28;
-
-using Deck = std::array<CardCode, kDeckSize + 1>;
-using Hand = std::array<CardCode, kHandCapacity + 1>;
 
 // Flags are 0 for false and -1 for true, as everywhere in the game.
 inline constexpr std::int16_t kTrue = -1;
@@ -24,22 +16,8 @@ inline constexpr std::int16_t kCheatOn = -1;
 inline constexpr std::int16_t kSuperCheat = 99;
 
 struct GameState {
-  Deck deck{};
-  std::int16_t nextDeckIndex = 0;
-  Hand playerHand{};
-  std::int16_t playerCount = 0;
-  Hand computerHand{};
-  std::int16_t computerCount = 0;
-  CardCode cardInPlay = 0;
-  std::string wildColor;
-  std::string colorLetter;
-  std::string valueToken;
+  Table table;
   std::int16_t cursorIndex = 0;
-  std::int16_t playersTurn = 0;
-  std::int16_t playerHasDrawn = 0;
-  std::int16_t playRefused = 0;
-  std::int16_t playAgain = 0;
-  std::int16_t computerPlayed = 0;
   std::int16_t soundMode = 0;
   std::int16_t cheatMode = 0;
   std::int16_t fastStart = 0;

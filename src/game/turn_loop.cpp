@@ -1,6 +1,7 @@
 #include "game/turn_loop.hpp"
 
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "cards/deck.hpp"
@@ -9,6 +10,7 @@
 #include "game/scoring.hpp"
 #include "play/card_effects.hpp"
 #include "play/player_turn.hpp"
+#include "rules/deck.hpp"
 #include "screen/board.hpp"
 #include "screen/layout.hpp"
 
@@ -21,8 +23,8 @@ inline constexpr double kFrameSeconds = 0.3;
 inline constexpr double kBeforeAnimation = 0.5;
 inline constexpr double kAfterRefresh = 1.0;
 
-bool handIsOver(const GameState& s) {
-  return s.playerCount <= 0 || s.computerCount <= 0;
+bool handIsOver(const Table& t) {
+  return t.player.count <= 0 || t.computer.count <= 0;
 }
 
 void animateComputerPlay(Context& ctx) {
@@ -56,38 +58,28 @@ bool askPlayAgain(Context& ctx) {
 }  // namespace
 
 bool computerMoves(Context& ctx) {
-  GameState& s = ctx.state;
+  Table& t = ctx.state.table;
   for (;;) {
-    s.playersTurn = kFalse;
-    computerTurn(ctx);
-    if (s.playersTurn == kTrue) return false;  // it passed
-    if (s.computerPlayed == kTrue) {
-      s.computerPlayed = kFalse;
-      removeFromComputerHand(ctx);
-    }
+    const std::optional<int> slot = computerTurn(ctx);
+    if (!slot) return false;  // it passed
+    playFromHand(t, Side::Computer, *slot);
     ctx.con.waitSeconds(kBeforeAnimation);
     animateComputerPlay(ctx);
     refreshPlayArea(ctx);
     ctx.con.waitSeconds(kAfterRefresh);
-    applyCardEffect(ctx);
-    if (s.computerCount > 0 && s.playAgain == kTrue) {
-      s.playAgain = kFalse;
-      continue;
-    }
-    return handIsOver(s);
+    const bool movesAgain = applyCardEffect(ctx, Side::Computer);
+    if (t.computer.count > 0 && movesAgain) continue;
+    return handIsOver(t);
   }
 }
 
 void turnLoop(Context& ctx) {
-  GameState& s = ctx.state;
+  const Table& t = ctx.state.table;
   for (;;) {
     const TurnOutcome outcome = playerTurn(ctx);
-    if (outcome == TurnOutcome::Played) {
-      if (s.playerCount > 0 && s.playAgain == kTrue) {
-        s.playAgain = kFalse;
-        continue;
-      }
-      if (handIsOver(s)) break;
+    if (outcome != TurnOutcome::Passed) {
+      if (t.player.count > 0 && outcome == TurnOutcome::PlayedMovesAgain) continue;
+      if (handIsOver(t)) break;
     }
     if (computerMoves(ctx)) break;
   }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include "game/context.hpp"
 
 namespace telva {
 
-// Carries out the effect of cardInPlay for the side named by playersTurn.
-void applyCardEffect(Context& ctx);
-// The colour the computer names for its wild card: "B", "G", "R" or "Y".
-std::string computerColorChoice(GameState& state);
+// Carries out what the card in play does now that `mover` has played it: the colour named for a
+// wild card, the opponent's penalty cards. True when the mover moves again.
+bool applyCardEffect(Context& ctx, Side mover);
 
 }  // namespace telva

@@ -6,6 +6,7 @@
 #include "cards/deck.hpp"
 #include "game/endings.hpp"
 #include "play/play_card.hpp"
+#include "rules/deck.hpp"
 #include "screen/board.hpp"
 #include "screen/card_face.hpp"
 #include "screen/hand_layout.hpp"
@@ -24,7 +25,7 @@ constexpr double kToggleSeconds = 1.0;
 constexpr double kPassSeconds = 1.0;
 constexpr double kAfterDrawSeconds = 2;
 
-enum class KeyResult { Continue, Played, Passed, Refused };
+enum class KeyResult { Continue, Played, PlayedMovesAgain, Passed, Refused };
 
 std::string upperCase(std::string k) {
   if (k.size() == 1) k[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
@@ -48,7 +49,7 @@ void drawSlotFrame(Context& ctx, int slot, int fg) {
   Console& con = ctx.con;
   const int r = slotRow(ctx.state, slot);
   const int c = slotColumn(ctx.state, slot);
-  con.setColor(fg, cardBackground(ctx.state.playerHand[slot]));
+  con.setColor(fg, cardBackground(ctx.state.table.player.cards[slot]));
   drawCardFrame(con, r, c);
   con.setColor(color::kLightGrey, color::kBlack);
 }
@@ -85,17 +86,17 @@ void takeOffHighlight(Context& ctx, int slot) {
 // left it; the screen is the only record of where that is.
 void highlightFirstCard(Context& ctx) {
   const GameState& s = ctx.state;
-  for (int slot = 2; slot <= s.playerCount; ++slot) {
+  for (int slot = 2; slot <= s.table.player.count; ++slot) {
     const Cell& corner = ctx.con.screen().at(slotRow(s, slot), slotColumn(s, slot));
     if (corner.ch == static_cast<unsigned char>(glyph::kTopLeft) && corner.fg == color::kWhite)
       takeOffHighlight(ctx, slot);
   }
-  if (s.playerCount >= 1) drawSlotFrame(ctx, 1, color::kWhite);
+  if (s.table.player.count >= 1) drawSlotFrame(ctx, 1, color::kWhite);
 }
 
 void startTurn(Context& ctx) {
   GameState& s = ctx.state;
-  s.playersTurn = kTrue;
+  s.table.toMove = Side::Player;
   showTurnPrompt(ctx);
   s.savedRow = s.handTopRow;
   s.savedColumn = s.handLeftColumn;
@@ -161,13 +162,15 @@ void toggleCheat(Context& ctx) {
 void drawOrPass(Context& ctx, KeyResult& result) {
   GameState& s = ctx.state;
   Console& con = ctx.con;
-  if (s.playerHasDrawn != kTrue) {
-    s.playerHasDrawn = kTrue;
-    if (s.playerCount >= kHandCapacity) {
+  if (s.table.drawn == TurnDraw::None) {
+    noteDraw(s.table, Side::Player);
+    if (s.table.player.count >= kHandCapacity) {
+      s.table.drawn = TurnDraw::HandFull;
       con.tone(440, 1);  // no room for another card; the next End passes
       return;
     }
-    drawCard(ctx);
+    s.table.drawn = TurnDraw::Took;
+    drawCard(ctx, Side::Player);
     toFirstCard(ctx);
     layOutHand(ctx);
     showTurnPrompt(ctx);
@@ -182,7 +185,7 @@ void drawOrPass(Context& ctx, KeyResult& result) {
   con.putLine(" Passing . . . .");
   con.setColor(color::kLightGrey, color::kBlack);
   con.waitSeconds(kPassSeconds);
-  s.playerHasDrawn = kFalse;
+  s.table.drawn = TurnDraw::None;
   result = KeyResult::Passed;
 }
 
@@ -201,13 +204,11 @@ KeyResult actOnKey(Context& ctx, const std::string& k) {
   } else if (k == key::kEnd) {
     drawOrPass(ctx, result);
   } else if (k == key::kEnterKey) {
-    playSelectedCard(ctx, ctx.state.cursorIndex);
-    if (ctx.state.playRefused == kTrue) {
+    if (playSelectedCard(ctx, ctx.state.cursorIndex) != Verdict::Accepted) {
       showRefusedBoard(ctx);
       result = KeyResult::Refused;
     } else {
-      playAcceptedCard(ctx);
-      result = KeyResult::Played;
+      result = playAcceptedCard(ctx) ? KeyResult::PlayedMovesAgain : KeyResult::Played;
     }
   } else if (k == key::kEscKey) {
     closeProgram(ctx);
@@ -230,7 +231,7 @@ void showTurnPrompt(Context& ctx) {
   con.setColor(color::kYellow, color::kBlack);
   con.putText("Your turn.  ");
   con.setColor(color::kLightGrey, color::kBlack);
-  if (ctx.state.playerHasDrawn != kTrue) {
+  if (ctx.state.table.drawn == TurnDraw::None) {
     con.putText(std::string{glyph::kArrowLeft, ' ', glyph::kArrowUp, ' ', glyph::kArrowDown, ' ',
                             glyph::kArrowRight, ' '});
     con.putText("  {S} {C} {?} ");
@@ -249,6 +250,7 @@ TurnOutcome playerTurn(Context& ctx) {
     KeyResult result = KeyResult::Continue;
     while (result == KeyResult::Continue) result = actOnKey(ctx, upperCase(ctx.con.waitKey()));
     if (result == KeyResult::Played) return TurnOutcome::Played;
+    if (result == KeyResult::PlayedMovesAgain) return TurnOutcome::PlayedMovesAgain;
     if (result == KeyResult::Passed) return TurnOutcome::Passed;
     // A refused card: the turn starts over, a draw already made still counts.
   }

@@ -4,7 +4,11 @@
 
 namespace telva {
 
-enum class TurnOutcome { Played, Passed };
+enum class TurnOutcome {
+  Played,
+  PlayedMovesAgain,  // the card gives the player another move
+  Passed,
+};
 
 // The player's turn: prompt, keys, until a card is accepted or the player passes. Esc ends the
 // run through closeProgram.

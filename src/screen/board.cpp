@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "cards/card.hpp"
+#include "rules/card.hpp"
 #include "screen/card_face.hpp"
 #include "screen/hand_layout.hpp"
 #include "screen/layout.hpp"
@@ -39,24 +39,23 @@ constexpr LegendPiece kLegend[] = {
 };
 
 struct WildLabel {
-  char letter;
   std::string_view text;
   int fg;
 };
+// By Colour.
 constexpr WildLabel kWildLabels[] = {
-    {'B', " Blue ", color::kLightBlue},
-    {'G', " Green ", color::kGreen},
-    {'R', "  Red ", color::kRed},
-    {'Y', "Yellow", color::kYellow},
+    {" Blue ", color::kLightBlue},
+    {" Green ", color::kGreen},
+    {"  Red ", color::kRed},
+    {"Yellow", color::kYellow},
 };
 
-// The computer's card colour in the cheat modes.
+// The computer's card colour in the cheat modes, by Colour.
+constexpr int kCheatColors[] = {color::kLightBlue, color::kGreen, color::kRed, color::kYellow,
+                                color::kMagenta};
+
 int cheatColor(CardCode code) {
-  if (code >= 1 && code <= 25) return color::kLightBlue;
-  if (code >= 28 && code <= 52) return color::kGreen;
-  if (code >= 55 && code <= 79) return color::kRed;
-  if (code >= 82 && code <= 106) return color::kYellow;
-  return color::kMagenta;
+  return kCheatColors[static_cast<int>(colourOf(code))];
 }
 
 // Writes as much of the text as fits before column 81 of the cursor's row, so the bottom row
@@ -87,7 +86,7 @@ void eraseAlert(Console& con) {
 
 void drawCardInPlay(Context& ctx) {
   ctx.con.setCursor(kCardInPlayRow, kCardInPlayColumn);
-  drawCardFace(ctx, ctx.state.cardInPlay);
+  drawCardFace(ctx, ctx.state.table.cardInPlay);
 }
 
 }  // namespace
@@ -116,24 +115,24 @@ void drawPlayArea(Context& ctx) {
   con.setCursor(kComputerRow, 1);
   con.putText(kComputerHas);
 
-  const int count = std::clamp<int>(state.computerCount, 0, kHandCapacity);
+  const HandCards& hand = state.table.computer;
+  const int count = std::clamp<int>(hand.count, 0, kHandCapacity);
   for (int i = 1; i <= count; ++i) {
-    const CardCode card = state.computerHand[i];
+    const CardCode card = hand.cards[i];
     if (state.cheatMode == kCheatOff) {
       putClipped(con, std::string{glyph::kBlock, ' '});
       continue;
     }
     con.setColor(cheatColor(card), color::kBlack);
-    cardName(state, card);
     if (state.cheatMode == kCheatOn) {
       putClipped(con, std::string{glyph::kBlock, ' '});
     } else if (state.cheatMode == kSuperCheat) {
-      putClipped(con, state.valueToken + " ");
+      putClipped(con, isCard(card) ? std::string(faceToken(faceOf(card))) + " " : " ");
     }
   }
   con.setColor(color::kLightGrey, color::kBlack);
   putClipped(con, "=");
-  putClipped(con, numberText(state.computerCount));
+  putClipped(con, numberText(hand.count));
 
   con.restoreCursor(savedRow, savedColumn);
 }
@@ -150,7 +149,7 @@ void redrawBoard(Context& ctx) {
   drawCardInPlay(ctx);
   con.setColor(color::kLightGrey, color::kBlack);
   drawPlayArea(ctx);
-  if (state.playerCount == 1) {
+  if (state.table.player.count == 1) {
     oneCardAlert(ctx, kPlayerAlertColor);
     con.setColor(color::kLightGrey, color::kBlack);
     con.waitSeconds(kAlertSeconds);
@@ -168,7 +167,7 @@ void refreshPlayArea(Context& ctx) {
   drawCardInPlay(ctx);
   con.setColor(color::kLightGrey, color::kBlack);
   drawPlayArea(ctx);
-  if (ctx.state.computerCount == 1) {
+  if (ctx.state.table.computer.count == 1) {
     oneCardAlert(ctx, kComputerAlertColor);
     con.waitSeconds(kAlertSeconds);
     // Still in the alert's colour: the blanks look the same either way.
@@ -189,15 +188,13 @@ void showKeyLegend(Context& ctx) {
   con.pauseSeconds(ctx.state.gameNumber == 1 ? kFirstLegendSeconds : kLaterLegendSeconds);
 }
 
-void showWildLabel(Context& ctx, const std::string& letter) {
-  for (const WildLabel& label : kWildLabels) {
-    if (letter.size() != 1 || letter[0] != label.letter) continue;
-    ctx.con.setCursor(kWildLabelRow, kWildLabelColumn);
-    ctx.con.setColor(label.fg, color::kBlack);
-    ctx.con.putText(label.text);
-    ctx.con.setColor(color::kLightGrey, color::kBlack);
-    return;
-  }
+void showWildLabel(Context& ctx, Colour colour) {
+  if (colour == Colour::Wild) return;
+  const WildLabel& label = kWildLabels[static_cast<int>(colour)];
+  ctx.con.setCursor(kWildLabelRow, kWildLabelColumn);
+  ctx.con.setColor(label.fg, color::kBlack);
+  ctx.con.putText(label.text);
+  ctx.con.setColor(color::kLightGrey, color::kBlack);
 }
 
 }  // namespace telva

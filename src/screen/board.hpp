@@ -10,7 +10,7 @@ void drawPlayArea(Context& ctx);
 void redrawBoard(Context& ctx);
 void refreshPlayArea(Context& ctx);
 void showKeyLegend(Context& ctx);
-// The label of a wild colour on row 24 ("B", "G", "R", "Y"); nothing for an empty letter.
-void showWildLabel(Context& ctx, const std::string& letter);
+// The label of a named colour on row 24.
+void showWildLabel(Context& ctx, Colour colour);
 
 }  // namespace telva

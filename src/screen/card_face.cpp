@@ -1,8 +1,9 @@
 #include "screen/card_face.hpp"
 
 #include <string>
+#include <string_view>
 
-#include "cards/card.hpp"
+#include "rules/card.hpp"
 #include "screen/layout.hpp"
 
 namespace telva {
@@ -21,8 +22,12 @@ bool isEmptySlot(CardCode code) {
   return code == 0 || code > kDeckSize;
 }
 bool isYellowCard(CardCode code) {
-  return code >= 82 && code <= 106;
+  return isCard(code) && colourOf(code) == Colour::Yellow;
 }
+
+// By Colour: yellow cards are brown, with yellow blocks.
+constexpr int kBackgrounds[] = {color::kBlue, color::kGreen, color::kRed, color::kBrown,
+                                color::kMagenta};
 
 }  // namespace
 
@@ -42,7 +47,7 @@ void drawCardFrame(Console& con, int r, int c) {
 
 namespace {
 
-void writeFaceText(Console& con, CardCode code, const std::string& token, int r, int c,
+void writeFaceText(Console& con, CardCode code, std::string_view token, int r, int c,
                    int background) {
   con.setColor(color::kWhite, background);
   con.setCursor(r + 1, c + 2);
@@ -78,18 +83,13 @@ void writeFaceText(Console& con, CardCode code, const std::string& token, int r,
 
 int cardBackground(CardCode code) {
   if (isEmptySlot(code)) return color::kBlack;
-  if (code >= 1 && code <= 25) return color::kBlue;
-  if (code >= 28 && code <= 52) return color::kGreen;
-  if (code >= 55 && code <= 79) return color::kRed;
-  if (isYellowCard(code)) return color::kBrown;
-  return color::kMagenta;
+  return kBackgrounds[static_cast<int>(colourOf(code))];
 }
 
 void drawCardFace(Context& ctx, CardCode code) {
   Console& con = ctx.con;
   GameState& state = ctx.state;
-  cardName(state, code);
-  if (isEmptySlot(code)) state.valueToken.clear();
+  const std::string_view token = isCard(code) ? faceToken(faceOf(code)) : std::string_view{};
   const int background = cardBackground(code);
   const bool yellow = isYellowCard(code);
   const int r = con.cursorRow();
@@ -116,7 +116,7 @@ void drawCardFace(Context& ctx, CardCode code) {
   con.setCursor(r + 4, c);
   con.putText(kBottomBorder);
 
-  writeFaceText(con, code, state.valueToken, r, c, background);
+  writeFaceText(con, code, token, r, c, background);
 
   // The hand's first card carries the card cursor after every layout.
   if (r == state.handTopRow && c == state.handLeftColumn) {
@@ -133,12 +133,12 @@ void drawCursor(Context& ctx, const std::string& arrowKey) {
   int r = con.cursorRow();
   int c = con.cursorColumn();
 
-  con.setColor(color::kLightGrey, cardBackground(state.playerHand[state.cursorIndex]));
+  con.setColor(color::kLightGrey, cardBackground(state.table.player.cards[state.cursorIndex]));
   drawCardFrame(con, r, c);
 
   if (arrowKey == key::kRight) {
     ++state.cursorIndex;
-    if (state.cursorIndex > state.playerCount) {
+    if (state.cursorIndex > state.table.player.count) {
       state.cursorIndex = 1;
       r = state.handTopRow;
       c = state.handLeftColumn;
@@ -152,7 +152,7 @@ void drawCursor(Context& ctx, const std::string& arrowKey) {
   } else if (arrowKey == key::kLeft) {
     --state.cursorIndex;
     if (state.cursorIndex == 0) {
-      state.cursorIndex = state.playerCount;
+      state.cursorIndex = static_cast<std::int16_t>(state.table.player.count);
       r = state.lastCardRow;
       c = state.lastCardColumn;
     } else {
@@ -169,13 +169,13 @@ void drawCursor(Context& ctx, const std::string& arrowKey) {
     }
   } else if (arrowKey == key::kDown) {
     // Slots 22..28 are the last row a hand can have.
-    if (state.cursorIndex < 22 && state.cursorIndex <= state.playerCount - kCardsPerRow) {
+    if (state.cursorIndex < 22 && state.cursorIndex <= state.table.player.count - kCardsPerRow) {
       state.cursorIndex += kCardsPerRow;
       r += kCardRowStride;
     }
   }
 
-  con.setColor(color::kWhite, cardBackground(state.playerHand[state.cursorIndex]));
+  con.setColor(color::kWhite, cardBackground(state.table.player.cards[state.cursorIndex]));
   drawCardFrame(con, r, c);
   con.setColor(color::kLightGrey, color::kBlack);
 }

@@ -14,7 +14,7 @@ void layOutHand(Context& ctx) {
   // One stride before the first column, so the first step lands on column 1.
   int column = kHandLeftColumn - kCardColumnStride;
   // A hand has 28 slots; never read past them whatever the count says.
-  const int count = std::min<int>(state.playerCount, kHandCapacity);
+  const int count = std::min<int>(state.table.player.count, kHandCapacity);
   for (int i = 1; i <= count; ++i) {
     column += kCardColumnStride;
     if (column > kHandRightColumn) {
@@ -22,7 +22,7 @@ void layOutHand(Context& ctx) {
       row += kCardRowStride;
     }
     con.setCursor(row, column);
-    drawCardFace(ctx, state.playerHand[i]);
+    drawCardFace(ctx, state.table.player.cards[i]);
     con.setColor(color::kLightGrey, color::kBlack);
   }
   state.lastCardRow = static_cast<std::int16_t>(row);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cards/deck.hpp"
+#include "rules/deck.hpp"
 #include "screen/hand_layout.hpp"
 #include "screen/layout.hpp"
 
@@ -77,10 +78,11 @@ constexpr HelpPiece kHelpPage[] = {
 void titleScreen(Context& ctx) {
   Console& con = ctx.con;
   GameState& state = ctx.state;
-  for (int i = 1; i <= kDeckSize; ++i) state.deck[i] = static_cast<CardCode>(i);
-  shuffleDeck(ctx, state.deck, kDeckSize);
-  for (int i = 1; i <= kDemoCards; ++i) state.playerHand[i] = state.deck[i];
-  state.playerCount = kDemoCards;
+  Table& t = state.table;
+  buildDeck(t.deck);
+  shuffleDeck(ctx, t.deck, kDeckSize);
+  for (int i = 1; i <= kDemoCards; ++i) t.player.cards[i] = t.deck[i];
+  t.player.count = kDemoCards;
 
   con.setCursor(1, 1);
   layOutHand(ctx);

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "cards/card.hpp"
 #include "console/faults.hpp"
+#include "rules/card.hpp"
+#include "rules/deck.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -146,64 +147,63 @@ TEST(DealHands, WordCardsTurnedUpArePushedForward) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TestGame g;
-    buildDeck(g.state.deck);
+    buildDeck(g.state.table.deck);
     for (std::size_t i = 0; i < c.fromSlot15.size(); ++i)
-      place(g.state.deck, 15 + static_cast<int>(i), c.fromSlot15[i]);
-    const Deck before = g.state.deck;
+      place(g.state.table.deck, 15 + static_cast<int>(i), c.fromSlot15[i]);
+    const Deck before = g.state.table.deck;
 
-    dealHands(g.ctx, g.state.playerHand, g.state.computerHand);
+    dealHands(g.state.table);
 
-    EXPECT_EQ(g.state.cardInPlay, c.inPlay);
-    EXPECT_EQ(g.state.deck[15], c.inPlay);
+    EXPECT_EQ(g.state.table.cardInPlay, c.inPlay);
+    EXPECT_EQ(g.state.table.deck[15], c.inPlay);
     for (std::size_t i = 0; i < c.afterSlot15.size(); ++i)
-      EXPECT_EQ(g.state.deck[16 + i], c.afterSlot15[i]) << "slot " << 16 + i;
+      EXPECT_EQ(g.state.table.deck[16 + i], c.afterSlot15[i]) << "slot " << 16 + i;
     // Nothing outside the turned-up run changes.
     const int runEnd = 15 + static_cast<int>(c.fromSlot15.size());
     for (int i = 1; i <= kDeckSize; ++i) {
       if (i >= 15 && i < runEnd) continue;
-      EXPECT_EQ(g.state.deck[i], before[i]) << "slot " << i;
+      EXPECT_EQ(g.state.table.deck[i], before[i]) << "slot " << i;
     }
   }
 }
 
 TEST(DealHands, AllThirtyTwoWordCardsInARowEndBehindTheFirstNumber) {
   TestGame g;
-  buildDeck(g.state.deck);
+  buildDeck(g.state.table.deck);
   std::vector<CardCode> words;
   for (int c = 1; c <= kDeckSize; ++c) {
-    cardName(g.state, static_cast<CardCode>(c));
-    if (!isNumberToken(g.state.valueToken)) words.push_back(static_cast<CardCode>(c));
+    if (!isNumberCard(static_cast<CardCode>(c))) words.push_back(static_cast<CardCode>(c));
   }
   ASSERT_EQ(words.size(), 32u);
-  for (std::size_t i = 0; i < words.size(); ++i) place(g.state.deck, 15 + int(i), words[i]);
-  const CardCode number = g.state.deck[47];
+  for (std::size_t i = 0; i < words.size(); ++i) place(g.state.table.deck, 15 + int(i), words[i]);
+  const CardCode number = g.state.table.deck[47];
 
-  dealHands(g.ctx, g.state.playerHand, g.state.computerHand);
+  dealHands(g.state.table);
 
-  EXPECT_EQ(g.state.cardInPlay, number);
-  for (std::size_t i = 0; i < words.size(); ++i) EXPECT_EQ(g.state.deck[16 + i], words[i]);
+  EXPECT_EQ(g.state.table.cardInPlay, number);
+  for (std::size_t i = 0; i < words.size(); ++i) EXPECT_EQ(g.state.table.deck[16 + i], words[i]);
 }
 
 TEST(DealHands, SevenCardsEachFromTheTopOfTheDeck) {
   TestGame g;
-  buildDeck(g.state.deck);
+  buildDeck(g.state.table.deck);
   // Leftovers of an earlier game must not survive the deal.
-  g.state.playerHand.fill(99);
-  g.state.computerHand.fill(99);
-  g.state.playerCount = 20;
-  g.state.computerCount = 3;
+  g.state.table.player.cards.fill(99);
+  g.state.table.computer.cards.fill(99);
+  g.state.table.player.count = 20;
+  g.state.table.computer.count = 3;
 
-  dealHands(g.ctx, g.state.playerHand, g.state.computerHand);
+  dealHands(g.state.table);
 
-  EXPECT_EQ(g.state.playerCount, 7);
-  EXPECT_EQ(g.state.computerCount, 7);
+  EXPECT_EQ(g.state.table.player.count, 7);
+  EXPECT_EQ(g.state.table.computer.count, 7);
   for (int i = 1; i <= 7; ++i) {
-    EXPECT_EQ(g.state.playerHand[i], g.state.deck[i]);
-    EXPECT_EQ(g.state.computerHand[i], g.state.deck[7 + i]);
+    EXPECT_EQ(g.state.table.player.cards[i], g.state.table.deck[i]);
+    EXPECT_EQ(g.state.table.computer.cards[i], g.state.table.deck[7 + i]);
   }
   for (int i = 8; i <= kHandCapacity; ++i) {
-    EXPECT_EQ(g.state.playerHand[i], 0) << i;
-    EXPECT_EQ(g.state.computerHand[i], 0) << i;
+    EXPECT_EQ(g.state.table.player.cards[i], 0) << i;
+    EXPECT_EQ(g.state.table.computer.cards[i], 0) << i;
   }
 }
 
@@ -211,21 +211,21 @@ TEST(DealHands, EverySeedDealsEachCodeOnceAndANumberInPlay) {
   for (std::uint64_t seed = 1; seed <= 2000; ++seed) {
     TestGame g;
     g.con.seedRandom(seed);
-    buildDeck(g.state.deck);
-    shuffleDeck(g.ctx, g.state.deck, kDeckSize);
-    dealHands(g.ctx, g.state.playerHand, g.state.computerHand);
-    g.state.nextDeckIndex = 16;
+    buildDeck(g.state.table.deck);
+    shuffleDeck(g.ctx, g.state.table.deck, kDeckSize);
+    dealHands(g.state.table);
+    g.state.table.nextDeckIndex = 16;
 
     std::array<int, kDeckSize + 1> seen{};
-    for (int i = 1; i <= g.state.playerCount; ++i) ++seen.at(g.state.playerHand[i]);
-    for (int i = 1; i <= g.state.computerCount; ++i) ++seen.at(g.state.computerHand[i]);
-    ++seen.at(g.state.cardInPlay);
-    for (int i = g.state.nextDeckIndex; i <= kDeckSize; ++i) ++seen.at(g.state.deck[i]);
+    for (int i = 1; i <= g.state.table.player.count; ++i) ++seen.at(g.state.table.player.cards[i]);
+    for (int i = 1; i <= g.state.table.computer.count; ++i)
+      ++seen.at(g.state.table.computer.cards[i]);
+    ++seen.at(g.state.table.cardInPlay);
+    for (int i = g.state.table.nextDeckIndex; i <= kDeckSize; ++i) ++seen.at(g.state.table.deck[i]);
     for (int c = 1; c <= kDeckSize; ++c) ASSERT_EQ(seen[c], 1) << "code " << c << " seed " << seed;
     ASSERT_EQ(seen[0], 0) << "seed " << seed;
 
-    cardName(g.state, g.state.cardInPlay);
-    ASSERT_TRUE(isNumberToken(g.state.valueToken)) << "seed " << seed;
+    ASSERT_TRUE(isNumberCard(g.state.table.cardInPlay)) << "seed " << seed;
   }
 }
 

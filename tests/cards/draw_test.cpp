@@ -7,6 +7,7 @@
 
 #include "cards/deck.hpp"
 #include "console/faults.hpp"
+#include "rules/deck.hpp"
 #include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
@@ -21,15 +22,15 @@ const std::string kDrawLine = "Drawing a card . . . ." + std::string(40, ' ');
 // A dealt game from a fixed seed, with the draw pile starting at slot 16.
 void dealGame(TestGame& g, std::uint64_t seed = 5) {
   g.con.seedRandom(seed);
-  buildDeck(g.state.deck);
-  shuffleDeck(g.ctx, g.state.deck, kDeckSize);
-  dealHands(g.ctx, g.state.playerHand, g.state.computerHand);
-  g.state.nextDeckIndex = 16;
+  buildDeck(g.state.table.deck);
+  shuffleDeck(g.ctx, g.state.table.deck, kDeckSize);
+  dealHands(g.state.table);
+  g.state.table.nextDeckIndex = 16;
 }
 
-void fillHand(Hand& hand, std::int16_t& count) {
-  for (int i = 1; i <= kHandCapacity; ++i) hand[i] = static_cast<CardCode>(i);
-  count = kHandCapacity;
+void fillHand(HandCards& hand) {
+  for (int i = 1; i <= kHandCapacity; ++i) hand.cards[i] = static_cast<CardCode>(i);
+  hand.count = kHandCapacity;
 }
 
 // Every cell of columns [from, from + text.size()) of a row shows the text in colour fg on black.
@@ -43,33 +44,32 @@ void expectText(const Screen& screen, int row, int from, const std::string& text
 
 struct SideCase {
   const char* what;
-  std::int16_t playersTurn;
+  Side side;
   bool toPlayer;
   int fg;
 };
 
 TEST(DrawCard, GivesTheNextCardToTheSideWhoseTurnItIs) {
   const SideCase cases[] = {
-      {"the player, in yellow", kTrue, true, color::kYellow},
-      {"the computer, in light cyan", kFalse, false, color::kLightCyan},
+      {"the player, in yellow", Side::Player, true, color::kYellow},
+      {"the computer, in light cyan", Side::Computer, false, color::kLightCyan},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TestGame g;
     dealGame(g);
-    g.state.playersTurn = c.playersTurn;
-    const Hand otherBefore = c.toPlayer ? g.state.computerHand : g.state.playerHand;
-    const CardCode next = g.state.deck[16];
+    const Hand otherBefore = c.toPlayer ? g.state.table.computer.cards : g.state.table.player.cards;
+    const CardCode next = g.state.table.deck[16];
     g.con.setCursor(9, 23);
 
-    EXPECT_TRUE(drawCard(g.ctx));
+    EXPECT_TRUE(drawCard(g.ctx, c.side));
 
-    const Hand& hand = c.toPlayer ? g.state.playerHand : g.state.computerHand;
-    EXPECT_EQ(c.toPlayer ? g.state.playerCount : g.state.computerCount, 8);
-    EXPECT_EQ(c.toPlayer ? g.state.computerCount : g.state.playerCount, 7);
+    const Hand& hand = c.toPlayer ? g.state.table.player.cards : g.state.table.computer.cards;
+    EXPECT_EQ(c.toPlayer ? g.state.table.player.count : g.state.table.computer.count, 8);
+    EXPECT_EQ(c.toPlayer ? g.state.table.computer.count : g.state.table.player.count, 7);
     EXPECT_EQ(hand[8], next);
-    EXPECT_EQ(c.toPlayer ? g.state.computerHand : g.state.playerHand, otherBefore);
-    EXPECT_EQ(g.state.nextDeckIndex, 17);
+    EXPECT_EQ(c.toPlayer ? g.state.table.computer.cards : g.state.table.player.cards, otherBefore);
+    EXPECT_EQ(g.state.table.nextDeckIndex, 17);
 
     ASSERT_EQ(g.timeline(), (std::vector<std::string>{"W0.5"}));
     expectText(g.logOf(LogEntry::Kind::Wait)[0].frame, kMessageRow, 1, kDrawLine, c.fg);
@@ -87,7 +87,7 @@ TEST(DrawCard, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {
   g.con.setCursor(5, 71);
   g.con.putText("0123456789");  // ends in column 80
   ASSERT_EQ(g.con.cursorColumn(), 81);
-  drawCard(g.ctx);
+  drawCard(g.ctx, Side::Player);
   EXPECT_EQ(g.con.cursorRow(), 5);
   EXPECT_EQ(g.con.cursorColumn(), 81);
   g.con.putText("x");
@@ -97,14 +97,11 @@ TEST(DrawCard, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {
 
 // Draws every card of the pile for the player, each played away again so the hand never fills.
 void drawThePile(TestGame& g) {
-  g.state.playersTurn = kTrue;
   for (int i = 16; i <= kDeckSize; ++i) {
-    ASSERT_EQ(g.state.nextDeckIndex, i);
-    ASSERT_TRUE(drawCard(g.ctx));
-    ASSERT_EQ(g.state.playerHand[g.state.playerCount], g.state.deck[i]);
-    g.state.cardInPlay = g.state.playerHand[g.state.playerCount];
-    g.state.cursorIndex = g.state.playerCount;
-    removeFromPlayerHand(g.ctx, g.state.playerHand);
+    ASSERT_EQ(g.state.table.nextDeckIndex, i);
+    ASSERT_TRUE(drawCard(g.ctx, Side::Player));
+    ASSERT_EQ(g.state.table.player.cards[g.state.table.player.count], g.state.table.deck[i]);
+    playFromHand(g.state.table, Side::Player, g.state.table.player.count);
   }
 }
 
@@ -115,14 +112,14 @@ TEST(DrawCard, TheNinetyFourthDrawBringsInANewDeck) {
     dealGame(g);
     g.state.soundMode = sound;
     drawThePile(g);
-    EXPECT_EQ(g.state.nextDeckIndex, kDeckSize + 1);
+    EXPECT_EQ(g.state.table.nextDeckIndex, kDeckSize + 1);
     EXPECT_TRUE(g.logOf(LogEntry::Kind::Tone).empty()) << "no renewal before the 94th draw";
 
     g.backend.clearLog();
     g.con.setCursor(1, 1);
     g.con.putText(std::string(80, 'Z'));
     g.con.setCursor(4, 12);
-    ASSERT_TRUE(drawCard(g.ctx));  // the 94th
+    ASSERT_TRUE(drawCard(g.ctx, Side::Player));  // the 94th
 
     const auto tones = g.logOf(LogEntry::Kind::Tone);
     ASSERT_EQ(tones.size(), 1u);
@@ -145,40 +142,38 @@ TEST(DrawCard, TheNinetyFourthDrawBringsInANewDeck) {
     expectText(waits[1].frame, kMessageRow, 1, kDrawLine, color::kYellow);
 
     // The deck was not reshuffled: the draw took slot 1 of the same order.
-    EXPECT_EQ(g.state.playerHand[g.state.playerCount], g.state.deck[1]);
-    EXPECT_EQ(g.state.nextDeckIndex, 2);
+    EXPECT_EQ(g.state.table.player.cards[g.state.table.player.count], g.state.table.deck[1]);
+    EXPECT_EQ(g.state.table.nextDeckIndex, 2);
     EXPECT_EQ(g.con.cursorRow(), 4);
     EXPECT_EQ(g.con.cursorColumn(), 12);
 
     g.backend.clearLog();
-    drawCard(g.ctx);
-    EXPECT_EQ(g.state.playerHand[g.state.playerCount], g.state.deck[2]);
-    EXPECT_EQ(g.state.nextDeckIndex, 3);
+    drawCard(g.ctx, Side::Player);
+    EXPECT_EQ(g.state.table.player.cards[g.state.table.player.count], g.state.table.deck[2]);
+    EXPECT_EQ(g.state.table.nextDeckIndex, 3);
     EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W0.5"}));
   }
 }
 
 TEST(DrawCard, AFullHandTakesNoCardButTheDrawIsStillShown) {
   const SideCase cases[] = {
-      {"the player", kTrue, true, color::kYellow},
-      {"the computer", kFalse, false, color::kLightCyan},
+      {"the player", Side::Player, true, color::kYellow},
+      {"the computer", Side::Computer, false, color::kLightCyan},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TestGame g;
     dealGame(g);
-    Hand& hand = c.toPlayer ? g.state.playerHand : g.state.computerHand;
-    std::int16_t& count = c.toPlayer ? g.state.playerCount : g.state.computerCount;
-    fillHand(hand, count);
-    const Hand before = hand;
-    g.state.playersTurn = c.playersTurn;
+    HandCards& hand = g.state.table.hand(c.side);
+    fillHand(hand);
+    const Hand before = hand.cards;
     g.con.setCursor(3, 1);
 
-    EXPECT_FALSE(drawCard(g.ctx));
+    EXPECT_FALSE(drawCard(g.ctx, c.side));
 
-    EXPECT_EQ(count, kHandCapacity);
-    EXPECT_EQ(hand, before);
-    EXPECT_EQ(g.state.nextDeckIndex, 16);
+    EXPECT_EQ(hand.count, kHandCapacity);
+    EXPECT_EQ(hand.cards, before);
+    EXPECT_EQ(g.state.table.nextDeckIndex, 16);
     ASSERT_EQ(g.timeline(), (std::vector<std::string>{"W0.5"}));
     expectText(g.logOf(LogEntry::Kind::Wait)[0].frame, kMessageRow, 1, kDrawLine, c.fg);
     EXPECT_EQ(g.con.cursorRow(), 3);
@@ -189,104 +184,99 @@ TEST(DrawCard, AFullHandTakesNoCardButTheDrawIsStillShown) {
 TEST(DrawCard, AFullHandLeavesTheRenewalToTheNextDrawThatTakesACard) {
   TestGame g;
   dealGame(g);
-  fillHand(g.state.computerHand, g.state.computerCount);
-  g.state.nextDeckIndex = kDeckSize + 1;
-  g.state.playersTurn = kFalse;
+  fillHand(g.state.table.computer);
+  g.state.table.nextDeckIndex = kDeckSize + 1;
 
-  EXPECT_FALSE(drawCard(g.ctx));
-  EXPECT_EQ(g.state.nextDeckIndex, kDeckSize + 1);
+  EXPECT_FALSE(drawCard(g.ctx, Side::Computer));
+  EXPECT_EQ(g.state.table.nextDeckIndex, kDeckSize + 1);
   EXPECT_TRUE(g.logOf(LogEntry::Kind::Tone).empty());
   EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W0.5"}));
 
-  g.state.playersTurn = kTrue;
-  EXPECT_TRUE(drawCard(g.ctx));
+  EXPECT_TRUE(drawCard(g.ctx, Side::Player));
   EXPECT_EQ(g.logOf(LogEntry::Kind::Tone).size(), 1u);
-  EXPECT_EQ(g.state.playerHand[8], g.state.deck[1]);
-  EXPECT_EQ(g.state.nextDeckIndex, 2);
+  EXPECT_EQ(g.state.table.player.cards[8], g.state.table.deck[1]);
+  EXPECT_EQ(g.state.table.nextDeckIndex, 2);
 }
 
 TEST(DrawCard, BeforeAnyDealIsAFault) {
   TestGame g;
-  g.state.playersTurn = kTrue;
   try {
-    drawCard(g.ctx);
+    drawCard(g.ctx, Side::Player);
     FAIL() << "no fault";
   } catch (const Fault& f) {
     EXPECT_EQ(f.code(), fault::kSubscript);
   }
-  EXPECT_EQ(g.state.playerCount, 0);
+  EXPECT_EQ(g.state.table.player.count, 0);
 }
 
 struct RemovalCase {
   const char* what;
-  bool player;
+  Side side;
   std::vector<CardCode> hand;
-  CardCode inPlay;
-  int cursorIndex;  // player only
+  int slot;  // the slot played
   std::vector<CardCode> after;
 };
 
-TEST(RemoveFromHand, TakesOutExactlyOneCard) {
+TEST(PlayFromHand, TakesOutExactlyOneCard) {
   const CardCode a = code('B', "3"), b = code('R', "S"), c = code('G', "9"), d = code('Y', "W");
   const RemovalCase cases[] = {
-      {"player: the played slot", true, {a, b, c, d}, c, 3, {a, b, d}},
-      {"player: the second copy of a code held twice", true, {a, b, c, b, d}, b, 4, {a, b, c, d}},
-      {"player: the first copy of a code held twice", true, {a, b, c, b, d}, b, 2, {a, c, b, d}},
-      {"player: a cursor off the card falls back to the first copy",
-       true,
-       {a, b, c, b},
-       b,
-       1,
-       {a, c, b}},
-      {"player: the last card", true, {d}, d, 1, {}},
-      {"computer: the first slot holding the card", false, {a, b, c, b, d}, b, 0, {a, c, b, d}},
-      {"computer: the last slot", false, {a, b, c}, c, 0, {a, b}},
-      {"computer: a code not in the hand", false, {a, b}, c, 0, {a, b}},
+      {"player: the played slot", Side::Player, {a, b, c, d}, 3, {a, b, d}},
+      {"player: the second copy of a code held twice",
+       Side::Player,
+       {a, b, c, b, d},
+       4,
+       {a, b, c, d}},
+      {"player: the first copy of a code held twice",
+       Side::Player,
+       {a, b, c, b, d},
+       2,
+       {a, c, b, d}},
+      {"player: the last card", Side::Player, {d}, 1, {}},
+      {"computer: the first slot holding the card",
+       Side::Computer,
+       {a, b, c, b, d},
+       4,
+       {a, c, b, d}},
+      {"computer: the last slot", Side::Computer, {a, b, c}, 3, {a, b}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
-    TestGame g;
-    Hand& hand = k.player ? g.state.playerHand : g.state.computerHand;
-    std::int16_t& count = k.player ? g.state.playerCount : g.state.computerCount;
-    hand.fill(0);
-    for (std::size_t i = 0; i < k.hand.size(); ++i) hand[i + 1] = k.hand[i];
-    count = static_cast<std::int16_t>(k.hand.size());
-    hand[count + 1] = code('Y', "1");  // stale: the end marker must be written
-    g.state.cardInPlay = k.inPlay;
-    g.state.cursorIndex = static_cast<std::int16_t>(k.cursorIndex);
+    Table t;
+    HandCards& hand = t.hand(k.side);
+    for (std::size_t i = 0; i < k.hand.size(); ++i) hand.cards[i + 1] = k.hand[i];
+    hand.count = static_cast<int>(k.hand.size());
+    hand.cards[hand.count + 1] = code('Y', "1");  // stale: the end marker must be written
+    const CardCode played = hand.cards[k.slot];
 
-    if (k.player) {
-      removeFromPlayerHand(g.ctx, g.state.playerHand);
-    } else {
-      removeFromComputerHand(g.ctx);
-    }
+    playFromHand(t, k.side, k.slot);
 
-    ASSERT_EQ(count, static_cast<int>(k.after.size()));
-    for (std::size_t i = 0; i < k.after.size(); ++i) EXPECT_EQ(hand[i + 1], k.after[i]) << i + 1;
-    EXPECT_EQ(hand[count + 1], 0);
+    EXPECT_EQ(t.cardInPlay, played);
+    EXPECT_EQ(t.played.times[played], 1);
+    EXPECT_EQ(t.played.total, 1);
+    ASSERT_EQ(hand.count, static_cast<int>(k.after.size()));
+    for (std::size_t i = 0; i < k.after.size(); ++i)
+      EXPECT_EQ(hand.cards[i + 1], k.after[i]) << i + 1;
+    EXPECT_EQ(hand.cards[hand.count + 1], 0);
   }
 }
 
-TEST(RemoveFromHand, AFullHandKeepsItsOrderAndEndsWithAnEmptySlot) {
+TEST(PlayFromHand, AFullHandKeepsItsOrderAndEndsWithAnEmptySlot) {
   for (int slot : {1, 14, 28}) {
     SCOPED_TRACE(slot);
-    TestGame g;
-    fillHand(g.state.playerHand, g.state.playerCount);
-    fillHand(g.state.computerHand, g.state.computerCount);
-    g.state.cardInPlay = static_cast<CardCode>(slot);
-    g.state.cursorIndex = static_cast<std::int16_t>(slot);
-    removeFromPlayerHand(g.ctx, g.state.playerHand);
-    removeFromComputerHand(g.ctx);
-    for (const Hand* h : {&g.state.playerHand, &g.state.computerHand}) {
+    Table t;
+    fillHand(t.player);
+    fillHand(t.computer);
+    playFromHand(t, Side::Player, slot);
+    playFromHand(t, Side::Computer, slot);
+    for (const HandCards* h : {&t.player, &t.computer}) {
       int expected = 1;
       for (int i = 1; i <= 27; ++i, ++expected) {
         if (expected == slot) ++expected;
-        EXPECT_EQ((*h)[i], expected) << "slot " << i;
+        EXPECT_EQ(h->cards[i], expected) << "slot " << i;
       }
-      EXPECT_EQ((*h)[28], 0);
+      EXPECT_EQ(h->cards[28], 0);
+      EXPECT_EQ(h->count, 27);
     }
-    EXPECT_EQ(g.state.playerCount, 27);
-    EXPECT_EQ(g.state.computerCount, 27);
   }
 }
 

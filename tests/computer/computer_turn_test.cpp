@@ -9,7 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "cards/card.hpp"
+#include "rules/classic.hpp"
+#include "rules/judge.hpp"
 #include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
@@ -25,23 +26,27 @@ const std::string kPassLine = "Computer will have to pass . . . ." + std::string
 const std::vector<std::string> kDrawAndPlay = {"W0.75", "W0.5", "W0.5"};
 const std::vector<std::string> kDrawAndPass = {"W0.75", "W0.5", "W0.5", "W1", "W1"};
 
-void setHand(GameState& s, const std::vector<CardCode>& cards) {
-  s.computerHand.fill(0);
-  for (std::size_t i = 0; i < cards.size(); ++i) s.computerHand[i + 1] = cards[i];
-  s.computerCount = static_cast<std::int16_t>(cards.size());
+void setHand(Table& t, const std::vector<CardCode>& cards) {
+  t.computer.cards.fill(0);
+  for (std::size_t i = 0; i < cards.size(); ++i) t.computer.cards[i + 1] = cards[i];
+  t.computer.count = static_cast<int>(cards.size());
+}
+
+// The classic computer's choice before any draw, 0 for a draw.
+int choice(const Table& t) {
+  return classicCard(TableView(t, Side::Computer)).value_or(0);
 }
 
 // A computer's move about to start: the card in play, the wild colour, its hand, and the card it
 // would draw.
 void setUp(TestGame& g, CardCode inPlay, const std::string& wild, const std::vector<CardCode>& hand,
            CardCode nextDraw = 0) {
-  g.state.cardInPlay = inPlay;
-  g.state.wildColor = wild;
-  setHand(g.state, hand);
+  g.state.table.cardInPlay = inPlay;
+  g.state.table.namedColour = testing::colourNamed(wild);
+  setHand(g.state.table, hand);
   g.setPlayerHand({code('B', "1"), code('B', "2")});
-  g.state.playersTurn = kFalse;
-  g.state.nextDeckIndex = 50;
-  g.state.deck[50] = nextDraw;
+  g.state.table.nextDeckIndex = 50;
+  g.state.table.deck[50] = nextDraw;
 }
 
 void expectText(const Screen& screen, int row, const std::string& text, int fg) {
@@ -110,31 +115,12 @@ TEST(ChooseComputerCard, FollowsTheOrderOfPreference) {
       {"no colour named: coloured cards never fit", w, "", {code('G', "2"), code('R', "5")}, 0},
   };
   for (const auto& c : cases) {
-    GameState s;
-    s.cardInPlay = c.inPlay;
-    s.wildColor = c.wild;
-    setHand(s, c.hand);
-    const Hand before = s.computerHand;
-    EXPECT_EQ(chooseComputerCard(s), c.slot) << c.what;
-    EXPECT_EQ(s.computerHand, before) << c.what;
-    EXPECT_EQ(s.cardInPlay, c.inPlay) << c.what;
+    Table t;
+    t.cardInPlay = c.inPlay;
+    t.namedColour = testing::colourNamed(c.wild);
+    setHand(t, c.hand);
+    EXPECT_EQ(choice(t), c.slot) << c.what;
   }
-}
-
-// What the rules accept from any side: a W always, a WD4 only without a card of the colour to
-// match, else the colour or the value of the card in play.
-bool legal(GameState& s, const std::string& colour, const std::string& value, CardCode card) {
-  cardName(s, card);
-  const std::string c = s.colorLetter, v = s.valueToken;
-  if (v == "W") return true;
-  if (v == "WD4") {
-    for (int i = 1; i <= s.computerCount; ++i) {
-      cardName(s, s.computerHand[i]);
-      if (!colour.empty() && s.colorLetter == colour) return false;
-    }
-    return true;
-  }
-  return (!colour.empty() && c == colour) || v == value;
 }
 
 TEST(ChooseComputerCard, OverRandomHandsPlaysOnlyLegalCardsAndDrawsOnlyWhenNoneIs) {
@@ -143,30 +129,26 @@ TEST(ChooseComputerCard, OverRandomHandsPlaysOnlyLegalCardsAndDrawsOnlyWhenNoneI
   const char* colours[] = {"", "B", "G", "R", "Y"};
   int wd4Played = 0, draws = 0;
   for (int round = 0; round < 20000; ++round) {
-    GameState s;
-    s.cardInPlay = static_cast<CardCode>(anyCode(rng));
-    s.wildColor = colours[rng() % 5];
+    Table t;
+    t.cardInPlay = static_cast<CardCode>(anyCode(rng));
+    t.namedColour = testing::colourNamed(colours[rng() % 5]);
     std::vector<CardCode> hand(handSize(rng));
     for (auto& card : hand) card = static_cast<CardCode>(anyCode(rng));
-    setHand(s, hand);
+    setHand(t, hand);
 
-    cardName(s, s.cardInPlay);
-    const std::string colour = isWildCode(s.cardInPlay) ? s.wildColor : s.colorLetter;
-    const std::string value = s.valueToken;
     bool anyLegal = false;
-    for (CardCode card : hand) anyLegal = anyLegal || legal(s, colour, value, card);
+    for (int slot = 1; slot <= t.computer.count; ++slot)
+      anyLegal = anyLegal || judge(t, Side::Computer, slot) == Verdict::Accepted;
 
-    const int slot = chooseComputerCard(s);
+    const int slot = choice(t);
     if (slot == 0) {
       ++draws;
       ASSERT_FALSE(anyLegal) << "round " << round;
       continue;
     }
-    ASSERT_LE(slot, s.computerCount);
-    const CardCode chosen = s.computerHand[slot];
-    ASSERT_TRUE(legal(s, colour, value, chosen)) << "round " << round;
-    cardName(s, chosen);
-    if (s.valueToken == "WD4") ++wd4Played;
+    ASSERT_LE(slot, t.computer.count);
+    ASSERT_EQ(judge(t, Side::Computer, slot), Verdict::Accepted) << "round " << round;
+    if (faceOf(t.computer.cards[slot]) == Face::WildDrawFour) ++wd4Played;
   }
   EXPECT_GT(wd4Played, 100);  // the WD4 rule was really put to the test
   EXPECT_GT(draws, 100);
@@ -175,14 +157,11 @@ TEST(ChooseComputerCard, OverRandomHandsPlaysOnlyLegalCardsAndDrawsOnlyWhenNoneI
 TEST(ComputerTurn, PlaysAChosenCardWithoutDrawingOrWaiting) {
   TestGame g;
   setUp(g, code('R', "5"), "", {code('G', "5"), code('R', "D2")}, code('R', "9"));
-  g.state.computerPlayed = kFalse;
-  computerTurn(g.ctx);
-  EXPECT_EQ(g.state.cardInPlay, code('R', "D2"));
-  EXPECT_EQ(g.state.computerPlayed, kTrue);
-  EXPECT_EQ(g.state.computerCount, 2) << "the card leaves the hand in the turn loop";
-  EXPECT_EQ(g.state.computerHand[2], code('R', "D2"));
-  EXPECT_EQ(g.state.playersTurn, kFalse);
-  EXPECT_EQ(g.state.nextDeckIndex, 50);
+  EXPECT_EQ(computerTurn(g.ctx), 2);
+  EXPECT_EQ(g.state.table.cardInPlay, code('R', "5"));
+  EXPECT_EQ(g.state.table.computer.count, 2) << "the card leaves the hand in the turn loop";
+  EXPECT_EQ(g.state.table.computer.cards[2], code('R', "D2"));
+  EXPECT_EQ(g.state.table.nextDeckIndex, 50);
   EXPECT_TRUE(g.timeline().empty());
 }
 
@@ -195,12 +174,9 @@ TEST(ComputerTurn, DrawsAndPlaysADrawnCardThatFits) {
     SCOPED_TRACE(what);
     TestGame g;
     setUp(g, code('R', "5"), "", {code('G', "8"), code('Y', "1")}, card);
-    computerTurn(g.ctx);
-    EXPECT_EQ(g.state.computerCount, 3);
-    EXPECT_EQ(g.state.computerHand[3], card);
-    EXPECT_EQ(g.state.cardInPlay, card);
-    EXPECT_EQ(g.state.computerPlayed, kTrue);
-    EXPECT_EQ(g.state.playersTurn, kFalse);
+    EXPECT_EQ(computerTurn(g.ctx), 3);
+    EXPECT_EQ(g.state.table.computer.count, 3);
+    EXPECT_EQ(g.state.table.computer.cards[3], card);
     EXPECT_EQ(g.timeline(), kDrawAndPlay);
   }
 }
@@ -208,14 +184,13 @@ TEST(ComputerTurn, DrawsAndPlaysADrawnCardThatFits) {
 TEST(ComputerTurn, DrawsAndPassesWhenTheDrawnCardDoesNotFit) {
   TestGame g;
   setUp(g, code('R', "5"), "", {code('G', "8"), code('Y', "1")}, code('B', "2"));
-  g.state.computerPlayed = kTrue;  // left over: cleared at the start of every move
-  computerTurn(g.ctx);
+  EXPECT_EQ(computerTurn(g.ctx), std::nullopt);
 
-  EXPECT_EQ(g.state.cardInPlay, code('R', "5"));
-  EXPECT_EQ(g.state.computerPlayed, kFalse);
-  EXPECT_EQ(g.state.playersTurn, kTrue);
-  EXPECT_EQ(g.state.computerCount, 3);
-  EXPECT_EQ(g.state.computerHand[3], code('B', "2"));
+  EXPECT_EQ(g.state.table.cardInPlay, code('R', "5"));
+  EXPECT_TRUE(g.state.table.notFollowedBy(Side::Computer).has(Colour::Red))
+      << "the player may know the computer lacked red";
+  EXPECT_EQ(g.state.table.computer.count, 3);
+  EXPECT_EQ(g.state.table.computer.cards[3], code('B', "2"));
   ASSERT_EQ(g.timeline(), kDrawAndPass);
 
   const auto waits = g.logOf(LogEntry::Kind::Wait);
@@ -232,9 +207,7 @@ TEST(ComputerTurn, WithNoColourNamedOnlyADrawnWildCardIsPlayed) {
   for (const auto& [card, plays] : drawn) {
     TestGame g;
     setUp(g, code('B', "W"), "", {code('G', "2"), code('R', "5")}, card);
-    computerTurn(g.ctx);
-    EXPECT_EQ(g.state.computerPlayed, plays ? kTrue : kFalse) << card;
-    EXPECT_EQ(g.state.playersTurn, plays ? kFalse : kTrue) << card;
+    EXPECT_EQ(computerTurn(g.ctx).has_value(), plays) << card;
     EXPECT_EQ(g.timeline(), plays ? kDrawAndPlay : kDrawAndPass) << card;
   }
 }
@@ -243,12 +216,10 @@ TEST(ComputerTurn, AFullHandTakesNoCardAndPasses) {
   TestGame g;
   std::vector<CardCode> hand(kHandCapacity, code('G', "8"));
   setUp(g, code('R', "5"), "", hand, code('R', "W"));  // a W it would have played
-  computerTurn(g.ctx);
-  EXPECT_EQ(g.state.computerCount, kHandCapacity);
-  EXPECT_EQ(g.state.nextDeckIndex, 50);
-  EXPECT_EQ(g.state.cardInPlay, code('R', "5"));
-  EXPECT_EQ(g.state.computerPlayed, kFalse);
-  EXPECT_EQ(g.state.playersTurn, kTrue);
+  EXPECT_EQ(computerTurn(g.ctx), std::nullopt);
+  EXPECT_EQ(g.state.table.computer.count, kHandCapacity);
+  EXPECT_EQ(g.state.table.nextDeckIndex, 50);
+  EXPECT_EQ(g.state.table.cardInPlay, code('R', "5"));
   ASSERT_EQ(g.timeline(), kDrawAndPass);
   expectText(g.logOf(LogEntry::Kind::Wait)[4].frame, kMessageRow, kPassLine, color::kLightCyan);
 }
@@ -265,14 +236,13 @@ TEST(ComputerTurn, TheCheatModesChangeNoChoice) {
       {code('R', "5"), {code('G', "8"), code('Y', "1")}, code('B', "2")},
   };
   for (const auto& m : moves) {
-    std::vector<std::tuple<CardCode, int, int, std::vector<std::string>>> outcomes;
+    std::vector<std::tuple<std::optional<int>, int, std::vector<std::string>>> outcomes;
     for (std::int16_t mode : {kCheatOff, kCheatOn, kSuperCheat}) {
       TestGame g;
       setUp(g, m.inPlay, "", m.hand, m.nextDraw);
       g.state.cheatMode = mode;
-      computerTurn(g.ctx);
-      outcomes.emplace_back(g.state.cardInPlay, g.state.playersTurn, g.state.computerCount,
-                            g.timeline());
+      const std::optional<int> slot = computerTurn(g.ctx);
+      outcomes.emplace_back(slot, g.state.table.computer.count, g.timeline());
     }
     EXPECT_EQ(outcomes[1], outcomes[0]);
     EXPECT_EQ(outcomes[2], outcomes[0]);

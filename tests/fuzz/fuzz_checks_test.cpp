@@ -102,8 +102,8 @@ struct Prompt : TestGame {
     setPlayerHand({code('R', "1"), code('G', "2"), code('B', "3"), code('Y', "4"), code('R', "S"),
                    code('G', "D2"), code('X', "W"), code('B', "R"), code('Y', "9")});
     setComputerHand({code('G', "1"), code('G', "5")});
-    state.cardInPlay = code('R', "7");
-    state.nextDeckIndex = 16;
+    state.table.cardInPlay = code('R', "7");
+    state.table.nextDeckIndex = 16;
     state.gameNumber = 1;
     redrawBoard(ctx);
     showTurnPrompt(ctx);
@@ -171,18 +171,19 @@ TEST(AfterKeyCheck, FiresOnBrokenHandsDeckIndexCursorAndScrolling) {
       {"title screen, no deal yet",
        [](GameState& s, Screen&) {
          s.gameNumber = 0;
-         s.nextDeckIndex = 0;
+         s.table.nextDeckIndex = 0;
        },
        ""},
-      {"29 cards", [](GameState& s, Screen&) { s.playerCount = 29; }, "player count 29"},
-      {"negative count", [](GameState& s, Screen&) { s.computerCount = -1; }, "computer count -1"},
-      {"empty slot in the hand", [](GameState& s, Screen&) { s.computerHand[2] = 0; },
+      {"29 cards", [](GameState& s, Screen&) { s.table.player.count = 29; }, "player count 29"},
+      {"negative count", [](GameState& s, Screen&) { s.table.computer.count = -1; },
+       "computer count -1"},
+      {"empty slot in the hand", [](GameState& s, Screen&) { s.table.computer.cards[2] = 0; },
        "computer slot 2 holds card code 0"},
-      {"code past the deck", [](GameState& s, Screen&) { s.playerHand[9] = 109; },
+      {"code past the deck", [](GameState& s, Screen&) { s.table.player.cards[9] = 109; },
        "player slot 9 holds card code 109"},
-      {"deck index past the end", [](GameState& s, Screen&) { s.nextDeckIndex = 110; },
+      {"deck index past the end", [](GameState& s, Screen&) { s.table.nextDeckIndex = 110; },
        "nextDeckIndex 110"},
-      {"deck index zero in a game", [](GameState& s, Screen&) { s.nextDeckIndex = 0; },
+      {"deck index zero in a game", [](GameState& s, Screen&) { s.table.nextDeckIndex = 0; },
        "nextDeckIndex 0"},
       {"cursor below the screen", [](GameState&, Screen& sc) { sc.setCursor(26, 1); },
        "off the screen at (26, 1)"},

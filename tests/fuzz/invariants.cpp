@@ -35,12 +35,13 @@ int slotColumn(int slot) {
 }
 
 std::string checkAfterKey(const GameState& s, const Screen& screen) {
-  std::string problem = handProblem("player", s.playerHand, s.playerCount);
-  if (problem.empty()) problem = handProblem("computer", s.computerHand, s.computerCount);
+  std::string problem = handProblem("player", s.table.player.cards, s.table.player.count);
+  if (problem.empty())
+    problem = handProblem("computer", s.table.computer.cards, s.table.computer.count);
   if (!problem.empty()) return problem;
   // Before the first deal (title screen) the deck index is not set yet.
-  if (s.gameNumber != 0 && (s.nextDeckIndex < 1 || s.nextDeckIndex > kDeckSize + 1))
-    return "nextDeckIndex " + std::to_string(s.nextDeckIndex) + " is outside 1..109";
+  if (s.gameNumber != 0 && (s.table.nextDeckIndex < 1 || s.table.nextDeckIndex > kDeckSize + 1))
+    return "nextDeckIndex " + std::to_string(s.table.nextDeckIndex) + " is outside 1..109";
   const int r = screen.cursorRow();
   const int c = screen.cursorColumn();
   if (r < 1 || r > kScreenRows || c < 1 || c > kScreenColumns + 1)
@@ -56,10 +57,10 @@ bool atTurnPrompt(const Screen& screen) {
 }
 
 std::string checkAtTurnPrompt(const GameState& s, const Screen& screen) {
-  if (s.cursorIndex < 1 || s.cursorIndex > s.playerCount)
+  if (s.cursorIndex < 1 || s.cursorIndex > s.table.player.count)
     return "at the prompt cursorIndex " + std::to_string(s.cursorIndex) + " names no card of " +
-           std::to_string(s.playerCount);
-  for (int slot = 1; slot <= s.playerCount; ++slot) {
+           std::to_string(s.table.player.count);
+  for (int slot = 1; slot <= s.table.player.count; ++slot) {
     const Cell& corner = screen.at(slotRow(slot), slotColumn(slot));
     const bool lit = corner.fg == kHighlight;
     if (slot == s.cursorIndex && (!lit || corner.ch != kCornerGlyph))

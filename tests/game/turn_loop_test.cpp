@@ -28,16 +28,15 @@ TEST(ComputerMove, PausesAnimatesAndRefreshesInOrder) {
   TestGame g;
   g.setPlayerHand({code('B', "1"), code('B', "2")});
   g.setComputerHand({code('G', "4"), code('R', "7"), code('Y', "9")});
-  g.state.cardInPlay = code('R', "3");
+  g.state.table.cardInPlay = code('R', "3");
   g.con.setCursor(20, 1);
   g.con.putText(std::string(60, 'x'));  // whatever the last message left
   drawPlayArea(g.ctx);
   const bool over = computerMoves(g.ctx);
 
   EXPECT_FALSE(over);
-  EXPECT_EQ(g.state.cardInPlay, code('R', "7"));
-  EXPECT_EQ(g.state.computerCount, 2);
-  EXPECT_EQ(g.state.computerPlayed, 0);
+  EXPECT_EQ(g.state.table.cardInPlay, code('R', "7"));
+  EXPECT_EQ(g.state.table.computer.count, 2);
   EXPECT_EQ(g.timeline(), animationPauses());
 
   // Frame k shows "Computer's turn.  Computer plays" and k + 1 dots, in light cyan.
@@ -62,11 +61,10 @@ TEST(ComputerMove, ChainsExtraMovesEachWithItsOwnAnimation) {
   g.setPlayerHand({code('B', "1"), code('B', "2")});
   // Red 5 in play: the S, then the R, then the red 9, each earning or ending the chain.
   g.setComputerHand({code('R', "S"), code('R', "R"), code('R', "9"), code('G', "1")});
-  g.state.cardInPlay = code('R', "5");
+  g.state.table.cardInPlay = code('R', "5");
   EXPECT_FALSE(computerMoves(g.ctx));
-  EXPECT_EQ(g.state.cardInPlay, code('R', "9"));
-  EXPECT_EQ(g.state.computerCount, 1);
-  EXPECT_EQ(g.state.playAgain, 0);
+  EXPECT_EQ(g.state.table.cardInPlay, code('R', "9"));
+  EXPECT_EQ(g.state.table.computer.count, 1);
   std::vector<std::string> expected;
   for (int move = 0; move < 3; ++move)
     for (const auto& p : animationPauses()) expected.push_back(p);
@@ -79,13 +77,12 @@ TEST(ComputerMove, APassGoesStraightBackToThePlayer) {
   TestGame g;
   g.setPlayerHand({code('B', "1")});
   g.setComputerHand({code('G', "8"), code('Y', "1")});
-  g.state.cardInPlay = code('R', "5");
-  g.state.nextDeckIndex = 16;
-  g.state.deck.fill(code('B', "2"));  // the drawn card does not fit either
+  g.state.table.cardInPlay = code('R', "5");
+  g.state.table.nextDeckIndex = 16;
+  g.state.table.deck.fill(code('B', "2"));  // the drawn card does not fit either
   EXPECT_FALSE(computerMoves(g.ctx));
-  EXPECT_EQ(g.state.playersTurn, kTrue);
-  EXPECT_EQ(g.state.cardInPlay, code('R', "5"));
-  EXPECT_EQ(g.state.computerCount, 3);
+  EXPECT_EQ(g.state.table.cardInPlay, code('R', "5"));
+  EXPECT_EQ(g.state.table.computer.count, 3);
   EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W0.75", "W0.5", "W0.5", "W1", "W1"}))
       << "the draw and the pass, then no animation, refresh or effect";
   EXPECT_EQ(g.text(25, 1, 24), "Computer has  # # # = 3 ") << "the drawn card is on the line";
@@ -95,9 +92,9 @@ TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {
   TestGame g;
   g.setPlayerHand({code('R', "S"), code('R', "4"), code('G', "9")});
   g.setComputerHand({code('G', "1"), code('Y', "2")});
-  g.state.cardInPlay = code('R', "5");
-  g.state.nextDeckIndex = 16;
-  g.state.deck.fill(code('B', "8"));  // the computer draws and passes
+  g.state.table.cardInPlay = code('R', "5");
+  g.state.table.nextDeckIndex = 16;
+  g.state.table.deck.fill(code('B', "8"));  // the computer draws and passes
   redrawBoard(g.ctx);
   // Enter plays the S; the next Enter (the red 4, now first) comes at the player's own prompt.
   g.backend.press({key::kEnterKey, key::kEnterKey});
@@ -109,21 +106,19 @@ TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {
   EXPECT_THROW(turnLoop(g.ctx), RunStop) << "the script ends at the player's next turn";
   ASSERT_EQ(enters, 2);
   EXPECT_TRUE(timelineAtSecondKey.empty()) << "no computer move, not even a draw, in between";
-  EXPECT_EQ(g.state.playerCount, 1);
-  EXPECT_EQ(g.state.playAgain, kFalse) << "the extra move was used";
+  EXPECT_EQ(g.state.table.player.count, 1);
 }
 
 TEST(ComputerMove, ALastDrawTwoStillMakesThePlayerDrawBeforeTheHandEnds) {
   TestGame g;
   g.setPlayerHand({code('B', "1")});
   g.setComputerHand({code('R', "D2")});
-  g.state.cardInPlay = code('R', "5");
-  g.state.nextDeckIndex = 16;
-  for (int i = 1; i <= kDeckSize; ++i) g.state.deck[i] = code('G', "6");
+  g.state.table.cardInPlay = code('R', "5");
+  g.state.table.nextDeckIndex = 16;
+  for (int i = 1; i <= kDeckSize; ++i) g.state.table.deck[i] = code('G', "6");
   EXPECT_TRUE(computerMoves(g.ctx)) << "the hand is over";
-  EXPECT_EQ(g.state.computerCount, 0);
-  EXPECT_EQ(g.state.playerCount, 3) << "the penalty cards are drawn";
-  EXPECT_EQ(g.state.playAgain, kTrue) << "left set until the next game is set up";
+  EXPECT_EQ(g.state.table.computer.count, 0);
+  EXPECT_EQ(g.state.table.player.count, 3) << "the penalty cards are drawn";
   endOfHand(g.ctx);
   EXPECT_EQ(g.state.handScore, 1 + 6 + 6) << "and scored";
 }
@@ -145,7 +140,7 @@ TEST_P(PlayAgainAnswer, YesOrNoAfterIgnoredKeys) {
   // The player's last card is a number card that fits: one Enter ends the hand.
   g.setPlayerHand({code('R', "4")});
   g.setComputerHand({code('G', "1"), code('B', "WD4")});
-  g.state.cardInPlay = code('R', "5");
+  g.state.table.cardInPlay = code('R', "5");
   g.state.cursorIndex = 1;
   g.backend.press({key::kEnterKey, key::kUp, "7", "q", key::kEnd, GetParam().key});
   if (GetParam().ends) {
@@ -177,10 +172,10 @@ TEST(TurnLoop, AKeyTypedDuringTheComputersLastMoveAnswersTheQuestion) {
   TestGame g;
   g.setPlayerHand({code('G', "2"), code('G', "3")});
   g.setComputerHand({code('R', "9")});
-  g.state.cardInPlay = code('R', "5");
+  g.state.table.cardInPlay = code('R', "5");
   // The player passes: End draws (a green 8 that does not fit), End passes.
-  g.state.nextDeckIndex = 16;
-  for (int i = 1; i <= kDeckSize; ++i) g.state.deck[i] = code('G', "8");
+  g.state.table.nextDeckIndex = 16;
+  for (int i = 1; i <= kDeckSize; ++i) g.state.table.deck[i] = code('G', "8");
   g.backend.press({key::kEnd, key::kEnd});
   int ends = 0;
   g.backend.onKeyTaken([&](const std::string& k) {

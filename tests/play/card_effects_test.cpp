@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/classic.hpp"
 #include "screen/board.hpp"
 #include "support/game_fixture.hpp"
 
@@ -18,15 +19,15 @@ using testing::TestGame;
 // Puts cards on the draw pile from slot 16, the first slot drawn after the deal.
 void stackDeck(TestGame& g, const std::vector<CardCode>& cards) {
   int slot = 16;
-  for (CardCode c : cards) g.state.deck[slot++] = c;
-  g.state.nextDeckIndex = 16;
+  for (CardCode c : cards) g.state.table.deck[slot++] = c;
+  g.state.table.nextDeckIndex = 16;
 }
 
 void setComputerHand(TestGame& g, const std::vector<CardCode>& cards) {
-  g.state.computerHand.fill(0);
+  g.state.table.computer.cards.fill(0);
   int i = 0;
-  for (CardCode c : cards) g.state.computerHand[++i] = c;
-  g.state.computerCount = static_cast<std::int16_t>(i);
+  for (CardCode c : cards) g.state.table.computer.cards[++i] = c;
+  g.state.table.computer.count = static_cast<std::int16_t>(i);
 }
 
 std::vector<CardCode> repeat(char colour, int n) {
@@ -44,6 +45,12 @@ std::vector<CardCode> join(std::initializer_list<std::vector<CardCode>> parts) {
   std::vector<CardCode> out;
   for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
+}
+
+// The named colour's letter, empty when none is named.
+std::string namedLetter(const TestGame& g) {
+  const auto c = g.state.table.namedColour;
+  return c ? std::string(1, colourLetter(*c)) : std::string();
 }
 
 const std::vector<CardCode> kWilds = {code('B', "W"), code('G', "WD4"), code('Y', "W")};
@@ -69,7 +76,8 @@ TEST(ComputerColorChoice, NamesTheColourItHoldsMostOfWithRedBlueGreenYellowBreak
   for (const auto& tc : cases) {
     TestGame g;
     setComputerHand(g, tc.hand);
-    EXPECT_EQ(computerColorChoice(g.state), tc.expected) << tc.what;
+    const Colour named = classicColour(TableView(g.state.table, Side::Computer));
+    EXPECT_EQ(std::string(1, colourLetter(named)), tc.expected) << tc.what;
   }
 }
 
@@ -105,14 +113,11 @@ TEST(WildColour, TheComputerAnnouncesItsChoiceShowsItAndLabelsIt) {
     SCOPED_TRACE(tc.what);
     TestGame g;
     setComputerHand(g, tc.hand);
-    g.state.cardInPlay = code('R', "W");
-    g.state.playersTurn = kFalse;
-    applyCardEffect(g.ctx);
+    g.state.table.cardInPlay = code('R', "W");
+    EXPECT_FALSE(applyCardEffect(g.ctx, Side::Computer)) << "a W grants no second move";
 
     const Shown want = shownFor(tc.expected);
-    EXPECT_EQ(g.state.wildColor, tc.expected);
-    EXPECT_EQ(g.state.playAgain, kFalse) << "a W grants no second move";
-    EXPECT_EQ(g.state.playersTurn, kFalse);
+    EXPECT_EQ(namedLetter(g), tc.expected);
     ASSERT_EQ(g.timeline(), (std::vector<std::string>{"W1.5", "W1"}));
     const auto waits = g.logOf(LogEntry::Kind::Wait);
     expectColoured(waits[0].frame, 20, 1, "Let's make this one . . . ", 11);
@@ -139,16 +144,14 @@ TEST(WildColour, ThePlayerIsAskedAndOnlyTheFourLettersInEitherCaseAnswer) {
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.letter);
     TestGame g;
-    g.state.cardInPlay = code('B', "W");
-    g.state.playersTurn = kTrue;
+    g.state.table.cardInPlay = code('B', "W");
     for (const auto& k : tc.keys) g.backend.press(k);
     std::vector<Screen> seen;  // the screen as each key was taken
     g.backend.onKeyTaken([&](const std::string&) { seen.push_back(g.con.screen()); });
-    applyCardEffect(g.ctx);
+    applyCardEffect(g.ctx, Side::Player);
 
-    EXPECT_EQ(g.state.wildColor, tc.letter);
+    EXPECT_EQ(namedLetter(g), tc.letter);
     EXPECT_EQ(g.backend.keysLeft(), 0u);
-    EXPECT_EQ(g.state.playersTurn, kTrue);
     EXPECT_TRUE(g.logOf(LogEntry::Kind::Tone).empty()) << "ignored keys make no sound";
     ASSERT_EQ(seen.size(), tc.keys.size());
     // The prompt, each letter in its own colour; ignored keys change nothing on the screen.
@@ -170,24 +173,21 @@ TEST(WildColour, ThePlayerIsAskedAndOnlyTheFourLettersInEitherCaseAnswer) {
 
 struct ExtraMoveCase {
   CardCode card;
-  std::int16_t side;
-  std::int16_t playAgain;
+  Side side;
+  bool movesAgain;
 };
 
 TEST(ApplyCardEffect, SkipAndReverseGrantAnotherMoveSilentlyANumberCardDoesNothing) {
   const std::vector<ExtraMoveCase> cases = {
-      {code('R', "S"), kTrue, kTrue},  {code('G', "S", 2), kFalse, kTrue},
-      {code('B', "R"), kTrue, kTrue},  {code('Y', "R"), kFalse, kTrue},
-      {code('B', "7"), kTrue, kFalse}, {code('Y', "0"), kFalse, kFalse},
+      {code('R', "S"), Side::Player, true},  {code('G', "S", 2), Side::Computer, true},
+      {code('B', "R"), Side::Player, true},  {code('Y', "R"), Side::Computer, true},
+      {code('B', "7"), Side::Player, false}, {code('Y', "0"), Side::Computer, false},
   };
   for (const auto& tc : cases) {
     TestGame g;
-    g.state.cardInPlay = tc.card;
-    g.state.playersTurn = tc.side;
+    g.state.table.cardInPlay = tc.card;
     const Screen before = g.con.screen();
-    applyCardEffect(g.ctx);
-    EXPECT_EQ(g.state.playAgain, tc.playAgain) << tc.card;
-    EXPECT_EQ(g.state.playersTurn, tc.side) << tc.card;
+    EXPECT_EQ(applyCardEffect(g.ctx, tc.side), tc.movesAgain) << tc.card;
     EXPECT_TRUE(g.backend.log().empty()) << tc.card;
     EXPECT_EQ(g.con.screen(), before) << tc.card;
   }
@@ -196,7 +196,7 @@ TEST(ApplyCardEffect, SkipAndReverseGrantAnotherMoveSilentlyANumberCardDoesNothi
 struct PenaltyCase {
   const char* what;
   CardCode card;
-  std::int16_t side;  // who played it
+  Side side;  // who played it
   int n;
   std::string message;
   std::vector<std::string> colourKeys;  // the player's answer to the colour prompt
@@ -207,28 +207,28 @@ TEST(ApplyCardEffect, PenaltyCardsAreAnnouncedAndDrawnOneByOne) {
   const std::vector<PenaltyCase> cases = {
       {"the player's D2",
        code('R', "D2"),
-       kTrue,
+       Side::Player,
        2,
        "Computer must draw two cards.        ",
        {},
        {}},
       {"the computer's D2",
        code('G', "D2"),
-       kFalse,
+       Side::Computer,
        2,
        "You must draw two cards.          ",
        {},
        {}},
       {"the player's WD4",
        code('Y', "WD4"),
-       kTrue,
+       Side::Player,
        4,
        "Computer must draw four cards.        ",
        {"y"},
        {"W1"}},
       {"the computer's WD4",
        code('B', "WD4"),
-       kFalse,
+       Side::Computer,
        4,
        "You must draw four cards.         ",
        {},
@@ -241,26 +241,25 @@ TEST(ApplyCardEffect, PenaltyCardsAreAnnouncedAndDrawnOneByOne) {
     TestGame g;
     const std::vector<CardCode> playerCards = repeat('B', 7);
     const std::vector<CardCode> computerCards = repeat('G', 3);
-    g.state.playerHand.fill(0);
-    for (int i = 0; i < 7; ++i) g.state.playerHand[i + 1] = playerCards[i];
-    g.state.playerCount = 7;
+    g.state.table.player.cards.fill(0);
+    for (int i = 0; i < 7; ++i) g.state.table.player.cards[i + 1] = playerCards[i];
+    g.state.table.player.count = 7;
     setComputerHand(g, computerCards);
     stackDeck(g, pile);
-    g.state.cardInPlay = tc.card;
-    g.state.playersTurn = tc.side;
+    g.state.table.cardInPlay = tc.card;
     redrawBoard(g.ctx);  // the board as the play left it
     g.backend.clearLog();
     for (const auto& k : tc.colourKeys) g.backend.press(k);
-    applyCardEffect(g.ctx);
+    EXPECT_TRUE(applyCardEffect(g.ctx, tc.side));
 
-    const bool computerDraws = tc.side == kTrue;
-    EXPECT_EQ(g.state.playAgain, kTrue);
-    EXPECT_EQ(g.state.playersTurn, tc.side);
-    EXPECT_EQ(g.state.nextDeckIndex, 16 + tc.n);
-    const Hand& drawer = computerDraws ? g.state.computerHand : g.state.playerHand;
+    const bool computerDraws = tc.side == Side::Player;
+    EXPECT_EQ(g.state.table.nextDeckIndex, 16 + tc.n);
+    const Hand& drawer = computerDraws ? g.state.table.computer.cards : g.state.table.player.cards;
     const int before = computerDraws ? 3 : 7;
-    EXPECT_EQ(computerDraws ? g.state.computerCount : g.state.playerCount, before + tc.n);
-    EXPECT_EQ(computerDraws ? g.state.playerCount : g.state.computerCount, computerDraws ? 7 : 3)
+    EXPECT_EQ(computerDraws ? g.state.table.computer.count : g.state.table.player.count,
+              before + tc.n);
+    EXPECT_EQ(computerDraws ? g.state.table.player.count : g.state.table.computer.count,
+              computerDraws ? 7 : 3)
         << "the side that played draws nothing";
     for (int i = 0; i < tc.n; ++i) EXPECT_EQ(drawer[before + 1 + i], pile[i]) << i;
 
@@ -318,11 +317,10 @@ TEST(ApplyCardEffect, TheWildDrawFourNamesItsColourBeforeThePenalty) {
   TestGame g;
   stackDeck(g, {code('B', "1"), code('B', "2"), code('B', "3"), code('B', "4")});
   setComputerHand(g, repeat('Y', 2));
-  g.state.cardInPlay = code('R', "WD4");
-  g.state.playersTurn = kTrue;
+  g.state.table.cardInPlay = code('R', "WD4");
   g.backend.press("b");
-  applyCardEffect(g.ctx);
-  EXPECT_EQ(g.state.wildColor, "B");
+  applyCardEffect(g.ctx, Side::Player);
+  EXPECT_EQ(g.state.table.namedColour, Colour::Blue);
   const auto pauses = g.logOf(LogEntry::Kind::Pause);
   ASSERT_FALSE(pauses.empty());
   expectColoured(pauses[0].frame, 24, 69, " Blue ", 9);

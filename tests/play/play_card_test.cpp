@@ -26,10 +26,10 @@ struct JudgeCase {
 };
 
 void setHand(TestGame& g, const std::vector<CardCode>& cards) {
-  g.state.playerHand.fill(0);
+  g.state.table.player.cards.fill(0);
   int i = 0;
-  for (CardCode c : cards) g.state.playerHand[++i] = c;
-  g.state.playerCount = static_cast<std::int16_t>(i);
+  for (CardCode c : cards) g.state.table.player.cards[++i] = c;
+  g.state.table.player.count = static_cast<std::int16_t>(i);
 }
 
 const std::vector<JudgeCase> kJudgeCases = {
@@ -110,31 +110,30 @@ TEST(PlaySelectedCard, JudgesByColourValueAndTheWildRules) {
     SCOPED_TRACE(tc.what);
     TestGame g;
     setHand(g, tc.hand);
-    g.state.cardInPlay = tc.inPlay;
-    g.state.wildColor = tc.wildColor;
-    g.state.playRefused = kTrue;  // every call gives its own verdict
+    g.state.table.cardInPlay = tc.inPlay;
+    g.state.table.namedColour = testing::colourNamed(tc.wildColor);
     // Row 22 holds older text past column 50, which the refusal must leave alone.
     g.con.setCursor(22, 1);
     g.con.putText(std::string(60, 'x'));
     g.con.setCursor(9, 12);
-    const Hand handBefore = g.state.playerHand;
+    const Hand handBefore = g.state.table.player.cards;
     const Screen before = g.con.screen();
 
-    playSelectedCard(g.ctx, tc.slot);
+    const Verdict verdict = playSelectedCard(g.ctx, tc.slot);
 
-    EXPECT_EQ(g.state.playerHand, handBefore);
-    EXPECT_EQ(g.state.playerCount, static_cast<int>(tc.hand.size()));
-    EXPECT_EQ(g.state.cardInPlay, tc.inPlay);
-    EXPECT_EQ(g.state.wildColor, tc.wildColor);
+    EXPECT_EQ(g.state.table.player.cards, handBefore);
+    EXPECT_EQ(g.state.table.player.count, static_cast<int>(tc.hand.size()));
+    EXPECT_EQ(g.state.table.cardInPlay, tc.inPlay);
+    EXPECT_EQ(g.state.table.namedColour, testing::colourNamed(tc.wildColor));
     EXPECT_EQ(g.con.cursorRow(), 9);
     EXPECT_EQ(g.con.cursorColumn(), 12);
     if (tc.refusal.empty()) {
-      EXPECT_EQ(g.state.playRefused, kFalse);
+      EXPECT_EQ(verdict, Verdict::Accepted);
       EXPECT_TRUE(g.backend.log().empty()) << "an accepted card makes no sound and no pause";
       EXPECT_EQ(g.con.screen(), before);
       continue;
     }
-    EXPECT_EQ(g.state.playRefused, kTrue);
+    EXPECT_EQ(verdict, tc.refusal == kWrongCard ? Verdict::WrongCard : Verdict::MustPlayColour);
     const auto tones = g.logOf(LogEntry::Kind::Tone);
     ASSERT_EQ(tones.size(), 1u) << "the beep sounds with sound mode off";
     EXPECT_EQ(tones[0].freqHz, 440);

@@ -33,18 +33,18 @@ struct Turn : TestGame {
   std::vector<Seen> seen;
 
   Turn(const std::vector<CardCode>& hand, CardCode inPlay, std::string wild = "") {
-    state.playerHand.fill(0);
+    state.table.player.cards.fill(0);
     int i = 0;
-    for (CardCode c : hand) state.playerHand[++i] = c;
-    state.playerCount = static_cast<std::int16_t>(i);
+    for (CardCode c : hand) state.table.player.cards[++i] = c;
+    state.table.player.count = static_cast<std::int16_t>(i);
     setComputerHand({code('G', "1"), code('G', "2"), code('G', "3")});
-    for (int slot = 16; slot <= kDeckSize; ++slot) state.deck[slot] = code('Y', "7");
-    state.deck[16] = code('Y', "1");
-    state.nextDeckIndex = 16;
-    state.cardInPlay = inPlay;
-    state.wildColor = wild;
+    for (int slot = 16; slot <= kDeckSize; ++slot) state.table.deck[slot] = code('Y', "7");
+    state.table.deck[16] = code('Y', "1");
+    state.table.nextDeckIndex = 16;
+    state.table.cardInPlay = inPlay;
+    state.table.namedColour = testing::colourNamed(wild);
     redrawBoard(ctx);
-    if (isWild(inPlay)) showWildLabel(ctx, wild);
+    if (isWild(inPlay) && state.table.namedColour) showWildLabel(ctx, *state.table.namedColour);
     state.cursorIndex = 1;
     con.setCursor(state.handTopRow, state.handLeftColumn);
     backend.clearLog();
@@ -82,7 +82,7 @@ void expectColours(const Screen& s, int row, int from, int to, int fg) {
 }
 
 struct PromptCase {
-  std::int16_t drawn;
+  bool drawn;
   std::int16_t sound;
   std::string text;
   int yellowTo;  // columns 13.. this one are yellow too in the second form
@@ -91,17 +91,17 @@ struct PromptCase {
 TEST(ShowTurnPrompt, WritesEitherFormCellByCell) {
   const std::string first = "Your turn.  < ^ v >   {S} {C} {?}   {Enter} {End}     ";
   const std::vector<PromptCase> cases = {
-      {kFalse, kFalse, first, 12},
-      {kFalse, kTrue, first, 12},
-      {kTrue, kFalse, kSecondForm, 36},
-      {kTrue, kTrue, kSecondForm, 36},
+      {false, kFalse, first, 12},
+      {false, kTrue, first, 12},
+      {true, kFalse, kSecondForm, 36},
+      {true, kTrue, kSecondForm, 36},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.text + (tc.sound ? " with sound" : ""));
     TestGame g;
     g.con.setCursor(20, 1);
     g.con.putText(std::string(70, 'x'));
-    g.state.playerHasDrawn = tc.drawn;
+    g.state.table.drawn = tc.drawn ? TurnDraw::Took : TurnDraw::None;
     g.state.soundMode = tc.sound;
     showTurnPrompt(g.ctx);
     const int n = static_cast<int>(tc.text.size());
@@ -133,10 +133,10 @@ TEST(PlayerTurn, TheFirstEndDrawsAndTheSecondPasses) {
   t.backend.press({key::kEnd, key::kEnd});
   EXPECT_EQ(t.run(), TurnOutcome::Passed);
 
-  EXPECT_EQ(t.state.playerCount, 6);
-  EXPECT_EQ(t.state.playerHand[6], code('Y', "1"));
-  EXPECT_EQ(t.state.playerHasDrawn, kFalse);
-  EXPECT_EQ(t.state.playersTurn, kTrue);
+  EXPECT_EQ(t.state.table.player.count, 6);
+  EXPECT_EQ(t.state.table.player.cards[6], code('Y', "1"));
+  EXPECT_EQ(t.state.table.drawn, TurnDraw::None);
+  EXPECT_EQ(t.state.table.toMove, Side::Player);
   ASSERT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W1"}));
 
   // The two seconds after the draw: the new card laid out, the first card selected, the prompt in
@@ -161,8 +161,8 @@ TEST(PlayerTurn, AFullHandBeepsInsteadOfDrawingAndTheNextEndPasses) {
   t.backend.press({key::kEnd, key::kEnd});
   EXPECT_EQ(t.run(), TurnOutcome::Passed);
 
-  EXPECT_EQ(t.state.playerCount, kHandCapacity);
-  EXPECT_EQ(t.state.nextDeckIndex, 16);
+  EXPECT_EQ(t.state.table.player.count, kHandCapacity);
+  EXPECT_EQ(t.state.table.nextDeckIndex, 16);
   const auto tones = t.logOf(LogEntry::Kind::Tone);
   ASSERT_EQ(tones.size(), 1u);
   EXPECT_EQ(tones[0].freqHz, 440);
@@ -242,7 +242,8 @@ TEST(PlayerTurn, TogglesKeepTheSelectedCardAndItsHighlight) {
     EXPECT_FALSE(highlighted(t.seen[k].screen, 1));
   }
   EXPECT_EQ(t.seen[5].cursorIndex, 4);
-  EXPECT_EQ(t.state.cardInPlay, code('B', "4")) << "Enter plays the card after the one selected";
+  EXPECT_EQ(t.state.table.cardInPlay, code('B', "4"))
+      << "Enter plays the card after the one selected";
 }
 
 TEST(PlayerTurn, AfterHelpTheBoardIsBackAndOneEndPasses) {
@@ -252,7 +253,7 @@ TEST(PlayerTurn, AfterHelpTheBoardIsBackAndOneEndPasses) {
     t.backend.press({key::kEnd, key::kRight, helpKey, "x", key::kEnd});
     EXPECT_EQ(t.run(), TurnOutcome::Passed);
 
-    EXPECT_EQ(t.state.playerCount, 6) << "one card drawn, then the pass";
+    EXPECT_EQ(t.state.table.player.count, 6) << "one card drawn, then the pass";
     EXPECT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W1"}));
     ASSERT_EQ(t.seen.size(), 5u);
     EXPECT_EQ(readable(t.seen[3].screen.textAt(1, 1, 20)), "The game in brief:  ")
@@ -291,7 +292,7 @@ TEST(PlayerTurn, KeysTypedBeforeTheTurnAreDiscarded) {
   t.backend.press({key::kEnd, key::kEnd});
   EXPECT_EQ(t.run(), TurnOutcome::Passed);
   EXPECT_EQ(t.backend.keysLeft(), 0u);
-  EXPECT_EQ(t.state.playerCount, 6) << "the first End pressed in the turn draws";
+  EXPECT_EQ(t.state.table.player.count, 6) << "the first End pressed in the turn draws";
   EXPECT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W1"}));
 }
 
@@ -310,9 +311,9 @@ TEST(PlayerTurn, ARefusedCardStartsTheTurnOverAndADrawStillCounts) {
   t.backend.press({key::kEnd, key::kRight, key::kEnterKey, key::kEnd});
   EXPECT_EQ(t.run(), TurnOutcome::Passed);
 
-  EXPECT_EQ(t.state.playerCount, 4);
-  EXPECT_EQ(t.state.playerHand[2], code('R', "5"));
-  EXPECT_EQ(t.state.cardInPlay, code('B', "9"));
+  EXPECT_EQ(t.state.table.player.count, 4);
+  EXPECT_EQ(t.state.table.player.cards[2], code('R', "5"));
+  EXPECT_EQ(t.state.table.cardInPlay, code('B', "9"));
   EXPECT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W2.5", "W1"}));
   const Seen& again = t.lastKey();
   EXPECT_EQ(readable(again.screen.textAt(20, 1, 53)), kSecondForm);
@@ -329,7 +330,7 @@ TEST(PlayerTurn, AfterARefusalTheWildLabelIsBackAndKeysTypedMeanwhileAreDiscarde
   t.backend.press(key::kEnterKey);
   EXPECT_EQ(t.run(), TurnOutcome::Played);
 
-  EXPECT_EQ(t.state.cardInPlay, code('G', "4")) << "Enter offers card 1 again";
+  EXPECT_EQ(t.state.table.cardInPlay, code('G', "4")) << "Enter offers card 1 again";
   const Seen& again = t.lastKey();
   EXPECT_EQ(again.screen.textAt(24, 69, 7), " Green ");
   EXPECT_EQ(again.screen.at(24, 70).fg, 2);
@@ -339,16 +340,15 @@ TEST(PlayerTurn, AfterARefusalTheWildLabelIsBackAndKeysTypedMeanwhileAreDiscarde
 TEST(PlayerTurn, AnAcceptedCardGoesIntoPlayLeavesTheHandAndTakesEffect) {
   Turn t({code('R', "7"), code('B', "3"), code('R', "S")}, code('R', "4"));
   t.backend.press({key::kEnd, key::kRight, key::kRight, key::kEnterKey});
-  EXPECT_EQ(t.run(), TurnOutcome::Played);
+  EXPECT_EQ(t.run(), TurnOutcome::PlayedMovesAgain) << "the S grants another move";
 
-  EXPECT_EQ(t.state.cardInPlay, code('R', "S"));
-  EXPECT_EQ(t.state.playerCount, 3);
-  EXPECT_EQ(t.state.playerHand[1], code('R', "7"));
-  EXPECT_EQ(t.state.playerHand[2], code('B', "3"));
-  EXPECT_EQ(t.state.playerHand[3], code('Y', "1"));
-  EXPECT_EQ(t.state.playerHand[4], 0);
-  EXPECT_EQ(t.state.playerHasDrawn, kFalse);
-  EXPECT_EQ(t.state.playAgain, kTrue) << "the S grants another move";
+  EXPECT_EQ(t.state.table.cardInPlay, code('R', "S"));
+  EXPECT_EQ(t.state.table.player.count, 3);
+  EXPECT_EQ(t.state.table.player.cards[1], code('R', "7"));
+  EXPECT_EQ(t.state.table.player.cards[2], code('B', "3"));
+  EXPECT_EQ(t.state.table.player.cards[3], code('Y', "1"));
+  EXPECT_EQ(t.state.table.player.cards[4], 0);
+  EXPECT_EQ(t.state.table.drawn, TurnDraw::None);
   EXPECT_EQ(t.text(20, 70, 4), "Skip") << "the board shows the new card in play";
   EXPECT_TRUE(highlighted(t.con.screen(), 1));
 }
@@ -357,8 +357,8 @@ TEST(PlayerTurn, AWildCardAsksForItsColour) {
   Turn t({code('R', "7"), code('B', "W")}, code('G', "4"));
   t.backend.press({key::kLeft, key::kEnterKey, key::kDown, "y"});
   EXPECT_EQ(t.run(), TurnOutcome::Played);
-  EXPECT_EQ(t.state.cardInPlay, code('B', "W"));
-  EXPECT_EQ(t.state.wildColor, "Y");
+  EXPECT_EQ(t.state.table.cardInPlay, code('B', "W"));
+  EXPECT_EQ(t.state.table.namedColour, Colour::Yellow);
   EXPECT_EQ(t.text(24, 69, 6), "Yellow");
 }
 
@@ -376,7 +376,7 @@ TEST(PlayerTurn, EveryTurnStartsWithTheHighlightOnTheFirstCard) {
   EXPECT_FALSE(highlighted(start.screen, 3));
   EXPECT_EQ(start.cursorRow, 3);
   EXPECT_EQ(start.cursorColumn, 1);
-  EXPECT_EQ(t.state.cardInPlay, code('B', "1"));
+  EXPECT_EQ(t.state.table.cardInPlay, code('B', "1"));
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ std::string repeated(const std::string& s, int n) {
 }
 
 void setComputerCards(TestGame& g, const std::vector<CardCode>& cards) {
-  g.state.computerHand.fill(0);
+  g.state.table.computer.cards.fill(0);
   int i = 0;
-  for (CardCode c : cards) g.state.computerHand[++i] = c;
-  g.state.computerCount = static_cast<std::int16_t>(i);
+  for (CardCode c : cards) g.state.table.computer.cards[++i] = c;
+  g.state.table.computer.count = static_cast<std::int16_t>(i);
 }
 
 std::vector<CardCode> sevenMixed() {
@@ -229,7 +229,7 @@ TEST(PlayArea, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {
 void startBoard(TestGame& g, std::initializer_list<CardCode> hand) {
   g.setPlayerHand(hand);
   setComputerCards(g, sevenMixed());
-  g.state.cardInPlay = code('R', "5");
+  g.state.table.cardInPlay = code('R', "5");
 }
 
 ::testing::AssertionResult sameCells(const Screen& a, const Screen& b, int row, int column,
@@ -285,11 +285,11 @@ TEST(RedrawBoard, DrawsTheWholeBoardFromAClearedScreen) {
 
 TEST(RedrawBoard, CardInPlayCoversCard21) {
   TestGame g;
-  g.state.playerHand.fill(0);
-  for (int i = 1; i <= 21; ++i) g.state.playerHand[i] = code('B', "3");
-  g.state.playerCount = 21;
+  g.state.table.player.cards.fill(0);
+  for (int i = 1; i <= 21; ++i) g.state.table.player.cards[i] = code('B', "3");
+  g.state.table.player.count = 21;
   setComputerCards(g, sevenMixed());
-  g.state.cardInPlay = code('Y', "8");
+  g.state.table.cardInPlay = code('Y', "8");
   redrawBoard(g.ctx);
   EXPECT_TRUE(sameCells(g.con.screen(), cardAlone(code('Y', "8"), 19, 68), 19, 68, 5, 9));
   // Card 21 (row 15, column 67) keeps its left column, which the card in play does not reach.
@@ -299,11 +299,11 @@ TEST(RedrawBoard, CardInPlayCoversCard21) {
 
 TEST(RedrawBoard, FourthRowLosesItsBottomBordersToTheComputerLine) {
   TestGame g;
-  g.state.playerHand.fill(0);
-  for (int i = 1; i <= 28; ++i) g.state.playerHand[i] = code('G', "6");
-  g.state.playerCount = 28;
+  g.state.table.player.cards.fill(0);
+  for (int i = 1; i <= 28; ++i) g.state.table.player.cards[i] = code('G', "6");
+  g.state.table.player.count = 28;
   setComputerCards(g, sevenMixed());
-  g.state.cardInPlay = code('R', "R");
+  g.state.table.cardInPlay = code('R', "R");
   redrawBoard(g.ctx);
   EXPECT_EQ(g.row(25), playAreaRow("Computer has  " + blocks(7) + "= 7 "));
   EXPECT_EQ(g.row(24).substr(0, 66), repeated("|       |  ", 6));
@@ -333,7 +333,7 @@ TEST_P(OneCardAlert, BlinksForTwoSeconds) {
   } else {
     setComputerCards(g, sevenMixed());
   }
-  g.state.cardInPlay = code('R', "5");
+  g.state.table.cardInPlay = code('R', "5");
 
   if (a.computerSide) {
     refreshPlayArea(g.ctx);
@@ -373,7 +373,7 @@ TEST(OneCardAlert, NoneWithMoreThanOneCardOrOnTheOtherSidesRedraw) {
   TestGame g;
   g.setPlayerHand({code('B', "1")});
   setComputerCards(g, {code('G', "8")});
-  g.state.cardInPlay = code('R', "5");
+  g.state.table.cardInPlay = code('R', "5");
   // The computer's single card gives no alert in a full redraw, the player's none in a refresh.
   redrawBoard(g.ctx);
   refreshPlayArea(g.ctx);
@@ -393,10 +393,10 @@ TEST(OneCardAlert, NoneWithMoreThanOneCardOrOnTheOtherSidesRedraw) {
 TEST(OneCardAlert, CoversALongComputerLineAndLeavesItsPlaceBlank) {
   TestGame g;
   g.setPlayerHand({code('B', "1")});
-  g.state.computerHand.fill(0);
-  for (int i = 1; i <= 19; ++i) g.state.computerHand[i] = code('R', "2");
-  g.state.computerCount = 19;
-  g.state.cardInPlay = code('R', "5");
+  g.state.table.computer.cards.fill(0);
+  for (int i = 1; i <= 19; ++i) g.state.table.computer.cards[i] = code('R', "2");
+  g.state.table.computer.count = 19;
+  g.state.table.cardInPlay = code('R', "5");
   redrawBoard(g.ctx);
   const Screen during = g.logOf(LogEntry::Kind::Wait).at(0).frame;
   EXPECT_EQ(readable(during.rowText(25)),
@@ -408,19 +408,19 @@ TEST(OneCardAlert, CoversALongComputerLineAndLeavesItsPlaceBlank) {
 
 TEST(RefreshPlayArea, BlanksRows24And25AndRedrawsTheCardInPlay) {
   TestGame g;
-  g.state.playerHand.fill(0);
-  for (int i = 1; i <= 28; ++i) g.state.playerHand[i] = code('G', "6");
-  g.state.playerCount = 28;
+  g.state.table.player.cards.fill(0);
+  for (int i = 1; i <= 28; ++i) g.state.table.player.cards[i] = code('G', "6");
+  g.state.table.player.count = 28;
   setComputerCards(g, sevenMixed());
-  g.state.cardInPlay = code('R', "5");
+  g.state.table.cardInPlay = code('R', "5");
   redrawBoard(g.ctx);
-  showWildLabel(g.ctx, "G");
+  showWildLabel(g.ctx, Colour::Green);
   g.con.setCursor(24, 80);
   g.con.putText("z");
   g.con.setCursor(20, 1);
   g.con.putText("Computer's turn.");
   const Screen before = g.con.screen();
-  g.state.cardInPlay = code('B', "WD4");
+  g.state.table.cardInPlay = code('B', "WD4");
   setComputerCards(g, {code('B', "3"), code('R', "3")});
 
   refreshPlayArea(g.ctx);
@@ -512,7 +512,7 @@ TEST_P(WildLabel, Row24Column69) {
   const LabelCase& lc = GetParam();
   TestGame g;
   g.con.setColor(12, 3);
-  showWildLabel(g.ctx, lc.letter);
+  showWildLabel(g.ctx, colourNamed(lc.letter).value_or(Colour::Wild));
   EXPECT_EQ(g.row(24), padded(std::string(68, ' ') + lc.text));
   for (int c = 69; c < 69 + static_cast<int>(lc.text.size()); ++c) {
     EXPECT_EQ(g.cell(24, c).fg, lc.fg) << c;
@@ -560,7 +560,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProcedureCase{"RefreshPlayArea", [](TestGame& g) { refreshPlayArea(g.ctx); }},
                       ProcedureCase{"ShowKeyLegend", [](TestGame& g) { showKeyLegend(g.ctx); }},
                       ProcedureCase{"ShowWildLabel",
-                                    [](TestGame& g) { showWildLabel(g.ctx, "Y"); }}),
+                                    [](TestGame& g) { showWildLabel(g.ctx, Colour::Yellow); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

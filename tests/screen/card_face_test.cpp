@@ -17,7 +17,7 @@ namespace {
 struct FaceCase {
   const char* name;
   CardCode card;
-  const char* token;                  // valueToken left by the drawing
+  const char* token;                  // the face's token, "" for no card
   std::vector<std::string> interior;  // interior rows 1..3, frame excluded
   std::vector<std::string> fg;        // whole card, 5 rows
   std::vector<std::string> bg;
@@ -39,11 +39,10 @@ class CardFace : public ::testing::TestWithParam<FaceCase> {};
 TEST_P(CardFace, DrawsFrameGroundAndFaceText) {
   const FaceCase& c = GetParam();
   TestGame g;
-  g.state.valueToken = "junk";
   g.con.setCursor(9, 12);
   drawCardFace(g.ctx, c.card);
   EXPECT_TRUE(matchesPicture(g.con.screen(), 9, 12, {framed(c.interior), c.fg, c.bg}));
-  EXPECT_EQ(g.state.valueToken, c.token);
+  EXPECT_EQ(isCard(c.card) ? faceToken(faceOf(c.card)) : "", c.token);
   EXPECT_EQ(g.con.cursorRow(), 9);
   EXPECT_EQ(g.con.cursorColumn(), 12);
   EXPECT_EQ(g.con.screen().foreground(), 7);
@@ -139,15 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
                  allOf('7'),
                  allOf('0')}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(CardFace, LeavesTheCardsColourLetter) {
-  TestGame g;
-  g.con.setCursor(9, 12);
-  drawCardFace(g.ctx, code('R', "9"));
-  EXPECT_EQ(g.state.colorLetter, "R");
-  drawCardFace(g.ctx, code('G', "WD4"));
-  EXPECT_EQ(g.state.colorLetter, "X");
-}
 
 struct CornerCase {
   const char* name;
@@ -276,9 +266,9 @@ std::vector<std::pair<int, int>> frameCells(int r, int c) {
 void dealMixedHand(TestGame& g, int count) {
   const CardCode kinds[] = {code('B', "7"), code('Y', "5"), code('G', "D2"), code('R', "R"),
                             code('B', "W"), code('Y', "S"), code('R', "3")};
-  g.state.playerHand.fill(0);
-  for (int i = 1; i <= count; ++i) g.state.playerHand[i] = kinds[(i - 1) % 7];
-  g.state.playerCount = static_cast<std::int16_t>(count);
+  g.state.table.player.cards.fill(0);
+  for (int i = 1; i <= count; ++i) g.state.table.player.cards[i] = kinds[(i - 1) % 7];
+  g.state.table.player.count = static_cast<std::int16_t>(count);
   g.con.setCursor(3, 1);
   layOutHand(g.ctx);
   g.state.cursorIndex = 1;
@@ -318,7 +308,7 @@ TEST_P(CursorMove, SelectsTheCardAndMovesTheHighlight) {
     for (auto [fr, fc] : frameCells(rowOf(slot), columnOf(slot))) {
       const Cell& cell = g.cell(fr, fc);
       EXPECT_EQ(cell.fg, wantFg) << "slot " << slot << " frame at (" << fr << "," << fc << ")";
-      EXPECT_EQ(cell.bg, cardBackground(g.state.playerHand[slot])) << "slot " << slot;
+      EXPECT_EQ(cell.bg, cardBackground(g.state.table.player.cards[slot])) << "slot " << slot;
       EXPECT_EQ(cell.ch, before.at(fr, fc).ch);
     }
   }

@@ -23,9 +23,9 @@ CardCode nthCard(int i) {
 }
 
 void dealCards(TestGame& g, int count) {
-  g.state.playerHand.fill(0);
-  for (int i = 1; i <= count; ++i) g.state.playerHand[i] = nthCard(i);
-  g.state.playerCount = static_cast<std::int16_t>(count);
+  g.state.table.player.cards.fill(0);
+  for (int i = 1; i <= count; ++i) g.state.table.player.cards[i] = nthCard(i);
+  g.state.table.player.count = static_cast<std::int16_t>(count);
 }
 
 // The card as drawCardFace alone puts it there, on a screen of its own.

@@ -38,11 +38,12 @@ TEST(TitleScreen, DemonstrationHandIsTheFirst28CardsOfTheDeck) {
   TitleGame g;
   g.con.clearScreen();
   titleScreen(g.ctx);
-  std::vector<CardCode> deck(g.state.deck.begin() + 1, g.state.deck.end());
+  std::vector<CardCode> deck(g.state.table.deck.begin() + 1, g.state.table.deck.end());
   std::sort(deck.begin(), deck.end());
   for (int i = 0; i < kDeckSize; ++i) EXPECT_EQ(deck[i], i + 1);
-  EXPECT_EQ(g.state.playerCount, 28);
-  for (int i = 1; i <= 28; ++i) EXPECT_EQ(g.state.playerHand[i], g.state.deck[i]) << i;
+  EXPECT_EQ(g.state.table.player.count, 28);
+  for (int i = 1; i <= 28; ++i)
+    EXPECT_EQ(g.state.table.player.cards[i], g.state.table.deck[i]) << i;
 }
 
 TEST(TitleScreen, FourRowsOfSevenCardsFromRowOne) {
@@ -55,7 +56,7 @@ TEST(TitleScreen, FourRowsOfSevenCardsFromRowOne) {
     const int row = rows[(i - 1) / 7], column = columns[(i - 1) % 7];
     TitleGame alone;
     alone.con.setCursor(row, column);
-    drawCardFace(alone.ctx, g.state.playerHand[i]);
+    drawCardFace(alone.ctx, g.state.table.player.cards[i]);
     for (int r = row; r < row + 5; ++r)
       for (int c = column; c < column + 9; ++c)
         if (!inBand(r, c)) {

@@ -45,6 +45,12 @@ CardCode code(char colour, const std::string& token, int copy) {
   return static_cast<CardCode>(27 * block + position);
 }
 
+std::optional<Colour> colourNamed(const std::string& letter) {
+  for (Colour c : kSuits)
+    if (letter == std::string(1, colourLetter(c))) return c;
+  return std::nullopt;
+}
+
 std::string readable(const std::string& pcText) {
   std::string out;
   for (char ch : pcText) {
@@ -93,17 +99,17 @@ std::string TestGame::text(int r, int column, int length) const {
 }
 
 void TestGame::setPlayerHand(std::initializer_list<CardCode> cards) {
-  state.playerHand.fill(0);
+  state.table.player.cards.fill(0);
   int i = 0;
-  for (CardCode c : cards) state.playerHand[++i] = c;
-  state.playerCount = static_cast<std::int16_t>(i);
+  for (CardCode c : cards) state.table.player.cards[++i] = c;
+  state.table.player.count = static_cast<std::int16_t>(i);
 }
 
 void TestGame::setComputerHand(std::initializer_list<CardCode> cards) {
-  state.computerHand.fill(0);
+  state.table.computer.cards.fill(0);
   int i = 0;
-  for (CardCode c : cards) state.computerHand[++i] = c;
-  state.computerCount = static_cast<std::int16_t>(i);
+  for (CardCode c : cards) state.table.computer.cards[++i] = c;
+  state.table.computer.count = static_cast<std::int16_t>(i);
 }
 
 std::vector<LogEntry> TestGame::logOf(LogEntry::Kind kind) const {

@@ -2,6 +2,7 @@
 // A fresh game on the scripted console, and small helpers to name cards and read the screen.
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace telva::testing {
 // The code of a card by colour letter ('B', 'G', 'R', 'Y'; any for wild cards) and value token
 // ("0".."9", "D2", "R", "S", "W", "WD4"); copy 2 picks the second card of a pair.
 CardCode code(char colour, const std::string& token, int copy = 1);
+
+// The colour a letter names ("B", "G", "R", "Y"); none for any other text, "" included.
+std::optional<Colour> colourNamed(const std::string& letter);
 
 // The screen's PC characters made readable: box lines as - | +, the block as #, arrows as < ^ v >.
 std::string readable(const std::string& pcText);

@@ -1,6 +1,6 @@
-// Card codes: names by block and position, points, hand totals.
+// Card codes: colours, faces and names by block and position, points, hand totals.
 
-#include "cards/card.hpp"
+#include "rules/card.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/table.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -27,16 +28,16 @@ std::string tokenAtPosition(int p) {
 
 TEST(CardName, EveryCodeByBlockAndPosition) {
   const char* blockLetters[] = {"B", "G", "R", "Y"};
-  GameState s;
   for (int block = 0; block < 4; ++block) {
     for (int p = 1; p <= 27; ++p) {
       const auto c = static_cast<CardCode>(27 * block + p);
       const std::string token = tokenAtPosition(p);
       const std::string letter = p >= 26 ? "X" : blockLetters[block];
       SCOPED_TRACE("code " + std::to_string(c));
-      EXPECT_EQ(cardName(s, c), letter + token);
-      EXPECT_EQ(s.colorLetter, letter);
-      EXPECT_EQ(s.valueToken, token);
+      EXPECT_EQ(cardName(c), letter + token);
+      EXPECT_EQ(std::string(1, colourLetter(colourOf(c))), letter);
+      EXPECT_EQ(faceToken(faceOf(c)), token);
+      EXPECT_EQ(colourOf(c), p >= 26 ? Colour::Wild : static_cast<Colour>(block));
       EXPECT_EQ(isWildCode(c), p >= 26);
     }
   }
@@ -47,23 +48,25 @@ TEST(CardName, NamedExamples) {
       {1, "B0"},    {2, "B1"},  {3, "B1"},    {19, "B9"},   {20, "BD2"}, {22, "BR"},
       {24, "BS"},   {26, "XW"}, {27, "XWD4"}, {28, "G0"},   {53, "XW"},  {76, "RR"},
       {81, "XWD4"}, {82, "Y0"}, {100, "Y9"},  {108, "XWD4"}};
-  GameState s;
   for (const auto& [c, name] : cases) {
-    EXPECT_EQ(cardName(s, static_cast<CardCode>(c)), name) << "code " << c;
+    EXPECT_EQ(cardName(static_cast<CardCode>(c)), name) << "code " << c;
   }
 }
 
 TEST(CardName, WildInsideTheBlueBlockHasNoColour) {
-  GameState s;
-  cardName(s, 26);
-  EXPECT_EQ(s.colorLetter, "X");
-  EXPECT_EQ(s.valueToken, "W");
+  EXPECT_EQ(colourOf(26), Colour::Wild);
+  EXPECT_EQ(faceOf(26), Face::Wild);
+  EXPECT_EQ(colourLetter(colourOf(26)), 'X');
 }
 
+// The accessors are usable where the compiler needs a value.
+static_assert(colourOf(81) == Colour::Wild && faceOf(81) == Face::WildDrawFour);
+static_assert(colourOf(82) == Colour::Yellow && faceOf(82) == Face::N0 && points(faceOf(82)) == 0);
+static_assert(faceOf(75) == Face::DrawTwo && faceToken(Face::DrawTwo) == "D2");
+
 TEST(CardName, TheDeckHoldsTheRightCards) {
-  GameState s;
   std::map<std::string, int> byName;
-  for (int c = 1; c <= kDeckSize; ++c) ++byName[cardName(s, static_cast<CardCode>(c))];
+  for (int c = 1; c <= kDeckSize; ++c) ++byName[cardName(static_cast<CardCode>(c))];
   EXPECT_EQ(byName["XW"], 4);
   EXPECT_EQ(byName["XWD4"], 4);
   for (const char* colour : {"B", "G", "R", "Y"}) {
@@ -75,25 +78,29 @@ TEST(CardName, TheDeckHoldsTheRightCards) {
   EXPECT_EQ(byName.size(), 4u * (1 + 9 + 3) + 2);
 }
 
-TEST(CardName, CodesOutsideTheDeckGiveEmptyTexts) {
-  GameState s;
+TEST(CardName, CodesOutsideTheDeckAreNoCard) {
   for (int c : {0, 109, -1}) {
-    EXPECT_EQ(cardName(s, static_cast<CardCode>(c)), "");
-    EXPECT_EQ(s.valueToken, "");
-    EXPECT_FALSE(isWildCode(static_cast<CardCode>(c)));
+    const auto code = static_cast<CardCode>(c);
+    EXPECT_EQ(cardName(code), "");
+    EXPECT_FALSE(isCard(code));
+    EXPECT_FALSE(isWildCode(code));
+    EXPECT_FALSE(isNumberCard(code));
+    EXPECT_EQ(colourOf(code), Colour::Wild);
   }
 }
 
-TEST(CardPoints, ByValueToken) {
-  const std::pair<const char*, int> cases[] = {{"0", 0},  {"1", 1},   {"5", 5},
-                                               {"9", 9},  {"D2", 20}, {"R", 20},
-                                               {"S", 20}, {"W", 50},  {"WD4", 50}};
-  for (const auto& [token, points] : cases) EXPECT_EQ(cardPoints(token), points) << token;
+TEST(CardPoints, ByFace) {
+  const std::pair<Face, int> cases[] = {
+      {Face::N0, 0},    {Face::N1, 1},       {Face::N5, 5},
+      {Face::N9, 9},    {Face::DrawTwo, 20}, {Face::Reverse, 20},
+      {Face::Skip, 20}, {Face::Wild, 50},    {Face::WildDrawFour, 50}};
+  for (const auto& [face, value] : cases) EXPECT_EQ(points(face), value) << faceToken(face);
 }
 
-TEST(CardPoints, NumberTokensCompareByCharacterCodes) {
-  for (const char* t : {"0", "4", "9"}) EXPECT_TRUE(isNumberToken(t)) << t;
-  for (const char* t : {"D2", "R", "S", "W", "WD4", ""}) EXPECT_FALSE(isNumberToken(t)) << t;
+TEST(CardPoints, OnlyTheTenDigitsAreNumbers) {
+  for (Face f : {Face::N0, Face::N4, Face::N9}) EXPECT_TRUE(isNumber(f)) << faceToken(f);
+  for (Face f : {Face::DrawTwo, Face::Reverse, Face::Skip, Face::Wild, Face::WildDrawFour})
+    EXPECT_FALSE(isNumber(f)) << faceToken(f);
 }
 
 struct HandCase {
@@ -113,55 +120,39 @@ TEST(HandPoints, Totals) {
       {"numbers add their face values", {code('R', "9", 2), code('B', "3"), code('Y', "1")}, 13},
   };
   for (const auto& c : cases) {
-    GameState s;
     Hand h{};
     int n = 0;
     for (CardCode card : c.cards) h[++n] = card;
-    EXPECT_EQ(handPoints(s, h, n), c.points) << c.what;
+    EXPECT_EQ(handPoints(h, n), c.points) << c.what;
   }
 }
 
-TEST(HandPoints, LeavesTheLastCardNamedOrTheTextsAloneWhenEmpty) {
-  GameState s;
-  Hand h{};
-  h[1] = code('R', "W");
-  h[2] = code('Y', "S");
-  handPoints(s, h, 2);
-  EXPECT_EQ(s.colorLetter, "Y");
-  EXPECT_EQ(s.valueToken, "S");
-
-  s.colorLetter = "G";
-  s.valueToken = "4";
-  EXPECT_EQ(handPoints(s, h, 0), 0);
-  EXPECT_EQ(s.colorLetter, "G");
-  EXPECT_EQ(s.valueToken, "4");
-}
-
 TEST(HandPoints, CountsOnlySlotsUpToTheCount) {
-  GameState s;
   Hand h{};
   h[1] = code('B', "5");
   h[2] = code('B', "W");  // beyond the count: not part of the hand
-  EXPECT_EQ(handPoints(s, h, 1), 5);
+  EXPECT_EQ(handPoints(h, 1), 5);
 }
 
-TEST(CurrentColor, IsTheNamedColourOnAWildCardAndTheCardsOwnOtherwise) {
+TEST(CurrentColour, IsTheNamedColourOnAWildCardAndTheCardsOwnOtherwise) {
   struct Case {
     CardCode inPlay;
-    std::string wildColor;
-    std::string expected;
+    std::optional<Colour> named;
+    std::optional<Colour> expected;
   };
   const std::vector<Case> cases = {
-      {code('R', "7"), "B", "R"},
-      {code('Y', "D2"), "", "Y"},
-      {code('X', "W"), "B", "B"},
-      {code('X', "WD4", 2), "G", "G"},
+      {code('R', "7"), Colour::Blue, Colour::Red},
+      {code('Y', "D2"), std::nullopt, Colour::Yellow},
+      {code('X', "W"), Colour::Blue, Colour::Blue},
+      {code('X', "WD4", 2), Colour::Green, Colour::Green},
+      {code('X', "W"), std::nullopt, std::nullopt},
+      {0, Colour::Red, std::nullopt},
   };
   for (const auto& tc : cases) {
-    testing::TestGame g;
-    g.state.cardInPlay = tc.inPlay;
-    g.state.wildColor = tc.wildColor;
-    EXPECT_EQ(currentColor(g.state), tc.expected) << tc.inPlay;
+    Table t;
+    t.cardInPlay = tc.inPlay;
+    t.namedColour = tc.named;
+    EXPECT_EQ(currentColour(t), tc.expected) << tc.inPlay;
   }
 }
 

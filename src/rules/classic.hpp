@@ -1,0 +1,26 @@
+#pragma once
+// The classic computer: a fixed order of preference over its own hand and the card in play.
+
+#include "rules/strategy.hpp"
+
+namespace telva {
+
+// The slot the classic computer plays before drawing, or none when it must draw:
+//  a Reverse or Skip of the current colour while it holds a Draw Two of that colour, else that
+//  Draw Two; any Draw Two on a Draw Two; a Reverse or Skip of the colour; any card of the colour;
+//  a Wild Draw Four (no card of the colour is left); a card of the same value; a Wild.
+std::optional<int> classicCard(const TableView& view);
+// After its draw it plays the drawn card when that follows, else it passes.
+std::optional<int> classicAfterDraw(const TableView& view);
+// The colour it holds most of, counts above ten all alike; among equals red, then blue, green,
+// yellow. A hand of wild cards only names red.
+Colour classicColour(const TableView& view);
+
+class ClassicStrategy final : public Strategy {
+ public:
+  std::string_view name() const override { return "classic"; }
+  std::optional<int> chooseCard(const TableView& view) override;
+  Colour chooseColour(const TableView& view) override { return classicColour(view); }
+};
+
+}  // namespace telva

@@ -1,0 +1,114 @@
+#include "rules/deck.hpp"
+
+#include <cmath>
+#include <utility>
+
+namespace telva {
+
+namespace {
+
+constexpr int kFirstTurnUpSlot = 2 * kDealtCards + 1;  // slot 15
+
+// Closes the gap at `slot` (1..count), keeping the order, and marks the new end with 0.
+void removeSlot(HandCards& hand, int slot) {
+  for (int i = slot; i < hand.count; ++i) hand.cards[i] = hand.cards[i + 1];
+  --hand.count;
+  if (hand.count < kHandCapacity) hand.cards[hand.count + 1] = 0;
+}
+
+int firstSlotHolding(const HandCards& hand, CardCode code) {
+  for (int i = 1; i <= hand.count && i <= kHandCapacity; ++i)
+    if (hand.cards[i] == code) return i;
+  return 0;
+}
+
+// One card leaves the hand: the one in `preferredSlot` when it holds the card in play, else the
+// first slot holding it. Copies of the same code that came with a renewal stay.
+void removeCardInPlay(HandCards& hand, CardCode inPlay, int preferredSlot) {
+  int slot = 0;
+  if (preferredSlot >= 1 && preferredSlot <= hand.count && preferredSlot <= kHandCapacity &&
+      hand.cards[preferredSlot] == inPlay) {
+    slot = preferredSlot;
+  } else {
+    slot = firstSlotHolding(hand, inPlay);
+  }
+  if (slot != 0) {
+    removeSlot(hand, slot);
+  } else if (hand.count >= 0 && hand.count < kHandCapacity) {
+    hand.cards[hand.count + 1] = 0;
+  }
+}
+
+}  // namespace
+
+void buildDeck(Deck& deck) {
+  for (int i = 1; i <= kDeckSize; ++i) deck[i] = static_cast<CardCode>(i);
+}
+
+void shuffleDeck(Deck& codes, int n, UnitRandom& random) {
+  if (n > kDeckSize) n = kDeckSize;
+  for (int a = 1; a <= n; ++a) {
+    int j = static_cast<int>(std::floor(random.next() * n + 1));
+    if (j > n) j = n;  // next() stays below 1; guards the rounding of the product only
+    std::swap(codes[a], codes[j]);
+  }
+}
+
+void dealHands(Table& t) {
+  t.player = HandCards{};
+  t.computer = HandCards{};
+  for (int i = 1; i <= kDealtCards; ++i) t.player.cards[i] = t.deck[i];
+  t.player.count = kDealtCards;
+  for (int i = 1; i <= kDealtCards; ++i) t.computer.cards[i] = t.deck[kDealtCards + i];
+  t.computer.count = kDealtCards;
+
+  int k = 0;
+  while (!isNumberCard(t.deck[kFirstTurnUpSlot]) && kFirstTurnUpSlot + k + 1 <= kDeckSize) {
+    ++k;
+    std::swap(t.deck[kFirstTurnUpSlot], t.deck[kFirstTurnUpSlot + k]);
+  }
+  t.cardInPlay = t.deck[kFirstTurnUpSlot];
+}
+
+void startHand(Table& t) {
+  dealHands(t);
+  t.nextDeckIndex = kFirstDrawSlot;
+  t.toMove = Side::Player;
+  t.drawn = TurnDraw::None;
+  t.played = PlayedCards{};
+  t.notFollowed = {};
+}
+
+bool deckRunOut(const Table& t) {
+  return t.nextDeckIndex > kDeckSize;
+}
+
+void renewDeck(Table& t) {
+  t.nextDeckIndex = 1;
+}
+
+bool takeCard(Table& t, Side side) {
+  HandCards& hand = t.hand(side);
+  if (hand.count >= kHandCapacity) return false;
+  ++hand.count;
+  hand.cards[hand.count] = t.deck[t.nextDeckIndex];
+  ++t.nextDeckIndex;
+  return true;
+}
+
+void noteDraw(Table& t, Side side) {
+  if (const auto colour = currentColour(t)) t.notFollowedBy(side).add(*colour);
+}
+
+void playFromHand(Table& t, Side side, int slot) {
+  HandCards& hand = t.hand(side);
+  t.cardInPlay = hand.cards[slot];
+  removeCardInPlay(hand, t.cardInPlay, side == Side::Player ? slot : 0);
+  if (isCard(t.cardInPlay)) {
+    ++t.played.times[t.cardInPlay];
+    ++t.played.total;
+    t.notFollowedBy(side).remove(colourOf(t.cardInPlay));
+  }
+}
+
+}  // namespace telva

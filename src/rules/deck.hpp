@@ -1,0 +1,38 @@
+#pragma once
+// The deck and the hands as the rules see them: shuffle, deal, draw, play a card out of a hand.
+// Nothing here shows anything; cards/ shows the same steps to the player.
+
+#include "console/random.hpp"
+#include "rules/table.hpp"
+
+namespace telva {
+
+inline constexpr int kDealtCards = 7;
+inline constexpr int kFirstDrawSlot = 2 * kDealtCards + 2;  // after both hands and the turn-up
+
+// Sets deck slot i to code i for i = 1..108.
+void buildDeck(Deck& deck);
+// Shuffles slots 1..n (n at most 108) in place: each slot is exchanged with one drawn from the
+// whole range, its own included.
+void shuffleDeck(Deck& codes, int n, UnitRandom& random);
+// Seven cards to each hand from the top of the deck, and the first card in play, a number card:
+// word cards turned up move on down the pile until a number card lies in slot 15.
+void dealHands(Table& table);
+// A fresh hand from a shuffled deck: dealt, the record cleared, the player to move.
+void startHand(Table& table);
+
+// True when the next draw has to bring in the deck again.
+bool deckRunOut(const Table& table);
+// Not reshuffled: the same order comes round again, so a hand may end up holding a code twice.
+void renewDeck(Table& table);
+// Moves the next card of the deck into the side's hand; a full hand takes nothing. The deck must
+// not have run out. True when a card went in.
+bool takeCard(Table& table, Side side);
+// A side draws because it would not or could not follow: the colour it did not follow goes on
+// the record the other side may read.
+void noteDraw(Table& table, Side side);
+// The card in `slot` of the side's hand goes into play and onto the record. The player's hand
+// gives up that very slot; the computer's hand gives up the first slot holding the same code.
+void playFromHand(Table& table, Side side, int slot);
+
+}  // namespace telva

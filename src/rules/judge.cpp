@@ -1,0 +1,57 @@
+#include "rules/judge.hpp"
+
+namespace telva {
+
+bool holdsColour(const HandCards& hand, Colour colour) {
+  for (int i = 1; i <= hand.count && i <= kHandCapacity; ++i)
+    if (isCard(hand.cards[i]) && colourOf(hand.cards[i]) == colour) return true;
+  return false;
+}
+
+Verdict judge(const Table& table, Side side, int slot) {
+  const HandCards& hand = table.hand(side);
+  if (slot < 1 || slot > hand.count || slot > kHandCapacity) return Verdict::WrongCard;
+  const CardCode offered = hand.cards[slot];
+  const CardCode inPlay = table.cardInPlay;
+  if (!isCard(offered)) return Verdict::WrongCard;
+  const Face face = faceOf(offered);
+  if (face == Face::Wild) return Verdict::Accepted;
+  if (face == Face::WildDrawFour) {
+    const auto mustMatch = currentColour(table);
+    return mustMatch && holdsColour(hand, *mustMatch) ? Verdict::MustPlayColour : Verdict::Accepted;
+  }
+  if (!isCard(inPlay)) return Verdict::WrongCard;
+  const bool matches = isWildCode(inPlay)
+                           ? table.namedColour == colourOf(offered)
+                           : colourOf(offered) == colourOf(inPlay) || face == faceOf(inPlay);
+  return matches ? Verdict::Accepted : Verdict::WrongCard;
+}
+
+Effect effectOf(CardCode card, Side mover) {
+  Effect e;
+  e.drawer = opponentOf(mover);
+  if (!isCard(card)) return e;
+  switch (faceOf(card)) {
+    case Face::Reverse:
+    case Face::Skip:
+      e.moveAgain = true;
+      break;
+    case Face::DrawTwo:
+      e.draws = 2;
+      e.moveAgain = true;
+      break;
+    case Face::WildDrawFour:
+      e.nameColour = true;
+      e.draws = 4;
+      e.moveAgain = true;
+      break;
+    case Face::Wild:
+      e.nameColour = true;
+      break;
+    default:
+      break;
+  }
+  return e;
+}
+
+}  // namespace telva

@@ -1,0 +1,34 @@
+#pragma once
+// Whether a card may be played, and what it does once it is.
+
+#include <optional>
+
+#include "rules/table.hpp"
+
+namespace telva {
+
+enum class Verdict : std::uint8_t {
+  Accepted,
+  WrongCard,       // neither the colour nor the value of the card in play
+  MustPlayColour,  // a Wild Draw Four while the hand holds a card of the current colour
+};
+
+// The card in `slot` of the side's hand offered on the card in play. A Wild is always accepted;
+// on a wild card in play only the named colour follows.
+Verdict judge(const Table& table, Side side, int slot);
+
+// True when the hand holds a card of the colour.
+bool holdsColour(const HandCards& hand, Colour colour);
+
+struct Effect {
+  bool nameColour = false;  // the side that played names the colour to follow
+  Side drawer = Side::Player;
+  int draws = 0;           // cards the drawer must take
+  bool moveAgain = false;  // the side that played moves again, as long as it holds cards
+};
+
+// What a card does when `mover` plays it: Reverse and Skip give another move, Draw Two makes the
+// opponent draw two and gives another move, a Wild names the colour, a Wild Draw Four does both.
+Effect effectOf(CardCode card, Side mover);
+
+}  // namespace telva

@@ -1,0 +1,73 @@
+#pragma once
+// The table of one hand: deck, both hands, the card in play and its named colour, whose move it
+// is, and the public record of the hand (what was played, which colours a side did not follow when
+// it drew). No console: the game shows it, the headless player only reads and changes it.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "rules/card.hpp"
+
+namespace telva {
+
+enum class Side : std::uint8_t { Player, Computer };
+
+constexpr Side opponentOf(Side s) {
+  return s == Side::Player ? Side::Computer : Side::Player;
+}
+
+// Whether the side to move has drawn this turn, and whether the card went into its hand.
+enum class TurnDraw : std::uint8_t { None, Took, HandFull };
+
+struct HandCards {
+  Hand cards{};  // slots 1..count; the slot after the last card holds 0
+  int count = 0;
+};
+
+// A small set of the four colours.
+class ColourSet {
+ public:
+  constexpr bool has(Colour c) const { return (bits_ >> static_cast<int>(c) & 1U) != 0; }
+  constexpr void add(Colour c) {
+    bits_ = static_cast<std::uint8_t>(bits_ | 1U << static_cast<int>(c));
+  }
+  constexpr void remove(Colour c) {
+    bits_ = static_cast<std::uint8_t>(bits_ & ~(1U << static_cast<int>(c)));
+  }
+  constexpr bool empty() const { return bits_ == 0; }
+  constexpr bool operator==(const ColourSet&) const = default;
+
+ private:
+  std::uint8_t bits_ = 0;
+};
+
+// Everything played this hand, as both sides saw it: how often each code went into play.
+struct PlayedCards {
+  std::array<std::uint16_t, kDeckSize + 1> times{};
+  int total = 0;
+};
+
+struct Table {
+  Deck deck{};
+  int nextDeckIndex = 0;  // the deck slot the next draw takes; past 108 the deck comes round again
+  HandCards player;
+  HandCards computer;
+  CardCode cardInPlay = 0;
+  std::optional<Colour> namedColour;  // named for the last wild card; none before the first
+  Side toMove = Side::Player;
+  TurnDraw drawn = TurnDraw::None;  // what the side to move got when it drew this turn
+  PlayedCards played;
+  std::array<ColourSet, 2> notFollowed{};  // by Side: colours in play when that side drew
+
+  HandCards& hand(Side s) { return s == Side::Player ? player : computer; }
+  const HandCards& hand(Side s) const { return s == Side::Player ? player : computer; }
+  ColourSet& notFollowedBy(Side s) { return notFollowed[static_cast<int>(s)]; }
+  const ColourSet& notFollowedBy(Side s) const { return notFollowed[static_cast<int>(s)]; }
+};
+
+// The colour a card must match now: the colour named for a wild card in play, else the colour of
+// the card in play. None while a wild card is in play with no colour named.
+std::optional<Colour> currentColour(const Table& table);
+
+}  // namespace telva

@@ -1,0 +1,133 @@
+// Whole hands with no console: two strategies through the rules alone.
+
+#include "rules/headless.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "rules/classic.hpp"
+#include "rules/deck.hpp"
+#include "rules/first_legal.hpp"
+#include "rules/judge.hpp"
+
+namespace telva {
+namespace {
+
+// Follows every code through a hand: each one dealt or drawn from the deck must end up in a hand,
+// in play or among the cards played before it, and nowhere else.
+struct CardLedger {
+  std::array<int, kDeckSize + 1> fromDeck{};
+  std::array<int, kDeckSize + 1> playedOn{};  // went into play and was covered since
+
+  void dealt(const Table& t) {
+    for (int i = 1; i <= 2 * kDealtCards + 1; ++i) ++fromDeck[t.deck[i]];
+  }
+  void drawn(const Table& t, Side side) {
+    if (t.hand(side).count >= kHandCapacity) return;
+    const int next = t.nextDeckIndex > kDeckSize ? 1 : t.nextDeckIndex;
+    ++fromDeck[t.deck[next]];
+  }
+  void covered(CardCode inPlay) { ++playedOn[inPlay]; }
+
+  // Every code accounted for once for each time it left the deck.
+  ::testing::AssertionResult balances(const Table& t) const {
+    std::array<int, kDeckSize + 1> seen = playedOn;
+    for (Side s : {Side::Player, Side::Computer})
+      for (int i = 1; i <= t.hand(s).count; ++i) ++seen[t.hand(s).cards[i]];
+    ++seen[t.cardInPlay];
+    for (int c = 1; c <= kDeckSize; ++c)
+      if (seen[c] != fromDeck[c])
+        return ::testing::AssertionFailure()
+               << "code " << c << " left the deck " << fromDeck[c] << " times, found " << seen[c];
+    return ::testing::AssertionSuccess();
+  }
+};
+
+TEST(HeadlessPlay, AThousandSeededHandsEndWithEveryMoveLegalAndTheCardsConserved) {
+  ClassicStrategy classic;
+  FirstLegalStrategy first;
+  Dealer dealer(7);
+  int renewals = 0;
+  for (int hand = 0; hand < 1000; ++hand) {
+    Table table;
+    dealer.deal(table);
+    CardLedger ledger;
+    ledger.dealt(table);
+    int illegal = 0;
+    const auto observe = [&](const Table& before, const Move& m) {
+      switch (m.kind) {
+        case Move::Kind::Play:
+          if (judge(before, m.side, m.slot) != Verdict::Accepted) ++illegal;
+          ledger.covered(before.cardInPlay);
+          break;
+        case Move::Kind::Draw:
+        case Move::Kind::PenaltyDraw:
+          if (before.nextDeckIndex > kDeckSize) ++renewals;
+          ledger.drawn(before, m.side);
+          break;
+        case Move::Kind::NameColour:
+          EXPECT_NE(m.colour, Colour::Wild);
+          break;
+        case Move::Kind::Pass:
+          break;
+      }
+    };
+    // Seats alternate, so both strategies play both sides.
+    const HandResult r = hand % 2 == 0 ? playHand(table, first, classic, observe)
+                                       : playHand(table, classic, first, observe);
+    SCOPED_TRACE("hand " + std::to_string(hand));
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(illegal, 0);
+    EXPECT_TRUE(ledger.balances(table));
+    EXPECT_EQ(table.hand(r.winner).count, 0);
+    const HandCards& loser = table.hand(opponentOf(r.winner));
+    EXPECT_GT(loser.count, 0);
+    EXPECT_EQ(r.points, handPoints(loser.cards, loser.count));
+  }
+  // The deck came round in some hands, so repeated codes were accounted for too.
+  EXPECT_GT(renewals, 0);
+}
+
+// The game's own bot plays the first card it may at the keyboard against the classic computer;
+// its pinned figures over the first thousand hands from seed 1 come out of the rules alone.
+TEST(HeadlessPlay, SeededLikeTheGameTheBotsRunComesOutTheSame) {
+  ClassicStrategy classic;
+  FirstLegalStrategy first;
+  Dealer dealer(1);
+  std::array<int, 2> wins{};
+  std::array<long, 2> totals{};
+  for (int hand = 0; hand < 1000; ++hand) {
+    Table table;
+    dealer.deal(table);
+    const HandResult r = playHand(table, first, classic);
+    ASSERT_TRUE(r.finished);
+    ++wins[static_cast<int>(r.winner)];
+    totals[static_cast<int>(r.winner)] += r.points;
+  }
+  EXPECT_EQ(wins[0], 465);
+  EXPECT_EQ(wins[1], 535);
+  EXPECT_EQ(totals[0], 21978);
+  EXPECT_EQ(totals[1], 26227);
+}
+
+class Refuser final : public Strategy {
+ public:
+  std::string_view name() const override { return "refuser"; }
+  // Offers its last card whatever is in play.
+  std::optional<int> chooseCard(const TableView& v) override { return v.hand().count; }
+  Colour chooseColour(const TableView&) override { return Colour::Red; }
+};
+
+TEST(HeadlessPlay, AStrategyOfferingARefusedCardIsAFault) {
+  Table table;
+  Dealer(3).deal(table);
+  table.player.cards[table.player.count] = 1;  // blue 0
+  table.cardInPlay = 100;                      // yellow 9
+  Refuser refuser;
+  ClassicStrategy classic;
+  EXPECT_THROW(playHand(table, refuser, classic), std::logic_error);
+}
+
+}  // namespace
+}  // namespace telva

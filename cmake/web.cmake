@@ -1,0 +1,54 @@
+# The web page: the game library and the page's back end compiled to WebAssembly by Emscripten
+# (emcmake cmake ...), in one self-contained telva.html. In the normal build only the page's pure
+# parts (keys, address, cell changes) are built, for their unit tests.
+
+add_library(telva_web_page STATIC ${CMAKE_SOURCE_DIR}/src/web/page_keys.cpp
+                                  ${CMAKE_SOURCE_DIR}/src/web/page_options.cpp
+                                  ${CMAKE_SOURCE_DIR}/src/web/page_cells.cpp)
+target_link_libraries(telva_web_page PUBLIC telva_core)
+
+if(NOT EMSCRIPTEN)
+  if(TELVA_TESTS)
+    enable_testing()
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+    file(GLOB web_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/*_test.cpp)
+    add_executable(test_web ${web_tests})
+    target_include_directories(test_web PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(test_web PRIVATE telva_web_page GTest::gtest_main)
+    gtest_discover_tests(test_web DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 60)
+  endif()
+  return()
+endif()
+
+# The game reports its faults through exceptions, which Emscripten leaves out unless asked.
+target_compile_options(telva_core PUBLIC -fexceptions)
+target_link_options(telva_core PUBLIC -fexceptions)
+
+# Emscripten's JavaScript optimiser needs acorn, which Debian keeps outside node's own path.
+find_path(TELVA_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs
+          /usr/local/lib/node_modules NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(TELVA_NODE_MODULES)
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK
+               "${CMAKE_COMMAND} -E env NODE_PATH=${TELVA_NODE_MODULES}")
+endif()
+
+set(TELVA_PAGE_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
+add_executable(telva_page ${CMAKE_SOURCE_DIR}/src/web/web_main.cpp
+                          ${CMAKE_SOURCE_DIR}/src/web/web_backend.cpp)
+target_link_libraries(telva_page PRIVATE telva_web_page)
+set_target_properties(telva_page PROPERTIES OUTPUT_NAME telva SUFFIX .html LINK_DEPENDS
+                                            ${TELVA_PAGE_SHELL})
+# One file: the WebAssembly inside the script inside the page, so it opens from disk as well as
+# from any static host. Asyncify lets the game's waits return to the browser's event loop.
+target_link_options(
+  telva_page PRIVATE
+  -sASYNCIFY=1
+  -sASYNCIFY_STACK_SIZE=65536
+  -sSINGLE_FILE=1
+  -sMINIFY_HTML=0
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_telva_key
+  -sEXPORTED_RUNTIME_METHODS=ccall
+  --shell-file ${TELVA_PAGE_SHELL})

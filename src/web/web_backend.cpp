@@ -1,0 +1,99 @@
+#include "web/web_backend.hpp"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "console/tone_synth.hpp"
+#include "web/page_cells.hpp"
+
+// The page's side of each call: the `page` object that web/shell.html hands to the module.
+// clang-format off
+EM_JS(void, telva_page_draw, (const std::uint32_t* cells, int count), {
+  Module.page.draw(HEAPU32.subarray(cells >> 2, (cells >> 2) + count * 4));
+});
+EM_ASYNC_JS(void, telva_page_wait, (double ms, int stopOnKey), {
+  await Module.page.wait(ms, stopOnKey !== 0);
+});
+EM_JS(void, telva_page_key_arrived, (void), {
+  Module.page.keyArrived();
+});
+EM_JS(void, telva_page_tone, (int freqHz, double seconds), {
+  Module.page.tone(freqHz, seconds);
+});
+EM_JS(double, telva_page_clock, (void), {
+  const now = new Date();
+  return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
+         now.getMilliseconds() / 1000;
+});
+// clang-format on
+
+namespace telva::web {
+
+namespace {
+// A stretch of the game without a real wait gives the browser a turn after this long.
+constexpr double kLongestBusyMs = 50;
+}  // namespace
+
+void WebBackend::pushKey(std::string key) {
+  keys_.push_back(std::move(key));
+  telva_page_key_arrived();
+}
+
+void WebBackend::present(const Screen& screen) {
+  const std::vector<CellChange> changes = changedCells(shown_, screen, !drawnOnce_);
+  drawnOnce_ = true;
+  shown_ = screen;
+  if (changes.empty()) return;
+  std::vector<std::uint32_t> packed;
+  packed.reserve(changes.size() * 4);
+  for (const CellChange& c : changes) {
+    packed.push_back(c.index);
+    packed.push_back(c.pc);
+    packed.push_back(static_cast<std::uint32_t>(c.glyph));
+    packed.push_back(static_cast<std::uint32_t>(c.fg) | (static_cast<std::uint32_t>(c.bg) << 8));
+  }
+  telva_page_draw(packed.data(), static_cast<int>(changes.size()));
+}
+
+std::optional<std::string> WebBackend::takeKey() {
+  if (keys_.empty()) return std::nullopt;
+  std::string k = std::move(keys_.front());
+  keys_.pop_front();
+  return k;
+}
+
+void WebBackend::yieldNowAndThen() {
+  const double now = emscripten_get_now();
+  if (now - lastYieldMs_ < kLongestBusyMs) return;
+  telva_page_wait(0, 0);
+  lastYieldMs_ = emscripten_get_now();
+}
+
+void WebBackend::sleep(double seconds, bool stopOnKey, double /*requested*/) {
+  if (stopOnKey && !keys_.empty()) return;
+  if (seconds <= 0) {
+    yieldNowAndThen();
+    return;
+  }
+  telva_page_wait(seconds * 1000.0, stopOnKey ? 1 : 0);
+  lastYieldMs_ = emscripten_get_now();
+}
+
+void WebBackend::waitForKey() {
+  // A negative time is no deadline: only a key ends the wait.
+  while (keys_.empty()) telva_page_wait(-1, 1);
+  lastYieldMs_ = emscripten_get_now();
+}
+
+void WebBackend::tone(int freqHz, int ticks) {
+  if (ticks <= 0) return;
+  telva_page_tone(freqHz, ticks / kClockTicksPerSecond);
+}
+
+double WebBackend::secondsSinceMidnight() {
+  return telva_page_clock();
+}
+
+}  // namespace telva::web

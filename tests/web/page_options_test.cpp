@@ -1,0 +1,83 @@
+// The options in the page's address: what each setting gives, and the messages for bad ones.
+
+#include "web/page_options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace telva::web {
+namespace {
+
+TEST(PageOptions, NoQueryIsTheUsualGame) {
+  for (const char* query : {"", "?", "?&", "&&"}) {
+    const ParsedCommandLine got = optionsFromQuery(query);
+    EXPECT_EQ(got.error, "") << query;
+    EXPECT_FALSE(got.options.seed.has_value()) << query;
+    EXPECT_EQ(got.options.pace, 1.0) << query;
+    EXPECT_FALSE(got.options.fastStart) << query;
+  }
+}
+
+TEST(PageOptions, EverySettingReachesItsOption) {
+  const ParsedCommandLine got = optionsFromQuery("?seed=5&pace=0&fast=1");
+  ASSERT_EQ(got.error, "");
+  ASSERT_TRUE(got.options.seed.has_value());
+  EXPECT_EQ(*got.options.seed, 5u);
+  EXPECT_EQ(got.options.pace, 0.0);
+  EXPECT_TRUE(got.options.fastStart);
+
+  const ParsedCommandLine other = optionsFromQuery("fast=0&pace=0.5&seed=18446744073709551615");
+  ASSERT_EQ(other.error, "");
+  EXPECT_EQ(*other.options.seed, 18446744073709551615u);
+  EXPECT_EQ(other.options.pace, 0.5);
+  EXPECT_FALSE(other.options.fastStart);
+
+  // %-escapes are decoded before the value is read.
+  const ParsedCommandLine escaped = optionsFromQuery("?s%65ed=%34%32");
+  ASSERT_EQ(escaped.error, "");
+  EXPECT_EQ(*escaped.options.seed, 42u);
+}
+
+struct BadQuery {
+  const char* query;
+  const char* message;
+};
+
+TEST(PageOptions, BadSettingsGetAClearMessageAndNoGame) {
+  const BadQuery cases[] = {
+      {"?seed=abc", "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \"abc\""},
+      {"?seed=-1", "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \"-1\""},
+      {"?seed=+5", "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \" 5\""},
+      {"?seed=1.5", "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \"1.5\""},
+      {"?seed=18446744073709551616",
+       "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not "
+       "\"18446744073709551616\""},
+      {"?seed=", "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \"\""},
+      {"?pace=101", "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"101\""},
+      {"?pace=1e1", "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"1e1\""},
+      {"?pace=nan", "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"nan\""},
+      {"?pace=1..2", "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"1..2\""},
+      {"?fast=yes", "telva: fast takes 1 (a fast start) or 0, not \"yes\""},
+      {"?seed", "telva: the page address setting \"seed\" needs a value, as in telva.html?seed=42"},
+      {"?seed=1&seed=2", "telva: the page address gives seed more than once"},
+      {"?colour=red", "telva: the page address has an unknown setting \"colour\"; it takes seed, "
+                      "pace and fast"},
+      {"?Seed=1", "telva: the page address has an unknown setting \"Seed\"; it takes seed, pace "
+                  "and fast"},
+      {"?seed=%4", "telva: the page address has a broken %-escape in the value of seed"},
+      {"?seed=%zz", "telva: the page address has a broken %-escape in the value of seed"},
+      {"?%=1", "telva: the page address has a broken %-escape in a setting's name"},
+      // What a message repeats of the address is short and printable.
+      {"?%0a%1b=1", "telva: the page address has an unknown setting \"??\"; it takes seed, pace "
+                    "and fast"},
+      {"?pace=11111111111111111111111111", "telva: pace needs a number from 0 to 100, as in "
+                                           "telva.html?pace=0.5, not \"11111111111111111111...\""},
+  };
+  for (const BadQuery& c : cases) {
+    EXPECT_EQ(optionsFromQuery(c.query).error, c.message) << c.query;
+  }
+}
+
+}  // namespace
+}  // namespace telva::web

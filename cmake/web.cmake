@@ -49,6 +49,18 @@ target_link_options(
   -sMINIFY_HTML=0
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_telva_key
-  -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_telva_key,_telva_key_name
   --shell-file ${TELVA_PAGE_SHELL})
+
+if(TELVA_TESTS)
+  enable_testing()
+  # The scripted back end's screens for a seed, run under node, for the page to be compared with.
+  add_executable(telva_scripted_screens ${CMAKE_SOURCE_DIR}/tests/web/scripted_screens.cpp)
+  target_link_libraries(telva_scripted_screens PRIVATE telva_core)
+  target_link_options(telva_scripted_screens PRIVATE -sSINGLE_FILE=1 -sENVIRONMENT=node
+                      -sALLOW_MEMORY_GROWTH=1)
+  set_target_properties(telva_scripted_screens PROPERTIES SUFFIX .js)
+  find_program(TELVA_NODE NAMES node nodejs REQUIRED)
+  find_program(TELVA_PYTHON NAMES python3 REQUIRED)
+  include(${CMAKE_SOURCE_DIR}/tests/web/browser_tests.cmake)
+endif()

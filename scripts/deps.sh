@@ -30,3 +30,12 @@ telva_configure() {
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   fi
 }
+
+# The web page's build folder: the same sources through Emscripten (emcmake), in Release so the
+# page carries no debug information.
+telva_configure_web() {
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  fi
+}

@@ -8,7 +8,7 @@
 namespace telva::web {
 
 struct PageKey {
-  std::string key;       // empty: the game gets nothing
+  std::string key;           // empty: the game gets nothing
   bool fromBrowser = false;  // true: the browser's own use of the key is stopped
 };
 

@@ -102,8 +102,8 @@ ParsedCommandLine optionsFromQuery(std::string_view query) {
         return failure("fast takes 1 (a fast start) or 0, not \"" + shown(*value) + "\"");
       }
     } else {
-      return failure("the page address has an unknown setting \"" + shown(*name) +
-                     "\"; it takes " + std::string(kNames));
+      return failure("the page address has an unknown setting \"" + shown(*name) + "\"; it takes " +
+                     std::string(kNames));
     }
   }
   return parseCommandLine(args);

@@ -29,6 +29,10 @@ namespace {
 // The run's back end while the run lasts; keys before or after it go nowhere.
 telva::web::WebBackend* gRunning = nullptr;
 
+// The page writes each keydown's KeyboardEvent.key here (UTF-8, NUL-ended) before telva_key.
+constexpr int kKeyNameRoom = 32;
+char gKeyName[kKeyNameRoom] = {};
+
 const char* endingName(telva::RunOutcome::Kind kind) {
   switch (kind) {
     case telva::RunOutcome::Kind::Closed:
@@ -42,11 +46,16 @@ const char* endingName(telva::RunOutcome::Kind kind) {
 }
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE char* telva_key_name() {
+  return gKeyName;
+}
+
 // Called by the page for every keydown. Returns 1 when the browser's own action for the key is to
 // be stopped.
-extern "C" EMSCRIPTEN_KEEPALIVE int telva_key(const char* name, int shift, int shortcut) {
-  if (gRunning == nullptr || name == nullptr) return 0;
-  telva::web::PageKey k = telva::web::keyForPageEvent(name, shift != 0, shortcut != 0);
+extern "C" EMSCRIPTEN_KEEPALIVE int telva_key(int shift, int shortcut) {
+  gKeyName[kKeyNameRoom - 1] = '\0';
+  if (gRunning == nullptr) return 0;
+  telva::web::PageKey k = telva::web::keyForPageEvent(gKeyName, shift != 0, shortcut != 0);
   if (!k.key.empty()) gRunning->pushKey(std::move(k.key));
   return k.fromBrowser ? 1 : 0;
 }

@@ -46,33 +46,45 @@ struct BadQuery {
 
 TEST(PageOptions, BadSettingsGetAClearMessageAndNoGame) {
   const BadQuery cases[] = {
-      {"?seed=abc", "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \"abc\""},
-      {"?seed=-1", "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \"-1\""},
-      {"?seed=+5", "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \" 5\""},
-      {"?seed=1.5", "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \"1.5\""},
+      {"?seed=abc",
+       "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \"abc\""},
+      {"?seed=-1",
+       "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \"-1\""},
+      {"?seed=+5",
+       "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \" 5\""},
+      {"?seed=1.5",
+       "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \"1.5\""},
       {"?seed=18446744073709551616",
        "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not "
        "\"18446744073709551616\""},
       {"?seed=", "telva: seed needs a whole number from 0 up, as in telva.html?seed=42, not \"\""},
-      {"?pace=101", "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"101\""},
-      {"?pace=1e1", "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"1e1\""},
-      {"?pace=nan", "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"nan\""},
-      {"?pace=1..2", "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"1..2\""},
+      {"?pace=101",
+       "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"101\""},
+      {"?pace=1e1",
+       "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"1e1\""},
+      {"?pace=nan",
+       "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"nan\""},
+      {"?pace=1..2",
+       "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"1..2\""},
       {"?fast=yes", "telva: fast takes 1 (a fast start) or 0, not \"yes\""},
       {"?seed", "telva: the page address setting \"seed\" needs a value, as in telva.html?seed=42"},
       {"?seed=1&seed=2", "telva: the page address gives seed more than once"},
-      {"?colour=red", "telva: the page address has an unknown setting \"colour\"; it takes seed, "
-                      "pace and fast"},
-      {"?Seed=1", "telva: the page address has an unknown setting \"Seed\"; it takes seed, pace "
-                  "and fast"},
+      {"?colour=red",
+       "telva: the page address has an unknown setting \"colour\"; it takes seed, "
+       "pace and fast"},
+      {"?Seed=1",
+       "telva: the page address has an unknown setting \"Seed\"; it takes seed, pace "
+       "and fast"},
       {"?seed=%4", "telva: the page address has a broken %-escape in the value of seed"},
       {"?seed=%zz", "telva: the page address has a broken %-escape in the value of seed"},
       {"?%=1", "telva: the page address has a broken %-escape in a setting's name"},
       // What a message repeats of the address is short and printable.
-      {"?%0a%1b=1", "telva: the page address has an unknown setting \"??\"; it takes seed, pace "
-                    "and fast"},
-      {"?pace=11111111111111111111111111", "telva: pace needs a number from 0 to 100, as in "
-                                           "telva.html?pace=0.5, not \"11111111111111111111...\""},
+      {"?%0a%1b=1",
+       "telva: the page address has an unknown setting \"??\"; it takes seed, pace "
+       "and fast"},
+      {"?pace=11111111111111111111111111",
+       "telva: pace needs a number from 0 to 100, as in "
+       "telva.html?pace=0.5, not \"11111111111111111111...\""},
   };
   for (const BadQuery& c : cases) {
     EXPECT_EQ(optionsFromQuery(c.query).error, c.message) << c.query;

@@ -1,0 +1,493 @@
+#!/usr/bin/env python3
+"""The game's page in headless Chromium, opened from disk (file://): it reads the grid through
+the page's read-only window.telva and types real key events through the DevTools protocol.
+
+    browser_tests.py CHECK --page telva.html --screens NODE SCREENS_JS [--screenshot PNG]
+
+CHECK is one of title_and_board, keys, hands, endings, address, idle. Every wait has a deadline;
+a failure prints why and the grid, and exits with status 1.
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import BrowserError, Page  # noqa: E402
+
+COLOURS = {1: "B", 2: "G", 4: "R", 6: "Y", 5: "X"}
+WILD_LABELS = {"Blue": "B", "Green": "G", "Red": "R", "Yellow": "Y"}
+WHITE = 15
+
+
+class Failure(Exception):
+    pass
+
+
+LAST_GRID = [None]  # the last grid read, printed with a failure
+
+
+# ---- the grid as the page shows it ------------------------------------------------------------
+class Grid:
+    """One reading of window.telva.cells(): 25 rows of [PC code, fg, bg, character]."""
+
+    def __init__(self, cells):
+        self.cells = cells
+
+    def cell(self, r, c):
+        return self.cells[r - 1][c - 1]
+
+    def text(self, r, c=1, n=80):
+        return "".join(self.cells[r - 1][c - 1 + i][3] for i in range(n))
+
+    def codes(self):
+        return [[[cell[0], cell[1], cell[2]] for cell in row] for row in self.cells]
+
+    def plain(self):
+        return "\n".join(self.text(r).rstrip() for r in range(1, 26))
+
+    def __eq__(self, other):
+        return isinstance(other, Grid) and self.cells == other.cells
+
+
+def card_at(g, r, c):
+    """(colour letter, value token) of the card whose corner is at (r, c), or None."""
+    if g.cell(r, c)[3] != "┌":
+        return None
+    colour = COLOURS.get(g.cell(r + 1, c + 1)[2], "?")
+    first = g.text(r + 1, c + 1, 7).strip()
+    second = g.text(r + 2, c + 1, 7)
+    if first == "Reverse":
+        value = "R"
+    elif first == "Skip":
+        value = "S"
+    elif first == "Draw" and "Two" in second:
+        value = "D2"
+    elif first == "Wild":
+        value = "WD4" if "Draw" in second else "W"
+    elif first[:1].isdigit():
+        value = first[0]
+    else:
+        value = "?"
+    return colour, value
+
+
+def slot_corner(slot):
+    return 3 + 6 * ((slot - 1) // 7), 1 + 11 * ((slot - 1) % 7)
+
+
+def read_board(g):
+    hand, cursor = [], 0
+    for slot in range(1, 29):
+        r, c = slot_corner(slot)
+        card = card_at(g, r, c)
+        if card is None:
+            break
+        hand.append(card)
+        if g.cell(r, c)[1] == WHITE:
+            cursor = cursor or slot
+    top = card_at(g, 19, 68)
+    if top is None:
+        raise Failure("no card in play at (19, 68)")
+    current = top[0]
+    if top[1] in ("W", "WD4"):
+        current = WILD_LABELS.get(g.text(24, 69, 6).strip(), "?")
+    for card in hand + [top]:
+        if "?" in card:
+            raise Failure("a card on the page could not be read: %s" % (card,))
+    return hand, cursor, top, current
+
+
+def playable(card, top, current, hand):
+    colour, value = card
+    if value == "W":
+        return True
+    if value == "WD4":
+        return not any(c[0] == current for c in hand)
+    return colour == current or (top[1] not in ("W", "WD4") and value == top[1])
+
+
+def at_prompt(g):
+    return g.text(20).startswith("Your turn.") and not g.text(22).startswith("Play again?")
+
+
+# ---- the page under test ----------------------------------------------------------------------
+class Game:
+    def __init__(self, page, url):
+        self.page = page
+        self.url = url
+        self.wait_for(lambda: self.page.evaluate(
+            "typeof telva !== 'undefined' && telva.state() !== 'loading'"), 20,
+            "the page to start the game")
+
+    def state(self):
+        return self.page.evaluate("telva.state()")
+
+    def grid(self):
+        LAST_GRID[0] = Grid(self.page.evaluate("telva.cells()"))
+        return LAST_GRID[0]
+
+    def wait_for(self, test, seconds, what):
+        deadline = time.monotonic() + seconds
+        while True:
+            value = test()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise Failure("timed out waiting for " + what)
+            time.sleep(0.03)
+
+    def wait_grid(self, test, seconds, what):
+        return self.wait_for(lambda: (lambda g: g if test(g) else None)(self.grid()), seconds, what)
+
+    def steady(self, test, seconds, what):
+        """The grid once `test` holds and it has stopped changing."""
+        previous = [None]
+
+        def check():
+            g = self.grid()
+            ok = test(g) and previous[0] is not None and g == previous[0]
+            previous[0] = g
+            return g if ok else None
+
+        return self.wait_for(check, seconds, what)
+
+    def prompt(self, seconds=15):
+        return self.steady(at_prompt, seconds, "the turn prompt")
+
+    def keys(self, *names, **modifiers):
+        for name in names:
+            self.page.key(name, **modifiers)
+
+    def move_to(self, cursor, slot, count):
+        self.keys(*(["ArrowRight"] * ((slot - cursor) % count)))
+
+    def play_hand(self, seconds=120):
+        """Plays by the rules from the cells until "Play again?"; returns the grid there."""
+        deadline = time.monotonic() + seconds
+        while True:
+            if time.monotonic() > deadline:
+                raise Failure("the hand did not end in %d s" % seconds)
+            g = self.steady(lambda x: at_prompt(x) or x.text(22).startswith("Play again?")
+                            or x.text(20).startswith("What color?"), 30, "a question to answer")
+            if g.text(22).startswith("Play again?"):
+                return g
+            if "Can't play" in g.text(22) or "You must play" in g.text(22):
+                raise Failure("the game refused a card this player found playable")
+            hand, cursor, top, current = read_board(g)
+            if g.text(20).startswith("What color?"):
+                counts = {c: sum(1 for card in hand if card[0] == c) for c in "BGRY"}
+                self.keys(max("BGRY", key=lambda c: counts[c]).lower())
+            else:
+                if cursor < 1:
+                    raise Failure("no card is highlighted at the prompt")
+                slot = next((i for i, card in enumerate(hand, 1)
+                             if playable(card, top, current, hand)), 0)
+                if slot:
+                    self.move_to(cursor, slot, len(hand))
+                    self.keys("Enter")
+                else:
+                    self.keys("End")
+            self.wait_grid(lambda x: x != g, 10, "the game to answer a key")
+
+    def console_problems(self):
+        self.page.pump(0.1)
+        return [(level, text) for level, text in self.page.console
+                if level in ("error", "warning", "exception", "assert")]
+
+    def expect_clean_console(self):
+        problems = self.console_problems()
+        if problems:
+            raise Failure("the browser console has problems: %s" % problems)
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def scripted_screens(args, seed, fast=False):
+    command = [args.screens[0], args.screens[1], str(seed)] + (["F"] if fast else [])
+    out = subprocess.run(command, capture_output=True, text=True, timeout=60)
+    if out.returncode != 0:
+        raise Failure("the scripted screens did not run: " + out.stderr)
+    return json.loads(out.stdout)
+
+
+def first_difference(g, want):
+    have = g.codes()
+    for r in range(25):
+        for c in range(80):
+            if have[r][c] != want[r][c]:
+                return "row %d column %d is %s, the scripted screen has %s" % (
+                    r + 1, c + 1, have[r][c], want[r][c])
+    return "none"
+
+
+def open_page(args, query, **size):
+    page = Page(pathlib.Path(args.page).resolve().as_uri() + query, **size)
+    try:
+        return page, Game(page, query)
+    except Exception:
+        page.close()
+        raise
+
+
+# ---- the checks -------------------------------------------------------------------------------
+def check_title_and_board(args):
+    want = scripted_screens(args, 7)
+    page, game = open_page(args, "?seed=7")
+    with page:
+        game.wait_grid(lambda g: g.codes() == want["title"], 8, "the title, cell for cell")
+        print("title: the same as the scripted screen, %.0f ms after the page began to load" %
+              page.evaluate("telva.firstPresentMs()"))
+        try:
+            game.wait_grid(lambda g: g.codes() == want["board"], 25, "the first board")
+        except Failure:
+            raise Failure("the first board differs: " + first_difference(game.grid(),
+                                                                         want["board"]))
+        print("first board: the same as the scripted screen")
+        # The grid keeps the PC screen's proportions at any window size, and fits the window.
+        for width, height in ((1600, 900), (640, 700), (1000, 300)):
+            page.resize(width, height)
+            time.sleep(0.2)
+            w, h = page.evaluate("telva.cellSize()")
+            box = page.evaluate("(() => { const r = document.getElementById('screen')"
+                                ".getBoundingClientRect(); return [r.width, r.height]; })()")
+            expect(abs(h / w - 16 / 9) < 0.12, "cells of %s x %s at %dx%d" % (w, h, width, height))
+            expect(box[0] <= width and box[1] <= height,
+                   "a grid of %s does not fit a window of %dx%d" % (box, width, height))
+            expect(box[0] >= 0.9 * width or box[1] >= 0.8 * (height - 40),
+                   "a grid of %s leaves most of a %dx%d window empty" % (box, width, height))
+            expect(game.grid().codes() == want["board"], "resizing changed the cells")
+        print("layout: 9 by 16 cells that fit the window at three sizes")
+        game.expect_clean_console()
+
+
+def check_keys(args):
+    page, game = open_page(args, "?seed=5&pace=0.3")
+    with page:
+        page.evaluate("window.seen = []; document.addEventListener('keydown', "
+                      "(e) => window.seen.push([e.key, e.defaultPrevented]))")
+        g = game.prompt()
+        hand, cursor, top, current = read_board(g)
+        expect(cursor == 1 and len(hand) == 7, "the first prompt: cursor %d, %d cards" %
+               (cursor, len(hand)))
+
+        # Cursor moves: the arrows, with the wrap from the first card to the last.
+        for key, want in (("ArrowRight", 2), ("ArrowLeft", 1), ("ArrowLeft", 7),
+                          ("ArrowDown", 7), ("ArrowUp", 7), ("ArrowRight", 1)):
+            before = game.grid()
+            game.keys(key)
+            g = game.steady(lambda x: x != before or want == read_board(before)[1], 5,
+                            "the cursor to move on " + key)
+            moved = read_board(g)[1]
+            expect(moved == want, "%s put the cursor on card %d, not %d" % (key, moved, want))
+            if key == "ArrowRight" and want == 2:
+                sent = page.evaluate("telva.lastPresentCells()")
+                expect(0 < sent <= 48, "a cursor move sent %d cells, not only the two frames" %
+                       sent)
+        print("cursor: moves and wraps; a move sends only the cells of the two frames")
+
+        # A card the rules refuse: the beep, the reason on row 22, and the turn starts over.
+        refused = [i for i, card in enumerate(hand, 1) if not playable(card, top, current, hand)]
+        expect(refused, "every card of this hand may be played; choose another seed")
+        game.move_to(1, refused[0], len(hand))
+        tones_before = len(page.evaluate("telva.tones()"))
+        game.keys("Enter")
+        g = game.wait_grid(lambda x: x.text(22, 1, 60).strip() != "", 5, "a refusal on row 22")
+        reason = g.text(22, 1, 60).strip()
+        expect(reason.startswith("Can't play") or reason.startswith("You must play"),
+               "the refusal reads " + reason)
+        tones = page.evaluate("telva.tones()")[tones_before:]
+        expect([t["freqHz"] for t in tones] == [440], "the refusal sounded %s" % tones)
+        g = game.steady(lambda x: x.text(22, 1, 60).strip() == "" and at_prompt(x), 10,
+                        "the refusal to clear")
+        after, cursor, _, _ = read_board(g)
+        expect(after == hand and cursor == 1, "after the refusal: %s, cursor %d" % (after, cursor))
+        print("refusal: \"%s\", a 440 Hz beep, the same hand with the first card highlighted" %
+              reason)
+
+        # Draw, then pass.
+        game.keys("End")
+        g = game.steady(lambda x: "Play a card or Pass." in x.text(20), 10, "the prompt to pass")
+        drawn, _, _, _ = read_board(g)
+        expect(len(drawn) == 8 and drawn[:7] == hand, "after the draw the hand is %s" % drawn)
+        game.keys("End")
+        game.wait_grid(lambda x: "Passing" in x.text(20), 5, "\"Passing\"")
+        g = game.prompt(30)
+        print("draw and pass: an eighth card, the prompt to pass, \"Passing\", the next turn")
+
+        # The help page, and any key back to the board.
+        board = game.grid()
+        game.keys("?")
+        help_page = game.steady(lambda x: "Toggle Sound mode" in x.plain(), 5, "the help page")
+        game.keys("x")
+        back = game.steady(at_prompt, 5, "the board after the help page")
+        expect(read_board(back)[0] == read_board(board)[0], "the hand changed over the help page")
+        expect(help_page != board, "the help page did not replace the board")
+        print("help: the help page, and a key back to the same hand")
+
+        # Keys the game ignores leave the board alone; the browser keeps its shortcuts and Tab.
+        page.evaluate("window.seen.length = 0")
+        before = game.grid()
+        presents = page.evaluate("telva.presents()")
+        game.keys("x", "Tab", "F1", "Delete")
+        game.keys("a", ctrl=True)
+        time.sleep(0.5)
+        expect(game.grid() == before, "an ignored key changed the board")
+        seen = {key: prevented for key, prevented in page.evaluate("window.seen")}
+        expect(seen == {"x": True, "Tab": False, "F1": False, "Delete": True, "a": False},
+               "what the page did with the browser's keys: %s" % seen)
+        print("ignored keys: no change on the board (%d presents before, %d after); the browser "
+              "keeps Tab, F1 and Ctrl+A" % (presents, page.evaluate("telva.presents()")))
+
+        # S: the prompt beeps on, with a tone the page could sound after the first key.
+        tones_before = len(page.evaluate("telva.tones()"))
+        game.keys("s")
+        game.wait_grid(lambda x: x.text(25).startswith("SOUND prompt ON"), 5, "SOUND prompt ON")
+        tones = page.evaluate("telva.tones()")[tones_before:]
+        expect(tones and tones[0]["freqHz"] == 220 and abs(tones[0]["seconds"] - 1 / 18.2) < 1e-9
+               and tones[0]["sounded"], "the sound toggle's tone: %s" % tones)
+        print("sound: 220 Hz for one tick through Web Audio")
+        game.expect_clean_console()
+
+
+def check_hands(args):
+    page, game = open_page(args, "?seed=21&pace=0")
+    with page:
+        for number in (1, 2):
+            game.prompt()
+            g = game.play_hand()
+            expect(g.text(22, 1, 60).rstrip() == "Play again?  (Y, n)",
+                   "row 22 reads " + g.text(22))
+            expect("game" in g.text(19), "row 19 reads " + g.text(19))
+            print("hand %d: %s | %s" % (number, g.text(18).strip(), g.text(19).strip()))
+            if number == 1:
+                game.keys("y")
+                g = game.prompt()
+                expect(g.text(25).startswith("Computer has  █ █ █ █ █ █ █ = 7"),
+                       "the second game's row 25 reads " + g.text(25))
+                expect(len(read_board(g)[0]) == 7 and g.text(18).strip() == "",
+                       "the second game did not start with a fresh board")
+        game.keys("n")
+        game.wait_for(lambda: game.state() == "closed", 5, "the run to end")
+        g = game.grid()
+        expect(all(cell[3] == " " for row in g.cells for cell in row),
+               "the screen is not cleared: " + g.plain())
+        status = page.evaluate("telva.status()")
+        expect(status == "The run is over. Start a new run", "the status line reads " + status)
+        link = page.evaluate("document.querySelector('#status a').href")
+        expect(link.endswith("telva.html?seed=21&pace=0"), "the new run's link is " + link)
+        print("no: the cleared screen and \"%s\"" % status)
+        game.expect_clean_console()
+
+
+def check_endings(args):
+    page, game = open_page(args, "?seed=3&pace=0")
+    with page:
+        game.prompt()
+        game.keys("Escape")
+        game.wait_for(lambda: game.state() == "closed", 5, "Esc to end the run")
+        expect(all(cell[3] == " " for row in game.grid().cells for cell in row),
+               "Esc left a screen that is not cleared")
+        expect(page.evaluate("telva.status()") == "The run is over. Start a new run",
+               "the status line after Esc reads " + page.evaluate("telva.status()"))
+        game.keys("s")  # keys after the end go nowhere and break nothing
+        game.expect_clean_console()
+        print("Esc: the cleared screen and the offer of a new run")
+
+    page, game = open_page(args, "?seed=3&pace=0")
+    with page:
+        game.prompt()
+        # A fault in the page's own code (here its sound) ends the run where it can be seen.
+        page.evaluate("Module.page.tone = () => { throw new Error('the speaker is on fire'); }")
+        game.keys("s")
+        game.wait_for(lambda: game.state() == "failed", 5, "the page to report the failure")
+        status = page.evaluate("telva.status()")
+        expect("the speaker is on fire" in status, "the status line reads " + status)
+        expect(any("the speaker is on fire" in text for _, text in game.console_problems()),
+               "the browser console has no word of the failure: %s" % page.console)
+        print("a failure in the page: \"%s\", and in the console" % status)
+
+
+def check_address(args):
+    bad = {
+        "?seed=abc": "telva: seed needs a whole number",
+        "?colour=red": "telva: the page address has an unknown setting \"colour\"",
+        "?seed=5&seed=6": "telva: the page address gives seed more than once",
+        "?pace=1%3B%20rm": "telva: pace needs a number from 0 to 100",
+    }
+    for query, message in bad.items():
+        page, game = open_page(args, query)
+        with page:
+            expect(game.state() == "refused", "%s: the page is %s" % (query, game.state()))
+            status = page.evaluate("telva.status()")
+            expect(status.startswith(message) and status.endswith("Start with the usual settings"),
+                   "%s: the status line reads %s" % (query, status))
+            expect(page.evaluate("telva.presents()") == 0, query + ": a game was drawn")
+            link = page.evaluate("document.querySelector('#status a').href")
+            expect(link.endswith("/telva.html"), query + ": the link is " + link)
+            expect(any(message in text for level, text in game.console_problems()
+                       if level == "error"), query + ": no error in the console")
+            print("%s: %s" % (query, status))
+
+    # Good settings reach the game: the fast start (no key legend) on a fixed deal.
+    want = scripted_screens(args, 11, fast=True)
+    page, game = open_page(args, "?seed=11&pace=0&fast=1")
+    with page:
+        try:
+            game.steady(lambda g: g.codes() == want["board"], 10, "the fast start's board")
+        except Failure:
+            raise Failure("the fast start's board differs: " +
+                          first_difference(game.grid(), want["board"]))
+        game.expect_clean_console()
+        print("?seed=11&pace=0&fast=1: the scripted screen of a fast start with seed 11")
+
+
+def check_idle(args):
+    page, game = open_page(args, "?seed=5&pace=0")
+    with page:
+        game.prompt()
+        presents = page.evaluate("telva.presents()")
+        before, start = page.metrics(), time.monotonic()
+        time.sleep(3)
+        after, wall = page.metrics(), time.monotonic() - start
+        busy = (after["TaskDuration"] - before["TaskDuration"]) / wall
+        print("waiting for a key: the page's main thread busy %.2f %% of the time" % (100 * busy))
+        expect(busy < 0.05, "the page is busy %.1f %% of the time while it waits" % (100 * busy))
+        expect(page.evaluate("telva.presents()") == presents, "the page repainted while idle")
+        if args.screenshot:
+            game.keys("ArrowRight", "ArrowRight")
+            game.steady(lambda g: read_board(g)[1] == 3, 5, "the cursor on the third card")
+            page.screenshot(args.screenshot)
+            print("screenshot: " + args.screenshot)
+        game.expect_clean_console()
+
+
+CHECKS = {name[len("check_"):]: fn for name, fn in globals().items() if name.startswith("check_")}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("check", choices=sorted(CHECKS))
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--screens", nargs=2, required=True, metavar=("NODE", "SCREENS_JS"))
+    parser.add_argument("--screenshot")
+    args = parser.parse_args()
+    try:
+        CHECKS[args.check](args)
+    except (Failure, BrowserError) as failure:
+        print("browser %s: %s" % (args.check, failure), file=sys.stderr)
+        if LAST_GRID[0] is not None:
+            print("--- the page's grid:\n" + LAST_GRID[0].plain() + "\n---", file=sys.stderr)
+        sys.exit(1)
+    print("browser %s: all checks passed" % args.check)
+
+
+if __name__ == "__main__":
+    main()

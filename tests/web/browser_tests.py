@@ -194,6 +194,14 @@ class Game:
                     self.keys("End")
             self.wait_grid(lambda x: x != g, 10, "the game to answer a key")
 
+    def lit(self, r, c):
+        """How bright the canvas is over the cell at (r, c): the sum of its pixels' colours."""
+        return self.page.evaluate(
+            "(() => { const s = telva.cellSize(), c = document.getElementById('screen');"
+            " const px = c.getContext('2d').getImageData(%d * s[0], %d * s[1], s[0], s[1]).data;"
+            " let lit = 0; for (let i = 0; i < px.length; i += 4) lit += px[i] + px[i + 1] +"
+            " px[i + 2]; return lit; })()" % (c - 1, r - 1))
+
     def console_problems(self):
         self.page.pump(0.1)
         return [(level, text) for level, text in self.page.console
@@ -400,6 +408,23 @@ def check_endings(args):
         game.keys("s")  # keys after the end go nowhere and break nothing
         game.expect_clean_console()
         print("Esc: the cleared screen and the offer of a new run")
+
+        # Blinking text (foreground 16-31) shows and hides on a timer that runs only while
+        # something blinks: here a yellow blinking X and a steady white one, as the back end
+        # sends cells (index, PC code, character, fg | bg << 8).
+        page.evaluate("Module.page.draw(new Uint32Array([0, 88, 88, 30, 1, 88, 88, 15]))")
+        blink, steady = set(), set()
+        for _ in range(10):
+            blink.add(game.lit(1, 1))
+            steady.add(game.lit(1, 2))
+            time.sleep(0.09)
+        expect(len(blink) == 2 and 0 in blink, "the blinking cell shows %s" % sorted(blink))
+        expect(len(steady) == 1 and 0 not in steady, "the steady cell shows %s" % sorted(steady))
+        page.evaluate("Module.page.draw(new Uint32Array([0, 88, 88, 14]))")
+        time.sleep(0.3)
+        shown = {game.lit(1, 1) for _ in range(5) if time.sleep(0.1) is None}
+        expect(len(shown) == 1 and 0 not in shown, "the cell blinks on: %s" % sorted(shown))
+        print("blink: blinking text shows and hides; steady text stays")
 
     page, game = open_page(args, "?seed=3&pace=0")
     with page:

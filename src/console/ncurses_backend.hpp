@@ -35,6 +35,8 @@ class TerminalBackend : public Backend {
   double secondsSinceMidnight() override;
 
   TerminalTraits traits() const;
+  // One line for standard error once the terminal is restored ("" when there is nothing to say).
+  std::string closingNote() const;
 
   struct Impl;
 

@@ -208,6 +208,12 @@ std::string lineDrawingSetUp() {
   return expanded(tigetstr("enacs"));
 }
 
+std::string closingScreen() {
+  if (!capability("smcup").empty()) return "";
+  const std::string cup = capability("cup");
+  return expanded(tigetstr("clear")) + withParameters(cup, 1, 0);
+}
+
 void writeToTerminal(const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {

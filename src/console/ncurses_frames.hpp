@@ -20,6 +20,11 @@ std::unique_ptr<term::FrameEncoder> makeFrameEncoder(bool unicode, const term::C
 // The terminal's sequence that enables its line-drawing set ("" when it needs none).
 std::string lineDrawingSetUp();
 
+// What leaves a terminal without an alternate screen as the game's closing promises once curses
+// has ended: the screen cleared and the cursor at the start of row 2. "" where the terminal has an
+// alternate screen, which gives back the screen from before the game.
+std::string closingScreen();
+
 // Writes all of `bytes` to standard output, past interruptions by signals.
 void writeToTerminal(const std::string& bytes);
 

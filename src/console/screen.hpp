@@ -50,6 +50,8 @@ class Screen {
 
   // 1-based access for tests and back ends.
   const Cell& at(int row, int column) const { return cells_[row - 1][column - 1]; }
+  // Sets one cell as it is, cursor and colours untouched: for back ends that rearrange a screen.
+  void setCell(int row, int column, const Cell& cell) { cells_[row - 1][column - 1] = cell; }
   // Characters of one row as a string of PC codes (80 characters).
   std::string rowText(int row) const;
   // Characters of columns [from, from + length) of a row.

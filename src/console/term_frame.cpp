@@ -134,7 +134,7 @@ void FrameEncoder::put(std::string& out, const Cell& cell) {
 
 std::string FrameEncoder::update(const Screen& shown, const Screen& wanted) {
   std::string out;
-  for (int r = 0; r < kScreenRows; ++r) {
+  for (int r = 0; r < rows_; ++r) {
     for (int c = 0; c < kScreenColumns; ++c) {
       const Cell& cell = wanted.at(r + 1, c + 1);
       if (cell == shown.at(r + 1, c + 1)) continue;
@@ -148,7 +148,7 @@ std::string FrameEncoder::update(const Screen& shown, const Screen& wanted) {
 std::string FrameEncoder::repaint(const Screen& wanted) {
   // Clear in the look most blank cells have, where the terminal clears in the current colours.
   std::vector<int> blanks(looks_.size(), 0);
-  for (int r = 1; r <= kScreenRows; ++r)
+  for (int r = 1; r <= rows_; ++r)
     for (int c = 1; c <= kScreenColumns; ++c) {
       const Cell& cell = wanted.at(r, c);
       if (glyphs_[cell.ch].text == " ")
@@ -166,7 +166,7 @@ std::string FrameEncoder::repaint(const Screen& wanted) {
   setLook(out, cleared);
   out += codes_.clear;
   row_ = column_ = 0;
-  for (int r = 0; r < kScreenRows; ++r) {
+  for (int r = 0; r < rows_; ++r) {
     for (int c = 0; c < kScreenColumns; ++c) {
       const Cell& cell = wanted.at(r + 1, c + 1);
       const TermLook& look = lookOf(cell);
@@ -179,8 +179,12 @@ std::string FrameEncoder::repaint(const Screen& wanted) {
   return out;
 }
 
+void FrameEncoder::showRows(int rows) {
+  rows_ = std::clamp(rows, 1, kScreenRows);
+}
+
 std::string FrameEncoder::cursorTo(int row, int column) const {
-  row = std::clamp(row, 0, kScreenRows - 1);
+  row = std::clamp(row, 0, rows_ - 1);
   column = std::clamp(column, 0, kScreenColumns - 1);
   return moves_[row * kScreenColumns + column];
 }

@@ -60,6 +60,8 @@ class FrameEncoder {
   std::string release();
   // The move to a cell (from 0), for handing the cursor over where another writer expects it.
   std::string cursorTo(int row, int column) const;
+  // How many rows of the screens the window shows (the top ones); the rest is never written.
+  void showRows(int rows);
 
  private:
   struct Look {
@@ -78,6 +80,7 @@ class FrameEncoder {
   std::vector<TermLook> looks_;     // by fg * 8 + bg
   std::vector<std::string> moves_;  // cursor addressing for every cell, made once
   Look current_;
+  int rows_ = kScreenRows;
   int lineDrawing_ = -1;  // 0 off, 1 on, -1 unknown
   int row_ = -1;          // where the cursor stands, -1 unknown
   int column_ = -1;

@@ -2,6 +2,13 @@
 
 #include "console/console.hpp"
 
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <iterator>
+#include <utility>
+
 namespace telva::term {
 
 namespace {
@@ -48,12 +55,79 @@ constexpr NamedKey kExtendedKeys[] = {
 };
 
 constexpr char kBackspace = 8;
+constexpr unsigned char kEscByte = 27;
+
+// The PC's scan codes for Alt and a key: the letters by their rows, the digits and the other
+// characters by the key they are on, shifted or not.
+constexpr std::string_view kAltRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+constexpr unsigned char kAltRowStart[] = {16, 30, 44};
+struct AltKey {
+  char ch;
+  unsigned char scan;
+};
+constexpr AltKey kAltOthers[] = {
+    {'1', 120}, {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125}, {'7', 126},
+    {'8', 127}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131}, {'!', 120}, {'@', 121},
+    {'#', 122}, {'$', 123}, {'%', 124}, {'^', 125}, {'&', 126}, {'*', 127}, {'(', 128},
+    {')', 129}, {'_', 130}, {'+', 131}, {'[', 26},  {']', 27},  {'{', 26},  {'}', 27},
+    {';', 39},  {':', 39},  {'\'', 40}, {'"', 40},  {'`', 41},  {'~', 41},  {'\\', 43},
+    {'|', 43},  {',', 51},  {'<', 51},  {'.', 52},  {'>', 52},  {'/', 53},  {'?', 53},
+    {' ', 57},
+};
+constexpr unsigned char kScanAltEsc = 1;
+constexpr unsigned char kScanAltBackspace = 14;
+constexpr unsigned char kScanAltEnter = 28;
+constexpr unsigned char kScanAltTab = 165;
+
+bool inRange(unsigned char b, unsigned char low, unsigned char high) {
+  return b >= low && b <= high;
+}
+
+// Parameter and intermediate bytes of a CSI or SS3 sequence, then its final byte.
+bool isParameter(unsigned char b) {
+  return inRange(b, 0x30, 0x3f);
+}
+bool isIntermediate(unsigned char b) {
+  return inRange(b, 0x20, 0x2f);
+}
+bool isFinal(unsigned char b) {
+  return inRange(b, 0x40, 0x7e);
+}
+
+// Bytes in a UTF-8 character that starts with `lead`.
+std::size_t utf8Length(unsigned char lead) {
+  if (inRange(lead, 0xc0, 0xdf)) return 2;
+  if (inRange(lead, 0xe0, 0xef)) return 3;
+  if (inRange(lead, 0xf0, 0xf7)) return 4;
+  return 1;
+}
 
 }  // namespace
 
 std::string keyForByte(unsigned char byte) {
   if (byte == '\r' || byte == '\n') return key::kEnterKey;
   return std::string(1, static_cast<char>(byte));
+}
+
+std::string altKey(unsigned char ch) {
+  const auto lower = static_cast<char>(std::tolower(ch));
+  for (std::size_t row = 0; row < std::size(kAltRows); ++row) {
+    const std::size_t at = kAltRows[row].find(lower);
+    if (at != std::string_view::npos && ch < 128)
+      return key::extended(static_cast<unsigned char>(kAltRowStart[row] + at));
+  }
+  for (const AltKey& k : kAltOthers)
+    if (static_cast<unsigned char>(k.ch) == ch) return key::extended(k.scan);
+  return key::extended(kScanUnknown);
+}
+
+int escapeDelayFrom(const char* text, int fallback) {
+  if (text == nullptr || !std::isdigit(static_cast<unsigned char>(*text))) return fallback;
+  errno = 0;
+  char* end = nullptr;
+  const long ms = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || ms > std::numeric_limits<int>::max()) return fallback;
+  return static_cast<int>(ms);
 }
 
 std::optional<std::string> keyForCursesName(std::string_view name) {
@@ -63,6 +137,115 @@ std::optional<std::string> keyForCursesName(std::string_view name) {
     if (k.name == name) return key::extended(k.scan);
   }
   return std::nullopt;
+}
+
+}  // namespace telva::term
+
+namespace telva::term {
+
+KeyDecoder::KeyDecoder(std::vector<KeySequence> known) : known_(std::move(known)) {}
+
+bool KeyDecoder::feed(std::string_view bytes, std::deque<std::string>& keys) {
+  const bool wasPending = pending();
+  std::string all = std::move(held_);
+  all.append(bytes);
+  held_.clear();
+  // The bytes held before stand at the start: a hold from there is the same hold going on.
+  const std::size_t heldFrom = decode(all, false, keys);
+  return pending() && !(wasPending && heldFrom == 0);
+}
+
+void KeyDecoder::expire(std::deque<std::string>& keys) {
+  std::string all = std::move(held_);
+  held_.clear();
+  decode(all, true, keys);
+}
+
+std::size_t KeyDecoder::decode(std::string_view bytes, bool complete,
+                               std::deque<std::string>& keys) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b != kEscByte) {
+      std::string k = keyForByte(b);
+      for (const KeySequence& s : known_)
+        if (s.bytes.size() == 1 && static_cast<unsigned char>(s.bytes[0]) == b) k = s.key;
+      keys.push_back(std::move(k));
+      ++i;
+      continue;
+    }
+    Match m = matchEscape(bytes.substr(i), complete);
+    if (m.length == 0) {
+      held_ = std::string(bytes.substr(i));
+      return i;
+    }
+    keys.push_back(std::move(m.key));
+    i += m.length;
+  }
+  return bytes.size();
+}
+
+KeyDecoder::Match KeyDecoder::matchKnown(std::string_view s, bool complete,
+                                         bool& couldGrow) const {
+  Match best;
+  couldGrow = false;
+  for (const KeySequence& k : known_) {
+    if (k.bytes.size() < 2 || static_cast<unsigned char>(k.bytes[0]) != kEscByte) continue;
+    if (s.substr(0, k.bytes.size()) == k.bytes) {
+      if (k.bytes.size() > best.length) best = {k.bytes.size(), k.key};
+    } else if (!complete && k.bytes.size() > s.size() && k.bytes.compare(0, s.size(), s) == 0) {
+      couldGrow = true;
+    }
+  }
+  return best;
+}
+
+// `s` starts with Esc.
+KeyDecoder::Match KeyDecoder::matchEscape(std::string_view s, bool complete) const {
+  const std::string unknown = key::extended(kScanUnknown);
+  const Match wait{};
+  bool couldGrow = false;
+  if (Match known = matchKnown(s, complete, couldGrow); known.length != 0) return known;
+  if (couldGrow) return wait;
+  const std::size_t n = s.size();
+  if (n == 1) return complete ? Match{1, std::string(1, static_cast<char>(kEscByte))} : wait;
+  const auto c = static_cast<unsigned char>(s[1]);
+
+  if (c == '[' || c == 'O') {
+    // CSI: parameters, intermediates, a final byte; SS3: the same with a letter at the end. The
+    // Linux console's function keys are CSI [ and a letter.
+    std::size_t i = 2;
+    while (i < n && isParameter(static_cast<unsigned char>(s[i]))) ++i;
+    while (c == '[' && i < n && isIntermediate(static_cast<unsigned char>(s[i]))) ++i;
+    if (i == n) {
+      if (!complete) return wait;
+      return n == 2 ? Match{2, altKey(c)} : Match{n, unknown};
+    }
+    const auto last = static_cast<unsigned char>(s[i]);
+    if (!isFinal(last)) return i == 2 ? Match{2, altKey(c)} : Match{i, unknown};
+    if (c == '[' && last == '[' && i == 2) {
+      if (n == 3) return complete ? Match{3, unknown} : wait;
+      return Match{isFinal(static_cast<unsigned char>(s[3])) ? 4u : 3u, unknown};
+    }
+    return Match{i + 1, unknown};
+  }
+  if (c == kEscByte) {
+    // Alt and a key that itself starts with Esc.
+    const Match inner = matchEscape(s.substr(1), complete);
+    if (inner.length == 0) return wait;
+    if (inner.length == 1) return Match{2, key::extended(kScanAltEsc)};
+    return Match{1 + inner.length, unknown};
+  }
+  if (inRange(c, 0x20, 0x7e)) return Match{2, altKey(c)};
+  if (c == '\r' || c == '\n') return Match{2, key::extended(kScanAltEnter)};
+  if (c == 8 || c == 127) return Match{2, key::extended(kScanAltBackspace)};
+  if (c == '\t') return Match{2, key::extended(kScanAltTab)};
+  if (c >= 0x80) {
+    const std::size_t length = 1 + utf8Length(c);
+    if (n < length) return complete ? Match{n, unknown} : wait;
+    return Match{length, unknown};
+  }
+  return Match{2, unknown};
 }
 
 }  // namespace telva::term

@@ -1,9 +1,11 @@
 #pragma once
 // Keys as the game reads them: one character, or NUL and the PC scan code of an extended key.
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace telva::term {
 
@@ -13,5 +15,55 @@ std::string keyForByte(unsigned char byte);
 // The key for a decoded terminal key, by the name curses gives it ("KEY_UP", "KEY_F(1)"); none
 // for keys the PC keyboard has no code for.
 std::optional<std::string> keyForCursesName(std::string_view name);
+
+// The scan code of a key the PC keyboard has no code for (an Alt key of no PC key, a sequence
+// nobody described): it reaches the game as an extended key that nothing binds.
+inline constexpr unsigned char kScanUnknown = 0;
+
+// Alt and a character as the PC reports it: NUL and the scan code of the key the character is on
+// (Alt+C is 0 46), or the unknown key for a character the PC keyboard does not have.
+std::string altKey(unsigned char ch);
+
+// The escape delay in milliseconds from the ESCDELAY variable (null when unset): a whole number,
+// else `fallback`.
+int escapeDelayFrom(const char* text, int fallback);
+
+// A sequence a terminal sends for one key, and the key.
+struct KeySequence {
+  std::string bytes;
+  std::string key;
+};
+
+// Turns the bytes typed at a terminal into keys. A sequence that starts with Esc is one key: a
+// known sequence gives its key, Esc and a character that character's Alt key, and any other
+// sequence (a CSI up to its final byte, an SS3 with its letter) the unknown key; none of it ever
+// comes out as separate keys. Esc itself is a key only when nothing follows it within the escape
+// delay, which the caller measures: it calls expire() once the delay has passed.
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(std::vector<KeySequence> known = {});
+
+  // Decodes bytes as they arrived; the keys they complete go to `keys`. Bytes that may be the
+  // start of a longer sequence are held. True when a new hold began (the escape delay counts
+  // from then).
+  bool feed(std::string_view bytes, std::deque<std::string>& keys);
+  // Held bytes wait for the rest of their sequence.
+  bool pending() const { return !held_.empty(); }
+  // The escape delay has passed: the held bytes are decoded as they stand.
+  void expire(std::deque<std::string>& keys);
+
+ private:
+  struct Match {
+    std::size_t length = 0;  // 0: the bytes so far may still become a longer sequence
+    std::string key;
+  };
+  // Where the held bytes begin in `bytes` (its size when none are held).
+  std::size_t decode(std::string_view bytes, bool complete, std::deque<std::string>& keys);
+  Match matchEscape(std::string_view s, bool complete) const;
+  Match matchKnown(std::string_view s, bool complete, bool& couldGrow) const;
+
+  std::vector<KeySequence> known_;
+  std::string held_;
+};
 
 }  // namespace telva::term

@@ -1,0 +1,21 @@
+#pragma once
+// The 25-row screen in a window of 24 rows: one blank row is left out. Row 2 while it is blank
+// (the board never writes it), else the bottom-most blank row; the row left out only changes
+// when it gets something to show. With no blank row at all, row 2 is left out anyway.
+
+#include "console/screen.hpp"
+
+namespace telva::term {
+
+inline constexpr int kFitRows = kScreenRows - 1;
+
+// A row that shows nothing: blanks on black.
+bool rowIsBlank(const Screen& screen, int row);
+
+// The row to leave out of `screen`, given the one left out so far (0: none yet).
+int rowToHide(const Screen& screen, int hiddenNow);
+
+// `screen` without row `hidden`: the rows below it move up one, and row 25 is left blank.
+Screen withoutRow(const Screen& screen, int hidden);
+
+}  // namespace telva::term

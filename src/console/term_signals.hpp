@@ -1,0 +1,58 @@
+#pragma once
+// The signals the terminal back end answers, and the wait that lets them in. A handler only notes
+// its signal and writes a byte to a pipe, so every wait wakes for a signal; the waits block in
+// ppoll(), and an idle program uses no processor time. SIGWINCH, SIGTSTP and SIGCONT stay blocked
+// except inside the wait, so they never cut a write to the terminal short.
+
+#include <array>
+#include <csignal>
+#include <ctime>
+
+namespace telva::term {
+
+// What came since the last look.
+struct SignalNews {
+  int stop = 0;          // SIGINT, SIGTERM, SIGHUP or SIGQUIT: the program ends by it
+  bool resized = false;  // SIGWINCH: the window changed size
+  bool suspend = false;  // SIGTSTP: Ctrl-Z, the program is to stop
+  bool resumed = false;  // SIGCONT: the program goes on after someone else stopped it
+};
+
+// What woke a wait on an input.
+struct Wake {
+  bool input = false;  // there is something to read
+  bool gone = false;   // the input has hung up or is no longer valid
+  bool signal = false;
+};
+
+class Signals {
+ public:
+  // Notes the handlers and the signal mask there were; changes nothing yet.
+  Signals();
+  Signals(const Signals&) = delete;
+  Signals& operator=(const Signals&) = delete;
+  // Puts back the handlers and the mask.
+  ~Signals();
+
+  bool ready() const { return readFd_ >= 0; }
+  // Takes the signals over: after curses has put in handlers of its own. A signal ignored from
+  // the start (nohup, a shell without job control) stays ignored.
+  void install();
+
+  // Blocks until `fd` can be read, a signal comes or the timeout (none: no timeout) passes.
+  // Fails (false) only when the wait itself fails.
+  bool wait(int fd, const timespec* timeout, Wake& wake);
+  // The signals that came since the last call.
+  SignalNews take();
+  // Stops the program as SIGTSTP does by default, and returns once it goes on (SIGCONT).
+  void stopHere();
+
+ private:
+  int readFd_ = -1;
+  int writeFd_ = -1;
+  std::array<struct sigaction, 7> saved_{};
+  sigset_t savedMask_{};
+  sigset_t waitMask_{};
+};
+
+}  // namespace telva::term

@@ -1,0 +1,163 @@
+// The key decoder: the bytes a terminal sends, as the keys the game reads. Whatever starts with
+// Esc is one key, and Esc itself only once the escape delay has passed with nothing after it.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/term_keys.hpp"
+
+namespace telva::term {
+namespace {
+
+const std::string kUnknown = key::extended(kScanUnknown);
+const std::string kAltC = key::extended(46);
+
+// A few sequences as a terminal description gives them.
+KeyDecoder xtermLike() {
+  return KeyDecoder({{"\033OA", key::kUp},
+                     {"\033[A", key::kUp},
+                     {"\033[C", key::kRight},
+                     {"\033[F", key::kEnd},
+                     {"\033[[A", key::extended(59)},
+                     {"\033OM", key::kEnterKey},
+                     {"\033[24~", ""},  // a key the PC has no code for
+                     {"\177", std::string(1, '\b')}});
+}
+
+std::vector<std::string> decodeAll(const std::string& bytes) {
+  KeyDecoder decoder = xtermLike();
+  std::deque<std::string> keys;
+  decoder.feed(bytes, keys);
+  decoder.expire(keys);  // the escape delay passes after the bytes
+  std::vector<std::string> out;
+  for (std::string& k : keys)
+    if (!k.empty()) out.push_back(k);
+  return out;
+}
+
+struct DecodeCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> keys;
+};
+
+class Decoding : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decoding, GivesOneKeyPerSequence) {
+  EXPECT_EQ(decodeAll(GetParam().bytes), GetParam().keys) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Decoding,
+    ::testing::Values(
+        DecodeCase{"plain characters", "aC?", {"a", "C", "?"}},
+        DecodeCase{"Enter as CR and as LF", "\r\n", {key::kEnterKey, key::kEnterKey}},
+        DecodeCase{"a known sequence", "\033[C", {key::kRight}},
+        DecodeCase{"known sequences back to back", "\033OA\033[F", {key::kUp, key::kEnd}},
+        DecodeCase{"the Linux console's F1", "\033[[A", {key::extended(59)}},
+        DecodeCase{"the keypad's Enter", "\033OM", {key::kEnterKey}},
+        DecodeCase{"a single-byte key of the description", "\177", {std::string(1, '\b')}},
+        DecodeCase{"Alt+c", "\033c", {kAltC}},
+        DecodeCase{"Alt+C (shifted) is the same key", "\033C", {kAltC}},
+        DecodeCase{"Alt+x, Alt+n, Alt+y, Alt+b",
+                   "\033x\033n\033y\033b",
+                   {key::extended(45), key::extended(49), key::extended(21), key::extended(48)}},
+        DecodeCase{"Alt+q, Alt+a, Alt+z start the three rows",
+                   "\033q\033a\033z",
+                   {key::extended(16), key::extended(30), key::extended(44)}},
+        DecodeCase{"Alt+1, Alt+0, Alt+!",
+                   "\0331\0330\033!",
+                   {key::extended(120), key::extended(129), key::extended(120)}},
+        DecodeCase{"Alt+? and Alt+/ share a key", "\033?\033/", {key::extended(53), key::extended(53)}},
+        DecodeCase{"Alt+Enter", "\033\r", {key::extended(28)}},
+        DecodeCase{"Alt+Backspace", "\033\177", {key::extended(14)}},
+        DecodeCase{"an unknown CSI", "\033[99~", {kUnknown}},
+        DecodeCase{"a CSI with modifiers (Ctrl+Up)", "\033[1;5A", {kUnknown}},
+        DecodeCase{"an unknown CSI, then a key", "\033[99~a", {kUnknown, "a"}},
+        DecodeCase{"an unknown SS3", "\033OX", {kUnknown}},
+        DecodeCase{"an SS3 with a modifier", "\033O5P", {kUnknown}},
+        DecodeCase{"a known key the PC lacks is dropped", "\033[24~x", {"x"}},
+        DecodeCase{"Esc Esc is Alt+Esc", "\033\033", {key::extended(1)}},
+        DecodeCase{"Esc and a sequence is Alt and that key", "\033\033[A", {kUnknown}},
+        DecodeCase{"Alt and a UTF-8 character", "\033\xc3\xa9z", {kUnknown, "z"}},
+        DecodeCase{"a lone Esc once the delay is over", "\033", {key::kEscKey}},
+        DecodeCase{"Esc [ alone is Alt+[", "\033[", {key::extended(26)}},
+        DecodeCase{"Esc O alone is Alt+O", "\033O", {key::extended(24)}},
+        DecodeCase{"a CSI cut short", "\033[12", {kUnknown}},
+        DecodeCase{"Ctrl-L is a character", "\014", {std::string(1, '\014')}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(Decoder, HoldsASequenceUntilItIsWholeOrTheDelayEnds) {
+  KeyDecoder decoder = xtermLike();
+  std::deque<std::string> keys;
+  EXPECT_TRUE(decoder.feed("a\033", keys));  // a hold begins
+  EXPECT_EQ(keys, std::deque<std::string>{"a"});
+  EXPECT_TRUE(decoder.pending());
+  EXPECT_FALSE(decoder.feed("[", keys));  // the same hold goes on
+  EXPECT_FALSE(decoder.feed("9", keys));
+  EXPECT_EQ(keys.size(), 1u);
+  EXPECT_FALSE(decoder.feed("9~", keys));
+  EXPECT_FALSE(decoder.pending());
+  EXPECT_EQ(keys, (std::deque<std::string>{"a", kUnknown}));
+}
+
+TEST(Decoder, AKnownSequenceSplitOverTwoReadsIsStillOneKey) {
+  KeyDecoder decoder = xtermLike();
+  std::deque<std::string> keys;
+  decoder.feed("\033O", keys);
+  EXPECT_TRUE(keys.empty());
+  decoder.feed("A", keys);
+  EXPECT_EQ(keys, std::deque<std::string>{key::kUp});
+}
+
+TEST(Decoder, ALoneEscIsEscOnlyWhenTheDelayEnds) {
+  KeyDecoder decoder = xtermLike();
+  std::deque<std::string> keys;
+  EXPECT_TRUE(decoder.feed("\033", keys));
+  EXPECT_TRUE(keys.empty());
+  decoder.expire(keys);
+  EXPECT_EQ(keys, std::deque<std::string>{key::kEscKey});
+  EXPECT_FALSE(decoder.pending());
+  // A later Esc is a hold of its own.
+  EXPECT_TRUE(decoder.feed("\033", keys));
+}
+
+TEST(Decoder, ANewHoldAfterAFinishedKeyRestartsTheDelay) {
+  KeyDecoder decoder = xtermLike();
+  std::deque<std::string> keys;
+  decoder.feed("\033[", keys);
+  EXPECT_TRUE(decoder.feed("C\033", keys));  // the first sequence ends, another begins
+  EXPECT_EQ(keys, std::deque<std::string>{key::kRight});
+  decoder.expire(keys);
+  EXPECT_EQ(keys, (std::deque<std::string>{key::kRight, key::kEscKey}));
+}
+
+TEST(Decoder, NoAltKeyIsOneThePromptsBind) {
+  const std::vector<std::string> bound = {key::kUp, key::kDown, key::kLeft, key::kRight,
+                                          key::kEnd};
+  for (int ch = 0x20; ch < 0x7f; ++ch) {
+    const std::string k = altKey(static_cast<unsigned char>(ch));
+    ASSERT_EQ(k.size(), 2u) << ch;
+    EXPECT_EQ(k[0], '\0') << ch;
+    for (const std::string& b : bound) EXPECT_NE(k, b) << "Alt+" << static_cast<char>(ch);
+  }
+}
+
+TEST(EscapeDelay, AWholeNumberOfMillisecondsElseTheDefault) {
+  EXPECT_EQ(escapeDelayFrom(nullptr, 50), 50);
+  EXPECT_EQ(escapeDelayFrom("300", 50), 300);
+  EXPECT_EQ(escapeDelayFrom("0", 50), 0);
+  EXPECT_EQ(escapeDelayFrom("", 50), 50);
+  EXPECT_EQ(escapeDelayFrom("abc", 50), 50);
+  EXPECT_EQ(escapeDelayFrom("25ms", 50), 50);
+  EXPECT_EQ(escapeDelayFrom("-5", 50), 50);
+  EXPECT_EQ(escapeDelayFrom(" 25", 50), 50);
+  EXPECT_EQ(escapeDelayFrom("99999999999999999999", 50), 50);
+}
+
+}  // namespace
+}  // namespace telva::term

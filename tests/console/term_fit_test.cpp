@@ -1,0 +1,73 @@
+// The 25-row screen in a window of 24 rows: which row is left out, and what the window shows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/term_fit.hpp"
+
+namespace telva::term {
+namespace {
+
+// A screen with text on the given rows (1-based), the rest blank.
+Screen withText(const std::vector<int>& rows) {
+  Screen s;
+  for (int r : rows) {
+    s.setCursor(r, 1);
+    s.putText("row " + std::to_string(r));
+  }
+  return s;
+}
+
+struct HideCase {
+  const char* what;
+  std::vector<int> written;
+  int hiddenNow;
+  int hidden;
+};
+
+class RowLeftOut : public ::testing::TestWithParam<HideCase> {};
+
+TEST_P(RowLeftOut, IsABlankOneAndChangesOnlyWhenItGetsContent) {
+  EXPECT_EQ(rowToHide(withText(GetParam().written), GetParam().hiddenNow), GetParam().hidden)
+      << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fit, RowLeftOut,
+    ::testing::Values(
+        HideCase{"the board: row 2 is blank", {1, 3, 20, 25}, 0, 2},
+        HideCase{"row 2 written: the bottom-most blank row", {1, 2, 3, 24, 25}, 0, 23},
+        HideCase{"the help page: rows 1-24", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                              16, 17, 18, 19, 20, 21, 22, 23, 24}, 0, 25},
+        HideCase{"a row left out stays while it is blank", {1, 2, 3}, 25, 25},
+        HideCase{"back from the help page: row 25 is still blank", {1, 3, 20}, 25, 25},
+        HideCase{"the row left out gets content: row 2 again", {1, 3, 25}, 25, 2},
+        HideCase{"no blank row: row 2 anyway", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                                16, 17, 18, 19, 20, 21, 22, 23, 24, 25}, 2, 2}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(Fit, ABlankOnAColouredBackgroundIsContent) {
+  Screen s;
+  EXPECT_TRUE(rowIsBlank(s, 2));
+  s.setColor(7, 1);
+  s.setCursor(2, 40);
+  s.putText(" ");
+  EXPECT_FALSE(rowIsBlank(s, 2));
+}
+
+TEST(Fit, TheWindowShowsEveryRowButTheOneLeftOut) {
+  const Screen s = withText({1, 2, 3, 12, 24, 25});
+  const Screen fitted = withoutRow(s, 12);
+  EXPECT_EQ(fitted.rowText(1), s.rowText(1));
+  EXPECT_EQ(fitted.rowText(11), s.rowText(11));
+  EXPECT_EQ(fitted.rowText(12), s.rowText(13));
+  EXPECT_EQ(fitted.rowText(23), s.rowText(24));
+  EXPECT_EQ(fitted.rowText(24), s.rowText(25));
+  EXPECT_EQ(fitted.rowText(25), std::string(80, ' '));
+  EXPECT_EQ(fitted.at(24, 1), s.at(25, 1));  // colours come along
+}
+
+}  // namespace
+}  // namespace telva::term

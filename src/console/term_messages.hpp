@@ -1,5 +1,6 @@
 #pragma once
-// The notice shown while the terminal window is smaller than the game's screen.
+// The notice shown while the terminal window is too small for the game's screen: 24 rows do, with
+// a blank row left out.
 
 #include <string>
 #include <vector>
@@ -7,7 +8,7 @@
 namespace telva::term {
 
 inline constexpr int kNeededColumns = 80;
-inline constexpr int kNeededRows = 25;
+inline constexpr int kNeededRows = 24;
 
 bool windowFits(int columns, int rows);
 

@@ -101,7 +101,7 @@ std::string usageText() {
          "Usage: telva [F] [--seed N] [--pace X] [--tones=auto|bell|off] [--help] [--version]\n"
          "\n"
          "Match the card in play by colour or value; the first to empty a hand scores the\n"
-         "points left in the other. Needs a colour terminal of at least 80 x 25.\n"
+         "points left in the other. Needs a colour terminal of at least 80 x 24.\n"
          "\n"
          "Keys at your turn:\n"
          "  arrows   move the card cursor        Enter  play the card under it\n"

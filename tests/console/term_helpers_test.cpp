@@ -247,18 +247,20 @@ TEST(Keys, KeysThePcHasNoCodeForAreDropped) {
 
 // --- The too-small notice
 
-TEST(TooSmall, EightyByTwentyFiveIsTheLeastThatFits) {
+// 24 rows are enough: the back end leaves out a blank row of the 25.
+TEST(TooSmall, EightyByTwentyFourIsTheLeastThatFits) {
   EXPECT_TRUE(windowFits(80, 25));
+  EXPECT_TRUE(windowFits(80, 24));
   EXPECT_TRUE(windowFits(200, 60));
-  EXPECT_FALSE(windowFits(80, 24));
+  EXPECT_FALSE(windowFits(80, 23));
   EXPECT_FALSE(windowFits(79, 25));
   EXPECT_FALSE(windowFits(0, 0));
 }
 
 TEST(TooSmall, TheNoticeSaysTheSizeNeededAndTheSizeThere) {
   EXPECT_EQ(
-      tooSmallText(80, 24),
-      (std::vector<std::string>{"TELVA needs a window of at least 80 x 25; this one is 80 x 24.",
+      tooSmallText(80, 23),
+      (std::vector<std::string>{"TELVA needs a window of at least 80 x 24; this one is 80 x 23.",
                                 "Make the window larger, or press Esc to quit."}));
 }
 
@@ -270,13 +272,13 @@ std::string joined(const std::vector<PlacedLine>& lines) {
 }
 
 TEST(TooSmall, TheNoticeIsCentredInTheWindow) {
-  const std::vector<PlacedLine> lines = tooSmallNotice(80, 24);
+  const std::vector<PlacedLine> lines = tooSmallNotice(80, 23);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].text, "TELVA needs a window of at least 80 x 25; this one is 80 x 24.");
+  EXPECT_EQ(lines[0].text, "TELVA needs a window of at least 80 x 24; this one is 80 x 23.");
   EXPECT_EQ(lines[0].column, (80 - 62) / 2);
   EXPECT_EQ(lines[1].column, (80 - 45) / 2);
-  // Three rows with the blank between them, in the middle of 24.
-  EXPECT_EQ(lines[0].row, (24 - 3) / 2);
+  // Three rows with the blank between them, in the middle of 23.
+  EXPECT_EQ(lines[0].row, (23 - 3) / 2);
   EXPECT_EQ(lines[1].row, lines[0].row + 2);
 }
 
@@ -305,7 +307,7 @@ TEST_P(NarrowWindows, WrapTheNoticeInsideTheWindowWithoutSplittingASize) {
     bool onOneLine = false;
     for (const PlacedLine& l : lines) onOneLine |= l.text.find(size) != std::string::npos;
     EXPECT_TRUE(onOneLine) << "the size there is missing or split: " << joined(lines);
-    EXPECT_NE(joined(lines).find("80 x 25"), std::string::npos) << joined(lines);
+    EXPECT_NE(joined(lines).find("80 x 24"), std::string::npos) << joined(lines);
   }
 }
 
@@ -317,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, NarrowWindows,
                                            WindowCase{12, 4}, WindowCase{8, 2}, WindowCase{1, 1}));
 
 TEST(TooSmall, ATinyWindowGetsTheShortNotice) {
-  EXPECT_EQ(joined(tooSmallNotice(40, 3)), "TELVA needs 80 x 25; this is 40 x 3. Esc quits.");
+  EXPECT_EQ(joined(tooSmallNotice(40, 3)), "TELVA needs 80 x 24; this is 40 x 3. Esc quits.");
 }
 
 TEST(TooSmall, AWindowOfFewRowsDropsTheBlankLineBeforeTheShortNotice) {
@@ -331,7 +333,7 @@ TEST(TooSmall, AWindowOfFewRowsDropsTheBlankLineBeforeTheShortNotice) {
 TEST(TooSmall, AWideWindowShowsBothParagraphsWhole) {
   const std::vector<PlacedLine> lines = tooSmallNotice(100, 10);
   EXPECT_EQ(joined(lines),
-            "TELVA needs a window of at least 80 x 25; this one is 100 x 10. Make the window "
+            "TELVA needs a window of at least 80 x 24; this one is 100 x 10. Make the window "
             "larger, or press Esc to quit.");
 }
 

@@ -26,7 +26,10 @@ class Screen:
     def __init__(self, escaped):
         self.rows = []
         fg, bg = "-", "-"
-        for line in escaped.split("\n")[:25]:
+        lines = escaped.split("\n")
+        if lines and lines[-1] == "":
+            lines.pop()
+        for line in lines[:25]:
             cells, i = [], 0
             while i < len(line):
                 m = SGR.match(line, i)
@@ -49,6 +52,11 @@ class Screen:
                     cells.append((line[i], fg, bg))
                 i += 1
             self.rows.append(cells)
+        if len(self.rows) == 24:
+            # A window of 24 rows leaves out a blank row: row 2 of the board, or row 24 while
+            # the one the title left out is still blank. The card in play (from row 19) tells.
+            in_play_top = self.rows[18][67][0] if len(self.rows[18]) > 67 else " "
+            self.rows.insert(23 if in_play_top == "┌" else 1, [])
         while len(self.rows) < 25:
             self.rows.append([])
 

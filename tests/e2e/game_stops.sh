@@ -6,7 +6,7 @@
 # Usage: game_stops.sh TELVA
 . "$(dirname "$0")/game_lib.sh"
 
-NOTICE="TELVA needs a window of at least 80 x 25; this one is 60 x 20."
+NOTICE="TELVA needs a window of at least 80 x 24; this one is 60 x 20."
 resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
 joined() { e2e_screen | tr -s ' \n' ' '; }
 shows_notice() { joined | grep -qF "$NOTICE"; }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A window smaller than 80 x 25, at the start or after a resize: a centred notice with the size
+# A window smaller than 80 x 24, at the start or after a resize: a centred notice with the size
 # needed and the size there is; keys other than Esc are dropped; the game's time stands still;
 # once the window is large enough the whole screen is shown again as it was. Esc there quits
 # with status 0.
@@ -14,7 +14,7 @@ joined() { e2e_screen | tr -s ' \n' ' '; }
 # Nothing but the notice is on the screen (no rest of the game's screen at the edges).
 notice_of() {
   [ "$(joined | sed 's/^ //; s/ $//')" = \
-    "TELVA needs a window of at least 80 x 25; this one is $1 x $2. $NOTICE" ]
+    "TELVA needs a window of at least 80 x 24; this one is $1 x $2. $NOTICE" ]
 }
 expect_notice() {
   e2e_poll 5 notice_of "$1" "$2" || e2e_fail "the screen is not just the notice of the size $1 x $2"
@@ -29,11 +29,11 @@ before=$(e2e_screen_escaped)
 resize 60 20
 expect_notice 60 20
 e2e_keys b c Enter
-resize 80 24
-expect_notice 80 24
+resize 80 23
+expect_notice 80 23
 # The notice stands in the middle of the window.
 row=$(e2e_screen | grep -n "$NOTICE" | cut -d: -f1)
-[ "$row" -ge 10 ] && [ "$row" -le 15 ] || e2e_fail "the notice is on row $row of 24"
+[ "$row" -ge 10 ] && [ "$row" -le 15 ] || e2e_fail "the notice is on row $row of 23"
 indent=$(e2e_screen | grep "$NOTICE" | sed 's/[^ ].*//' | wc -c)
 [ "$indent" -ge 15 ] || e2e_fail "the notice is not centred"
 
@@ -73,8 +73,8 @@ e2e_wait_end
 e2e_check_stty
 
 # Too small from the start: the notice first, the screen once the window is large enough.
-E2E_ROWS=24 e2e_start env LC_ALL=C.UTF-8 "$DEMO"
-expect_notice 80 24
+E2E_ROWS=23 e2e_start env LC_ALL=C.UTF-8 "$DEMO"
+expect_notice 80 23
 e2e_not_shows "TELVA terminal check" || e2e_fail "the screen was drawn into a window too small"
 resize 80 25
 e2e_wait_for "Waiting for a key"

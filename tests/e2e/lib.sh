@@ -3,6 +3,7 @@
 # screen read back. Source it from bash; it kills its tmux server and removes its files on exit.
 #
 #   e2e_start [env NAME=VALUE ...] PROGRAM ARGS...   runs the program in the window
+#   e2e_shell                   an interactive shell in the window instead
 #   e2e_keys KEYS...            tmux send-keys (key names such as Up, End, Enter, Escape, C-c)
 #   e2e_literal TEXT            sends TEXT byte for byte (for raw escape sequences)
 #   e2e_wait_for TEXT [SECONDS] waits until the screen shows TEXT (fixed string)
@@ -79,6 +80,24 @@ EOF
     e2e_fail "tmux cannot start"
   e2e_tmux pipe-pane -t e2e "cat >>'$E2E_DIR/output'"
   echo go >"$E2E_DIR/go"
+}
+
+# Starts an interactive shell (bash, no start-up files, prompt "$ ") in a new window instead of a
+# program, for tests of job control; type into it with e2e_literal and e2e_keys.
+e2e_shell() {
+  local cols=${E2E_COLUMNS:-80} rows=${E2E_ROWS:-25}
+  cat >"$E2E_DIR/tmux.conf" <<EOF
+set -g default-terminal "$E2E_TERM"
+set -g status off
+set -g remain-on-exit off
+set -g escape-time 0
+set -g history-limit 0
+EOF
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" \
+    "env PS1='$ ' PROMPT_COMMAND= HISTFILE=/dev/null bash --norc --noprofile -i" ||
+    e2e_fail "tmux cannot start"
+  e2e_wait_for '$'
 }
 
 e2e_keys() { e2e_tmux send-keys -t e2e "$@"; }

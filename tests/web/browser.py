@@ -143,7 +143,7 @@ class Page:
     def call(self, method, params=None, timeout=30):
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params or {}}
-        if self.session and method.split(".")[0] not in ("Target", "Browser"):
+        if self.session and method.split(".")[0] not in ("Target", "Browser", "SystemInfo"):
             message["sessionId"] = self.session
         data = json.dumps(message).encode() + b"\0"
         while data:

@@ -34,23 +34,30 @@ if(TELVA_NODE_MODULES)
 endif()
 
 set(TELVA_PAGE_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
-add_executable(telva_page ${CMAKE_SOURCE_DIR}/src/web/web_main.cpp
-                          ${CMAKE_SOURCE_DIR}/src/web/web_backend.cpp)
-target_link_libraries(telva_page PRIVATE telva_web_page)
-set_target_properties(telva_page PROPERTIES OUTPUT_NAME telva SUFFIX .html LINK_DEPENDS
-                                            ${TELVA_PAGE_SHELL})
+add_library(telva_web_run STATIC ${CMAKE_SOURCE_DIR}/src/web/page_run.cpp
+                                 ${CMAKE_SOURCE_DIR}/src/web/web_backend.cpp)
+target_link_libraries(telva_web_run PUBLIC telva_web_page)
+
 # One file: the WebAssembly inside the script inside the page, so it opens from disk as well as
 # from any static host. Asyncify lets the game's waits return to the browser's event loop.
-target_link_options(
-  telva_page PRIVATE
-  -sASYNCIFY=1
-  -sASYNCIFY_STACK_SIZE=65536
-  -sSINGLE_FILE=1
-  -sMINIFY_HTML=0
-  -sENVIRONMENT=web
-  -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_telva_key,_telva_key_name
-  --shell-file ${TELVA_PAGE_SHELL})
+function(telva_add_page target output main_source)
+  add_executable(${target} ${main_source})
+  target_link_libraries(${target} PRIVATE telva_web_run)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output} SUFFIX .html LINK_DEPENDS
+                                             ${TELVA_PAGE_SHELL})
+  target_link_options(
+    ${target} PRIVATE
+    -sASYNCIFY=1
+    -sASYNCIFY_STACK_SIZE=65536
+    -sSINGLE_FILE=1
+    -sMINIFY_HTML=0
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_FUNCTIONS=_main,_telva_key,_telva_key_name
+    --shell-file ${TELVA_PAGE_SHELL})
+endfunction()
+
+telva_add_page(telva_page telva ${CMAKE_SOURCE_DIR}/src/web/web_main.cpp)
 
 if(TELVA_TESTS)
   enable_testing()
@@ -60,6 +67,8 @@ if(TELVA_TESTS)
   target_link_options(telva_scripted_screens PRIVATE -sSINGLE_FILE=1 -sENVIRONMENT=node
                       -sALLOW_MEMORY_GROWTH=1)
   set_target_properties(telva_scripted_screens PROPERTIES SUFFIX .js)
+  # The page with a fault in the game, to show how a crash looks.
+  telva_add_page(telva_fault_page telva_fault ${CMAKE_SOURCE_DIR}/tests/web/fault_page_main.cpp)
   find_program(TELVA_NODE NAMES node nodejs REQUIRED)
   find_program(TELVA_PYTHON NAMES python3 REQUIRED)
   include(${CMAKE_SOURCE_DIR}/tests/web/browser_tests.cmake)

@@ -3,7 +3,7 @@
 foreach(check title_and_board keys hands endings address idle)
   add_test(NAME browser_${check}
            COMMAND ${TELVA_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/browser_tests.py ${check}
-                   --page $<TARGET_FILE:telva_page>
+                   --page $<TARGET_FILE:telva_page> --fault-page $<TARGET_FILE:telva_fault_page>
                    --screens ${TELVA_NODE} $<TARGET_FILE:telva_scripted_screens>)
   set_tests_properties(browser_${check} PROPERTIES TIMEOUT 240 LABELS browser)
 endforeach()

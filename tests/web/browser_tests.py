@@ -2,7 +2,8 @@
 """The game's page in headless Chromium, opened from disk (file://): it reads the grid through
 the page's read-only window.telva and types real key events through the DevTools protocol.
 
-    browser_tests.py CHECK --page telva.html --screens NODE SCREENS_JS [--screenshot PNG]
+    browser_tests.py CHECK --page telva.html --fault-page telva_fault.html
+                     --screens NODE SCREENS_JS [--screenshot PNG]
 
 CHECK is one of title_and_board, keys, hands, endings, address, idle. Every wait has a deadline;
 a failure prints why and the grid, and exits with status 1.
@@ -236,8 +237,8 @@ def first_difference(g, want):
     return "none"
 
 
-def open_page(args, query, **size):
-    page = Page(pathlib.Path(args.page).resolve().as_uri() + query, **size)
+def open_page(args, query, html=None, **size):
+    page = Page(pathlib.Path(html or args.page).resolve().as_uri() + query, **size)
     try:
         return page, Game(page, query)
     except Exception:
@@ -426,6 +427,23 @@ def check_endings(args):
         expect(len(shown) == 1 and 0 not in shown, "the cell blinks on: %s" % sorted(shown))
         print("blink: blinking text shows and hides; steady text stays")
 
+    # A fault in the game: the crash report on the board, its line in the console.
+    page, game = open_page(args, "?seed=3&pace=0", html=args.fault_page)
+    with page:
+        game.prompt()
+        game.keys("s")  # the sound toggle's tone is where this page's game has its fault
+        game.wait_for(lambda: game.state() == "crashed", 5, "the crash report")
+        report = "     Error number 6 caused this program to crash."
+        g = game.grid()
+        expect(any(g.text(r).rstrip() == report for r in range(1, 26)),
+               "the board has no crash report: " + g.plain())
+        errors = [text for level, text in game.console_problems() if level == "error"]
+        expect(errors == [report + "     "], "the console has %s" % errors)
+        status = page.evaluate("telva.status()")
+        expect(status == "The game stopped on a fault; the report is on the board. Start a new run",
+               "the status line reads " + status)
+        print("a fault in the game: \"%s\" on the board and in the console" % report.strip())
+
     page, game = open_page(args, "?seed=3&pace=0")
     with page:
         game.prompt()
@@ -501,6 +519,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("check", choices=sorted(CHECKS))
     parser.add_argument("--page", required=True)
+    parser.add_argument("--fault-page", required=True)
     parser.add_argument("--screens", nargs=2, required=True, metavar=("NODE", "SCREENS_JS"))
     parser.add_argument("--screenshot")
     args = parser.parse_args()

@@ -1,0 +1,32 @@
+// The page with a fault in the game's sound: the first tone throws an arithmetic fault, as a
+// fault anywhere in the game would, so the browser tests can see how the page shows a crash.
+
+#include "console/faults.hpp"
+#include "web/page_run.hpp"
+#include "web/web_backend.hpp"
+
+namespace {
+
+class FaultOnTone : public telva::Backend {
+ public:
+  explicit FaultOnTone(telva::Backend& inner) : inner_(inner) {}
+  void present(const telva::Screen& screen) override { inner_.present(screen); }
+  std::optional<std::string> takeKey() override { return inner_.takeKey(); }
+  void sleep(double seconds, bool stopOnKey, double requested) override {
+    inner_.sleep(seconds, stopOnKey, requested);
+  }
+  void waitForKey() override { inner_.waitForKey(); }
+  void tone(int, int) override { throw telva::Fault(telva::fault::kOverflow, "tone"); }
+  double secondsSinceMidnight() override { return inner_.secondsSinceMidnight(); }
+
+ private:
+  telva::Backend& inner_;
+};
+
+}  // namespace
+
+int main() {
+  telva::web::WebBackend page;
+  FaultOnTone faulty(page);
+  return telva::web::runPage(page, faulty);
+}

@@ -31,9 +31,8 @@ add_test(NAME fuzz_keys_bounded
 set_tests_properties(fuzz_keys_bounded PROPERTIES TIMEOUT 300 LABELS fuzz)
 
 file(GLOB FUZZ_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_test.cpp)
-add_executable(test_fuzz ${FUZZ_TEST_SOURCES})
-target_link_libraries(test_fuzz PRIVATE telva_fuzz_seeds GTest::gtest_main)
-gtest_discover_tests(test_fuzz DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
+telva_test_program(test_fuzz ${FUZZ_TEST_SOURCES})
+target_link_libraries(test_fuzz PRIVATE telva_fuzz_seeds)
 
 # A long run of hands by the bot; scripts/soak runs 100,000 and checks the memory stays flat.
 add_executable(telva_soak ${CMAKE_SOURCE_DIR}/tests/soak/soak.cpp)

@@ -1,7 +1,8 @@
 #pragma once
 // Pitched tones through an ALSA device. A worker thread opens the device and writes the samples, so
 // the game never waits for sound; a device that cannot be opened (no sound card) is noted quietly
-// and the caller rings the bell instead. The header names no ALSA type.
+// and the caller rings the bell instead. The header names no ALSA type; a build without ALSA
+// (audio_none.cpp) has no device at all, so the bell always rings.
 
 #include <memory>
 #include <string>

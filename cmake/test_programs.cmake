@@ -1,0 +1,28 @@
+# How the test programs are built: telva_test_program(). Included before the targets that
+# have tests.
+
+find_package(GTest)
+if(NOT GTest_FOUND)
+  message(FATAL_ERROR "telva: the tests need GoogleTest (Debian: libgtest-dev); "
+                      "-DTELVA_TESTS=OFF builds the game alone")
+endif()
+enable_testing()
+include(GoogleTest)
+
+# Test programs are compiled without optimisation: they take far longer to compile than to run
+# (the game library they test keeps the build type's optimisation). The GoogleTest header is
+# precompiled once and shared by all of them, so they must all use the same flags.
+add_library(telva_gtest_pch OBJECT ${CMAKE_SOURCE_DIR}/tests/support/gtest_pch.cpp)
+target_link_libraries(telva_gtest_pch PRIVATE telva_core GTest::gtest)
+target_compile_options(telva_gtest_pch PRIVATE -O0 -Winvalid-pch)
+target_precompile_headers(telva_gtest_pch PRIVATE <gtest/gtest.h>)
+
+# telva_test_program(NAME SOURCE...): a GoogleTest program whose tests CTest runs one by one.
+function(telva_test_program name)
+  add_executable(${name} ${ARGN})
+  target_compile_options(${name} PRIVATE -O0 -Winvalid-pch)
+  target_precompile_headers(${name} REUSE_FROM telva_gtest_pch)
+  target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  # Named by their parameter names, without the bytes of the parameters.
+  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
+endfunction()

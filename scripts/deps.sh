@@ -4,7 +4,7 @@
 telva_need_packages() {
   if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "telva: this is not a Debian-like system; install a C++20 compiler, CMake, Ninja," \
-         "ncursesw, ALSA (libasound) and GoogleTest by hand" >&2
+         "ncursesw and, for pitched tones and the tests, ALSA (libasound) and GoogleTest" >&2
     return 0
   fi
   local missing=() p
@@ -23,19 +23,41 @@ telva_need_packages() {
   fi
 }
 
-# Configures a build folder once; later runs only rebuild what changed.
-telva_configure() {
+# The options of the project's own builds (./test, CI, scripts/soak): warnings are errors there,
+# and only there, so a newer compiler's new warning breaks no one else's build.
+TELVA_OWN_BUILD=(-DTELVA_WERROR=ON)
+
+# True when a build folder is configured, with exactly these options.
+telva_configured() {
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  fi
+  [ -f "$dir/build.ninja" ] && [ "$(cat "$dir/telva-options" 2>/dev/null)" = "$*" ]
+}
+
+# Configures a build folder with these options once; later runs only rebuild what changed (CMake
+# reconfigures by itself when a CMakeLists.txt changes). A folder configured with other options
+# is configured afresh with these, so that none of the old ones lingers in its cache.
+telva_configure() {
+  telva_configure_by cmake "$@"
 }
 
 # The web page's build folder: the same sources through Emscripten (emcmake), in Release so the
 # page carries no debug information.
 telva_configure_web() {
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-  fi
+  telva_configure_by "emcmake cmake" "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+}
+
+# telva_configure_by TOOL DIR [OPTION...]: configures DIR with TOOL ("cmake", "emcmake cmake").
+telva_configure_by() {
+  local tool=$1 dir=$2; shift 2
+  telva_configured "$dir" "$@" && return 0
+  local errors status=0
+  rm -f "$dir/CMakeCache.txt"
+  # Only what goes to standard error shows (such as a missing ALSA), less emcmake's echo of its
+  # command. The tool is a command and its first argument:
+  # shellcheck disable=SC2086
+  errors=$($tool -S . -B "$dir" -G Ninja "$@" 2>&1 >/dev/null) || status=$?
+  [ -z "$errors" ] || printf '%s\n' "$errors" | grep -v '^configure: ' >&2 || true
+  [ "$status" -eq 0 ] || return "$status"
+  printf '%s\n' "$*" >"$dir/telva-options"
 }

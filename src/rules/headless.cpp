@@ -77,9 +77,9 @@ void Dealer::deal(Table& table) {
 }
 
 HandResult playHand(Table& table, Strategy& player, Strategy& computer, const MoveObserver& observe,
-                    int maxTurns) {
+                    int maxTurns, Side first) {
   HandResult result;
-  Side side = Side::Player;
+  Side side = first;
   while (result.turns < maxTurns) {
     ++result.turns;
     const TurnEnd end = takeTurn(table, side, side == Side::Player ? player : computer, observe);

@@ -42,7 +42,9 @@ using MoveObserver = std::function<void(const Table& before, const Move& move)>;
 
 // Plays the dealt hand on `table` to its end, the player's side first, as the game's turn loop
 // does. A strategy that offers a card the rules refuse is a fault in it: std::logic_error.
+// `first` starts a hand already under way with the side whose move it is.
 HandResult playHand(Table& table, Strategy& player, Strategy& computer,
-                    const MoveObserver& observe = {}, int maxTurns = 100000);
+                    const MoveObserver& observe = {}, int maxTurns = 100000,
+                    Side first = Side::Player);
 
 }  // namespace telva

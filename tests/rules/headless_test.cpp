@@ -111,6 +111,21 @@ TEST(HeadlessPlay, SeededLikeTheGameTheBotsRunComesOutTheSame) {
   EXPECT_EQ(totals[1], 26227);
 }
 
+TEST(HeadlessPlay, AHandUnderWayGoesOnWithTheSideWhoseMoveItIs) {
+  ClassicStrategy classic;
+  for (Side first : {Side::Player, Side::Computer}) {
+    Table table;
+    Dealer(5).deal(table);
+    std::optional<Side> firstMover;
+    const auto observe = [&](const Table&, const Move& m) {
+      if (!firstMover) firstMover = m.side;
+    };
+    const HandResult r = playHand(table, classic, classic, observe, 100000, first);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(firstMover, first);
+  }
+}
+
 class Refuser final : public Strategy {
  public:
   std::string_view name() const override { return "refuser"; }

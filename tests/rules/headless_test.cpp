@@ -10,39 +10,12 @@
 #include "rules/deck.hpp"
 #include "rules/first_legal.hpp"
 #include "rules/judge.hpp"
+#include "support/card_ledger.hpp"
 
 namespace telva {
 namespace {
 
-// Follows every code through a hand: each one dealt or drawn from the deck must end up in a hand,
-// in play or among the cards played before it, and nowhere else.
-struct CardLedger {
-  std::array<int, kDeckSize + 1> fromDeck{};
-  std::array<int, kDeckSize + 1> playedOn{};  // went into play and was covered since
-
-  void dealt(const Table& t) {
-    for (int i = 1; i <= 2 * kDealtCards + 1; ++i) ++fromDeck[t.deck[i]];
-  }
-  void drawn(const Table& t, Side side) {
-    if (t.hand(side).count >= kHandCapacity) return;
-    const int next = t.nextDeckIndex > kDeckSize ? 1 : t.nextDeckIndex;
-    ++fromDeck[t.deck[next]];
-  }
-  void covered(CardCode inPlay) { ++playedOn[inPlay]; }
-
-  // Every code accounted for once for each time it left the deck.
-  ::testing::AssertionResult balances(const Table& t) const {
-    std::array<int, kDeckSize + 1> seen = playedOn;
-    for (Side s : {Side::Player, Side::Computer})
-      for (int i = 1; i <= t.hand(s).count; ++i) ++seen[t.hand(s).cards[i]];
-    ++seen[t.cardInPlay];
-    for (int c = 1; c <= kDeckSize; ++c)
-      if (seen[c] != fromDeck[c])
-        return ::testing::AssertionFailure()
-               << "code " << c << " left the deck " << fromDeck[c] << " times, found " << seen[c];
-    return ::testing::AssertionSuccess();
-  }
-};
+using testing::CardLedger;
 
 TEST(HeadlessPlay, AThousandSeededHandsEndWithEveryMoveLegalAndTheCardsConserved) {
   ClassicStrategy classic;
@@ -54,36 +27,20 @@ TEST(HeadlessPlay, AThousandSeededHandsEndWithEveryMoveLegalAndTheCardsConserved
     dealer.deal(table);
     CardLedger ledger;
     ledger.dealt(table);
-    int illegal = 0;
-    const auto observe = [&](const Table& before, const Move& m) {
-      switch (m.kind) {
-        case Move::Kind::Play:
-          if (judge(before, m.side, m.slot) != Verdict::Accepted) ++illegal;
-          ledger.covered(before.cardInPlay);
-          break;
-        case Move::Kind::Draw:
-        case Move::Kind::PenaltyDraw:
-          if (before.nextDeckIndex > kDeckSize) ++renewals;
-          ledger.drawn(before, m.side);
-          break;
-        case Move::Kind::NameColour:
-          EXPECT_NE(m.colour, Colour::Wild);
-          break;
-        case Move::Kind::Pass:
-          break;
-      }
-    };
+    const auto observe = [&](const Table& before, const Move& m) { ledger.watch(before, m); };
     // Seats alternate, so both strategies play both sides.
     const HandResult r = hand % 2 == 0 ? playHand(table, first, classic, observe)
                                        : playHand(table, classic, first, observe);
     SCOPED_TRACE("hand " + std::to_string(hand));
     ASSERT_TRUE(r.finished);
-    EXPECT_EQ(illegal, 0);
+    EXPECT_EQ(ledger.illegalPlays, 0);
+    EXPECT_EQ(ledger.colourNamedWild, 0);
     EXPECT_TRUE(ledger.balances(table));
     EXPECT_EQ(table.hand(r.winner).count, 0);
     const HandCards& loser = table.hand(opponentOf(r.winner));
     EXPECT_GT(loser.count, 0);
     EXPECT_EQ(r.points, handPoints(loser.cards, loser.count));
+    renewals += ledger.renewals;
   }
   // The deck came round in some hands, so repeated codes were accounted for too.
   EXPECT_GT(renewals, 0);

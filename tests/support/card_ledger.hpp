@@ -1,0 +1,68 @@
+#pragma once
+// Follows the cards of a headless hand, for tests that play whole hands through the rules.
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "rules/deck.hpp"
+#include "rules/headless.hpp"
+#include "rules/judge.hpp"
+#include "rules/table.hpp"
+
+namespace telva::testing {
+
+// Follows every code through a hand: each one dealt or drawn from the deck must end up in a hand,
+// in play or among the cards played before it, and nowhere else.
+struct CardLedger {
+  std::array<int, kDeckSize + 1> fromDeck{};
+  std::array<int, kDeckSize + 1> playedOn{};  // went into play and was covered since
+
+  void dealt(const Table& t) {
+    for (int i = 1; i <= 2 * kDealtCards + 1; ++i) ++fromDeck[t.deck[i]];
+  }
+  void drawn(const Table& t, Side side) {
+    if (t.hand(side).count >= kHandCapacity) return;
+    const int next = t.nextDeckIndex > kDeckSize ? 1 : t.nextDeckIndex;
+    ++fromDeck[t.deck[next]];
+  }
+  void covered(CardCode inPlay) { ++playedOn[inPlay]; }
+
+  // Every move of a hand, as playHand offers it to an observer: plays are judged, cards followed.
+  int illegalPlays = 0;
+  int renewals = 0;
+  int colourNamedWild = 0;  // colours named as "Wild", which no card can follow
+  void watch(const Table& before, const Move& m) {
+    switch (m.kind) {
+      case Move::Kind::Play:
+        if (judge(before, m.side, m.slot) != Verdict::Accepted) ++illegalPlays;
+        covered(before.cardInPlay);
+        break;
+      case Move::Kind::Draw:
+      case Move::Kind::PenaltyDraw:
+        if (before.nextDeckIndex > kDeckSize) ++renewals;
+        drawn(before, m.side);
+        break;
+      case Move::Kind::NameColour:
+        if (m.colour == Colour::Wild) ++colourNamedWild;
+        break;
+      case Move::Kind::Pass:
+        break;
+    }
+  }
+
+  // Every code accounted for once for each time it left the deck.
+  ::testing::AssertionResult balances(const Table& t) const {
+    std::array<int, kDeckSize + 1> seen = playedOn;
+    for (Side s : {Side::Player, Side::Computer})
+      for (int i = 1; i <= t.hand(s).count; ++i) ++seen[t.hand(s).cards[i]];
+    ++seen[t.cardInPlay];
+    for (int c = 1; c <= kDeckSize; ++c)
+      if (seen[c] != fromDeck[c])
+        return ::testing::AssertionFailure()
+               << "code " << c << " left the deck " << fromDeck[c] << " times, found " << seen[c];
+    return ::testing::AssertionSuccess();
+  }
+};
+
+}  // namespace telva::testing

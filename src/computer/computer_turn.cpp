@@ -3,7 +3,6 @@
 #include <string>
 
 #include "cards/deck.hpp"
-#include "rules/classic.hpp"
 #include "rules/deck.hpp"
 #include "screen/board.hpp"
 #include "screen/layout.hpp"
@@ -32,10 +31,10 @@ void showPass(Console& con) {
 std::optional<int> computerTurn(Context& ctx) {
   Table& t = ctx.state.table;
   Console& con = ctx.con;
-  ClassicStrategy classic;
+  Strategy& computer = ctx.computer;
   t.toMove = Side::Computer;
   t.drawn = TurnDraw::None;
-  if (auto slot = classic.chooseCard(TableView(t, Side::Computer))) return slot;
+  if (auto slot = computer.chooseCard(TableView(t, Side::Computer))) return slot;
 
   con.setColor(color::kLightCyan, color::kBlack);
   con.setCursor(kMessageRow, 1);
@@ -47,7 +46,7 @@ std::optional<int> computerTurn(Context& ctx) {
   con.setColor(color::kLightGrey, color::kBlack);
   drawPlayArea(ctx);
 
-  const std::optional<int> slot = classic.chooseCard(TableView(t, Side::Computer));
+  const std::optional<int> slot = computer.chooseCard(TableView(t, Side::Computer));
   t.drawn = TurnDraw::None;
   if (!slot) showPass(con);
   return slot;

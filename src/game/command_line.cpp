@@ -85,6 +85,16 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         result.error = "telva: --tones takes auto, bell or off, for example --tones=bell";
         return result;
       }
+    } else if (name == "--computer") {
+      auto v = takeValue();
+      if (v && *v == "classic") {
+        o.computer = ComputerPlay::Classic;
+      } else if (v && *v == "strong") {
+        o.computer = ComputerPlay::Strong;
+      } else {
+        result.error = "telva: --computer takes classic or strong, for example --computer=strong";
+        return result;
+      }
     }
     // Any other --word is ignored, like any word that does not start with F.
   }
@@ -98,7 +108,8 @@ std::string usageText() {
   return "telva " TELVA_VERSION
          " - a card game for one player against the computer\n"
          "\n"
-         "Usage: telva [F] [--seed N] [--pace X] [--tones=auto|bell|off] [--help] [--version]\n"
+         "Usage: telva [F] [--seed N] [--pace X] [--tones=auto|bell|off]\n"
+         "             [--computer=classic|strong] [--help] [--version]\n"
          "\n"
          "Match the card in play by colour or value; the first to empty a hand scores the\n"
          "points left in the other. Needs a colour terminal of at least 80 x 24.\n"
@@ -115,6 +126,9 @@ std::string usageText() {
          "  --pace X   scale every pause by X, 0 to 100 (0 skips them, 0.5 is twice as fast)\n"
          "  --tones=M  auto: pitched tones when a sound device opens, else the bell;\n"
          "             bell: always the terminal bell; off: silent\n"
+         "  --computer=P\n"
+         "             classic (the default): the computer's fixed order of preference;\n"
+         "             strong: it thinks ahead over what it can see of the table\n"
          "  --help     this text\n"
          "  --version  the version\n";
 }

@@ -9,6 +9,8 @@
 namespace telva {
 
 enum class ToneMode { Auto, Bell, Off };
+// How the computer plays: the classic fixed order, or the strong one that thinks ahead.
+enum class ComputerPlay { Classic, Strong };
 
 struct Options {
   bool fastStart = false;
@@ -17,6 +19,7 @@ struct Options {
   std::optional<std::uint64_t> seed;
   double pace = 1.0;
   ToneMode tones = ToneMode::Auto;
+  ComputerPlay computer = ComputerPlay::Classic;
 };
 
 struct ParsedCommandLine {

@@ -4,12 +4,15 @@
 
 #include "console/console.hpp"
 #include "game/state.hpp"
+#include "rules/classic.hpp"
 
 namespace telva {
 
 struct Context {
   GameState& state;
   Console& con;
+  // How the computer chooses its cards and colours; the classic order unless the run asks.
+  Strategy& computer = classicComputer();
 };
 
 }  // namespace telva

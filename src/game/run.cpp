@@ -8,6 +8,7 @@
 #include "game/endings.hpp"
 #include "game/setup.hpp"
 #include "game/turn_loop.hpp"
+#include "rules/strong.hpp"
 #include "screen/title_help.hpp"
 
 namespace telva {
@@ -53,7 +54,12 @@ int faultCodeOf(std::exception_ptr fault) {
 }  // namespace
 
 RunOutcome runProgram(Console& con, GameState& state, const Options& options) {
-  Context ctx{state, con};
+  // The strong computer's own random source only makes up the tables it thinks on; a seeded run
+  // seeds it too, so the run replays move for move.
+  StrongStrategy strong(options.seed.value_or(1));
+  Strategy& computer =
+      options.computer == ComputerPlay::Strong ? static_cast<Strategy&>(strong) : classicComputer();
+  Context ctx{state, con, computer};
   RunOutcome outcome;
   try {
     try {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cards/deck.hpp"
-#include "rules/classic.hpp"
 #include "rules/judge.hpp"
 #include "screen/board.hpp"
 #include "screen/hand_layout.hpp"
@@ -80,7 +79,7 @@ void chooseWildColour(Context& ctx, Side side) {
   } else {
     con.setCursor(kMessageRow, 1);
     write(ctx, color::kLightCyan, "Let's make this one . . . ");
-    colour = ClassicStrategy().chooseColour(TableView(ctx.state.table, Side::Computer));
+    colour = ctx.computer.chooseColour(TableView(ctx.state.table, Side::Computer));
     con.waitSeconds(1.5);
     con.setCursor(kMessageRow, kComputerChoiceAt);
   }

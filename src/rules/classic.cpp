@@ -93,6 +93,11 @@ Colour classicColour(const TableView& view) {
   return Colour::Red;
 }
 
+Strategy& classicComputer() {
+  static ClassicStrategy classic;
+  return classic;
+}
+
 std::optional<int> ClassicStrategy::chooseCard(const TableView& view) {
   return view.drawn() == TurnDraw::None ? classicCard(view) : classicAfterDraw(view);
 }

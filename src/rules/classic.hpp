@@ -23,4 +23,7 @@ class ClassicStrategy final : public Strategy {
   Colour chooseColour(const TableView& view) override { return classicColour(view); }
 };
 
+// One classic computer for whoever needs it: it keeps nothing from one call to the next.
+Strategy& classicComputer();
+
 }  // namespace telva

@@ -52,7 +52,8 @@ TEST(CommandLine, SeedAndPaceInBothForms) {
 TEST(CommandLine, MalformedValuesOfKnownOptionsAreErrors) {
   const std::vector<std::vector<std::string>> bad = {
       {"--seed", "abc"}, {"--seed"},     {"--seed", "-1"}, {"--seed=12x"},   {"--pace", "-1"},
-      {"--pace", "x"},   {"--pace=nan"}, {"--pace"},       {"--tones=loud"}, {"--pace", "1e9"}};
+      {"--pace", "x"},   {"--pace=nan"}, {"--pace"},       {"--tones=loud"}, {"--pace", "1e9"},
+      {"--computer"},    {"--computer=Strong"}, {"--computer", "first"}, {"--computer="}};
   for (const auto& args : bad) {
     const auto parsed = parseCommandLine(args);
     EXPECT_FALSE(parsed.error.empty()) << args[0];
@@ -68,8 +69,21 @@ TEST(CommandLine, HelpVersionAndTones) {
   EXPECT_EQ(parseCommandLine({"--tones", "off"}).options.tones, ToneMode::Off);
   EXPECT_EQ(parseCommandLine({}).options.tones, ToneMode::Auto);
   const std::string usage = usageText();
-  for (const char* word : {"--seed", "--pace", "--tones", "Esc", "End", "Enter"})
+  for (const char* word : {"--seed", "--pace", "--tones", "--computer=classic|strong", "Esc", "End",
+                           "Enter"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+TEST(CommandLine, ComputerIsClassicUnlessStrongIsAskedFor) {
+  EXPECT_EQ(parseCommandLine({}).options.computer, ComputerPlay::Classic);
+  EXPECT_EQ(parseCommandLine({"--computer=classic"}).options.computer, ComputerPlay::Classic);
+  EXPECT_EQ(parseCommandLine({"--computer=strong"}).options.computer, ComputerPlay::Strong);
+  const auto spaced = parseCommandLine({"--computer", "strong", "F"});
+  ASSERT_TRUE(spaced.error.empty());
+  EXPECT_EQ(spaced.options.computer, ComputerPlay::Strong);
+  EXPECT_TRUE(spaced.options.fastStart);
+  EXPECT_EQ(parseCommandLine({"--computer=first"}).error,
+            "telva: --computer takes classic or strong, for example --computer=strong");
 }
 
 }  // namespace

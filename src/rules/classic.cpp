@@ -1,5 +1,6 @@
 #include "rules/classic.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace telva {
@@ -23,14 +24,6 @@ bool isReverseOrSkip(Face f) {
   return f == Face::Reverse || f == Face::Skip;
 }
 
-// The first slot of the hand whose card passes `test`, or none.
-template <typename Test>
-std::optional<int> firstSlot(const HandCards& hand, Test test) {
-  for (int i = 1; i <= hand.count && i <= kHandCapacity; ++i)
-    if (isCard(hand.cards[i]) && test(colourOf(hand.cards[i]), faceOf(hand.cards[i]))) return i;
-  return std::nullopt;
-}
-
 bool follows(const Target& t, CardCode card) {
   const Face f = faceOf(card);
   return (t.colour && colourOf(card) == *t.colour) || isWild(f) || f == t.face;
@@ -47,26 +40,35 @@ constexpr int kHighestThreshold = 10;
 std::optional<int> classicCard(const TableView& view) {
   const Target t = targetOf(view);
   const HandCards& hand = view.hand();
-  const auto ofColour = [&t](Colour c) { return t.colour && c == *t.colour; };
-  const auto colourDrawTwo = [&](Colour c, Face f) { return ofColour(c) && f == Face::DrawTwo; };
-  const auto colourWord = [&](Colour c, Face f) { return ofColour(c) && isReverseOrSkip(f); };
-
+  // The first slot of every kind of card the order asks about, found in one pass from the back
+  // (the strong computer asks this many times a move, when it plays hands on).
+  int colourDrawTwo = 0, colourWord = 0, anyDrawTwo = 0, ofColour = 0, wildDrawFour = 0,
+      sameFace = 0, wild = 0;
+  for (int i = std::min(hand.count, kHandCapacity); i >= 1; --i) {
+    const CardCode card = hand.cards[i];
+    if (!isCard(card)) continue;
+    const Face f = faceOf(card);
+    if (t.colour && colourOf(card) == *t.colour) {
+      ofColour = i;
+      if (f == Face::DrawTwo) colourDrawTwo = i;
+      if (isReverseOrSkip(f)) colourWord = i;
+    }
+    if (f == Face::DrawTwo) anyDrawTwo = i;
+    if (f == Face::WildDrawFour) wildDrawFour = i;
+    if (f == t.face) sameFace = i;
+    if (f == Face::Wild) wild = i;
+  }
   // Hold on to a Draw Two of the colour: play a Reverse or Skip of that colour first to keep the
   // move.
-  if (firstSlot(hand, colourDrawTwo)) {
-    if (auto slot = firstSlot(hand, colourWord)) return slot;
-    return firstSlot(hand, colourDrawTwo);
-  }
-  if (t.face == Face::DrawTwo) {
-    if (auto slot = firstSlot(hand, [](Colour, Face f) { return f == Face::DrawTwo; })) return slot;
-  }
-  if (auto slot = firstSlot(hand, colourWord)) return slot;
-  if (auto slot = firstSlot(hand, [&](Colour c, Face) { return ofColour(c); })) return slot;
+  if (colourDrawTwo != 0) return colourWord != 0 ? colourWord : colourDrawTwo;
+  if (t.face == Face::DrawTwo && anyDrawTwo != 0) return anyDrawTwo;
+  if (colourWord != 0) return colourWord;
+  if (ofColour != 0) return ofColour;
   // No card of the colour is left here, so a Wild Draw Four is a fair play.
-  if (auto slot = firstSlot(hand, [](Colour, Face f) { return f == Face::WildDrawFour; }))
-    return slot;
-  if (auto slot = firstSlot(hand, [&](Colour, Face f) { return f == t.face; })) return slot;
-  return firstSlot(hand, [](Colour, Face f) { return f == Face::Wild; });
+  if (wildDrawFour != 0) return wildDrawFour;
+  if (sameFace != 0) return sameFace;
+  if (wild != 0) return wild;
+  return std::nullopt;
 }
 
 std::optional<int> classicAfterDraw(const TableView& view) {

@@ -27,31 +27,4 @@ Verdict judge(const Table& table, Side side, int slot) {
   return matches ? Verdict::Accepted : Verdict::WrongCard;
 }
 
-Effect effectOf(CardCode card, Side mover) {
-  Effect e;
-  e.drawer = opponentOf(mover);
-  if (!isCard(card)) return e;
-  switch (faceOf(card)) {
-    case Face::Reverse:
-    case Face::Skip:
-      e.moveAgain = true;
-      break;
-    case Face::DrawTwo:
-      e.draws = 2;
-      e.moveAgain = true;
-      break;
-    case Face::WildDrawFour:
-      e.nameColour = true;
-      e.draws = 4;
-      e.moveAgain = true;
-      break;
-    case Face::Wild:
-      e.nameColour = true;
-      break;
-    default:
-      break;
-  }
-  return e;
-}
-
 }  // namespace telva

@@ -29,6 +29,32 @@ struct Effect {
 
 // What a card does when `mover` plays it: Reverse and Skip give another move, Draw Two makes the
 // opponent draw two and gives another move, a Wild names the colour, a Wild Draw Four does both.
-Effect effectOf(CardCode card, Side mover);
+// Defined here so that the callers that play many hands on (the strong computer) inline it.
+constexpr Effect effectOf(CardCode card, Side mover) {
+  Effect e;
+  e.drawer = opponentOf(mover);
+  if (!isCard(card)) return e;
+  switch (faceOf(card)) {
+    case Face::Reverse:
+    case Face::Skip:
+      e.moveAgain = true;
+      break;
+    case Face::DrawTwo:
+      e.draws = 2;
+      e.moveAgain = true;
+      break;
+    case Face::WildDrawFour:
+      e.nameColour = true;
+      e.draws = 4;
+      e.moveAgain = true;
+      break;
+    case Face::Wild:
+      e.nameColour = true;
+      break;
+    default:
+      break;
+  }
+  return e;
+}
 
 }  // namespace telva

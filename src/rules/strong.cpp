@@ -1,5 +1,6 @@
 #include "rules/strong.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -83,6 +84,16 @@ class TableMaker {
   int unseenCount_ = 0;
 };
 
+// The colours worth naming for a wild card: those the hand holds, or all four when it holds none.
+ColourSet coloursToName(const HandCards& hand) {
+  ColourSet held;
+  for (int i = 1; i <= hand.count && i <= kHandCapacity; ++i)
+    if (isCard(hand.cards[i]) && !isWildCode(hand.cards[i])) held.add(colourOf(hand.cards[i]));
+  if (held.empty())
+    for (Colour c : kSuits) held.add(c);
+  return held;
+}
+
 // A draw as the game makes it: a full hand takes nothing.
 void drawFor(Table& t, Side side) {
   if (t.hand(side).count >= kHandCapacity) return;
@@ -99,44 +110,50 @@ std::uint64_t StrongStrategy::nextRandom() {
   return splitMix(random_);
 }
 
+// How well a choice did on one made-up table: 1 for a hand won, 0 for one lost, and for a hand
+// still going after the turns looked ahead, more the fewer cards it holds against the opponent.
+double StrongStrategy::playOut(const Table& made, Side me, const Choice& choice) const {
+  Strategy& classic = classicComputer();
+  const Side them = opponentOf(me);
+  Table trial = made;
+  if (choice.slot > 0) playFromHand(trial, me, choice.slot);
+  const Effect effect = effectOf(trial.cardInPlay, me);
+  if (effect.nameColour) trial.namedColour = choice.colour;
+  for (int d = 0; d < effect.draws; ++d) drawFor(trial, effect.drawer);
+  if (trial.hand(me).count <= 0) return 1.0;
+  const Side next = effect.moveAgain ? me : them;
+  const HandResult r = playHand(trial, classic, classic, {}, settings_.turnsAhead, next);
+  if (r.finished) return r.winner == me ? 1.0 : 0.0;
+  const int lead = trial.hand(them).count - trial.hand(me).count;
+  return 1.0 / (1.0 + std::exp(-settings_.cardWeight * lead));
+}
+
 StrongStrategy::Choice StrongStrategy::bestOf(const TableView& view, const Choice* choices,
                                               int count) {
   if (count == 1) return choices[0];
-  const Side me = view.side();
-  const Side them = opponentOf(me);
-  ClassicStrategy classic;
   TableMaker maker(view);
   std::array<double, kMostChoices> score{};
+  std::array<int, kMostChoices> alive{};
+  for (int i = 0; i < count; ++i) alive[i] = i;
+  int left = count;
+  int rounds = 0;
+  while ((1 << rounds) < count) ++rounds;
+  const int budget = settings_.samples * count;
   Table made;
-  Table trial;
-  for (int s = 0; s < settings_.samples; ++s) {
-    std::uint64_t sampleRandom = nextRandom();
-    maker.make(made, sampleRandom);
-    // Every choice meets the same made-up tables, so the comparison is fair to each.
-    for (int i = 0; i < count; ++i) {
-      trial = made;
-      if (choices[i].slot > 0) playFromHand(trial, me, choices[i].slot);
-      const Effect effect = effectOf(trial.cardInPlay, me);
-      if (effect.nameColour) trial.namedColour = choices[i].colour;
-      for (int d = 0; d < effect.draws; ++d) drawFor(trial, effect.drawer);
-      if (trial.hand(me).count <= 0) {
-        score[i] += 1.0;
-        continue;
-      }
-      const Side next = effect.moveAgain ? me : them;
-      const HandResult r = playHand(trial, classic, classic, {}, settings_.turnsAhead, next);
-      if (r.finished) {
-        score[i] += r.winner == me ? 1.0 : 0.0;
-      } else {
-        const int lead = trial.hand(them).count - trial.hand(me).count;
-        score[i] += 1.0 / (1.0 + std::exp(-settings_.cardWeight * lead));
-      }
+  for (int round = 0; round < rounds && left > 1; ++round) {
+    const int samples = std::max(1, budget / (left * rounds));
+    for (int s = 0; s < samples; ++s) {
+      std::uint64_t sampleRandom = nextRandom();
+      maker.make(made, sampleRandom);
+      // Every choice meets the same made-up tables, so the comparison is fair to each.
+      for (int k = 0; k < left; ++k) score[alive[k]] += playOut(made, view.side(), choices[alive[k]]);
     }
+    // The better half goes on to be tried on more tables.
+    std::stable_sort(alive.begin(), alive.begin() + left,
+                     [&](int a, int b) { return score[a] > score[b]; });
+    if (round + 1 < rounds) left = (left + 1) / 2;
   }
-  int best = 0;
-  for (int i = 1; i < count; ++i)
-    if (score[i] > score[best]) best = i;
-  return choices[best];
+  return choices[alive[0]];
 }
 
 std::optional<int> StrongStrategy::chooseCard(const TableView& view) {
@@ -161,7 +178,9 @@ std::optional<int> StrongStrategy::chooseCard(const TableView& view) {
               judge(mine, view.side(), j) == Verdict::Accepted;
     if (alike) continue;
     if (isWildCode(card)) {
-      for (Colour c : kSuits) choices[count++] = Choice{slot, c};
+      const ColourSet named = coloursToName(hand);
+      for (Colour c : kSuits)
+        if (named.has(c)) choices[count++] = Choice{slot, c};
     } else {
       choices[count++] = Choice{slot, std::nullopt};
     }
@@ -184,8 +203,11 @@ Colour StrongStrategy::chooseColour(const TableView& view) {
   }
   // A drawn wild card: only the colour is left to choose.
   std::array<Choice, kSuits.size()> choices{};
-  for (std::size_t i = 0; i < kSuits.size(); ++i) choices[i] = Choice{0, kSuits[i]};
-  return *bestOf(view, choices.data(), static_cast<int>(choices.size())).colour;
+  int count = 0;
+  const ColourSet named = coloursToName(view.hand());
+  for (Colour c : kSuits)
+    if (named.has(c)) choices[count++] = Choice{0, c};
+  return *bestOf(view, choices.data(), count).colour;
 }
 
 }  // namespace telva

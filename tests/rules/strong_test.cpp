@@ -158,14 +158,17 @@ TEST(StrongComputer, PlaysTheSkipBeforeItsLastNumberToGoOutAtOnce) {
   EXPECT_EQ(strong.chooseCard(TableView(t, Side::Computer)), slotOf(t.computer, skip));
 }
 
-TEST(StrongComputer, NamesTheColourItHoldsForItsWildCard) {
-  const CardCode wild = code('X', "W");
-  Table t = computerToMove({code('B', "2"), wild, code('B', "7"), code('B', "9")}, code('R', "3"));
+// Blue is what it holds most of, the classic choice; yellow lets it go out at once: the Yellow
+// Skip, the Blue Skip on it, then the blue 8.
+TEST(StrongComputer, NamesTheColourThatTakesItOutRatherThanTheOneItHoldsMost) {
+  const CardCode wild = code('X', "WD4");
+  Table t = computerToMove({code('B', "S"), wild, code('Y', "S"), code('B', "8")}, code('R', "3"));
+  EXPECT_EQ(classicColour(TableView(t, Side::Computer)), Colour::Blue);
   StrongStrategy strong;
   const std::optional<int> slot = strong.chooseCard(TableView(t, Side::Computer));
   ASSERT_EQ(slot, slotOf(t.computer, wild));
   playFromHand(t, Side::Computer, *slot);
-  EXPECT_EQ(strong.chooseColour(TableView(t, Side::Computer)), Colour::Blue);
+  EXPECT_EQ(strong.chooseColour(TableView(t, Side::Computer)), Colour::Yellow);
 }
 
 TEST(StrongComputer, AColourWeighedWithOneWildCardIsNotNamedForAnother) {
@@ -174,7 +177,7 @@ TEST(StrongComputer, AColourWeighedWithOneWildCardIsNotNamedForAnother) {
   const Table before = computerToMove({code('B', "W"), code('B', "1")}, code('R', "3"));
   ASSERT_EQ(strong.chooseCard(TableView(before, Side::Computer)), 1);
   // ... but the card in play is another wild card, drawn and played: it thinks again.
-  Table drawnWild = computerToMove({code('G', "2"), code('G', "8"), code('Y', "1")}, code('G', "WD4"));
+  Table drawnWild = computerToMove({code('G', "2"), code('G', "8")}, code('G', "WD4"));
   EXPECT_EQ(strong.chooseColour(TableView(drawnWild, Side::Computer)), Colour::Green);
 }
 

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Every figure of this build: processor use while idle, bytes to the terminal, key-to-screen
-# latency, start-up time, peak memory, hands per second, the bot's signature and what the tones
+# latency, start-up time, peak memory, hands per second, the bot's signature, the strong
+# computer against the classic one and against the first-legal-card player, and what the tones
 # do here. Builds what it needs in build-bench (configured like ./play's build), then measures.
-# Takes about half a minute. Usage: bench/run.sh [SECONDS_IDLE]   (default 10)
+# Takes a few minutes, most of it the strong computer's hands.
+# Usage: bench/run.sh [SECONDS_IDLE] [SIM_HANDS]   (defaults 10 and 100000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 telva_need_packages g++ cmake ninja-build libncurses-dev libasound2-dev libgtest-dev tmux
 command -v python3 >/dev/null || telva_need_packages python3
 idle=${1:-10}
+sim_hands=${2:-100000}
 
 telva_configure build-bench
-cmake --build build-bench --target telva bench_hands telva_tone_check >/dev/null
+cmake --build build-bench --target telva bench_hands telva_tone_check telva-sim >/dev/null
 b=build-bench
 # One core for the counting run, where the machine allows it.
 one_core=()
@@ -29,6 +32,21 @@ status=0
 python3 bench/term_bench.py "$b/telva" "$b/bench_hands" || status=1
 "${one_core[@]}" "$b/bench_hands" --hands 20000 || status=1
 "$b/bench_hands" --signature 1000 || status=1
+# The strong computer's two matches side by side, each on a core of its own where the machine
+# allows, so each figure of hands per second is one core's.
+sim_core() {  # N: taskset for the N-th core before the last, or nothing without one
+  if [ ${#one_core[@]} -gt 0 ] && [ "$last_core" -ge "$1" ]; then echo "taskset -c $((last_core - $1))"; fi
+}
+echo "== strong against classic, then against first ($sim_hands hands each, seats alternating)"
+$(sim_core 1) "$b/telva-sim" --hands "$sim_hands" strong classic >"$b/sim_classic.txt" &
+sim_classic=$!
+$(sim_core 2) "$b/telva-sim" --hands "$sim_hands" strong first >"$b/sim_first.txt" &
+sim_first=$!
+"${one_core[@]}" "$b/telva-sim" --hands 1000000 classic classic >"$b/sim_speed.txt" || status=1
+echo "rules only, classic against classic: $(tail -1 "$b/sim_speed.txt")"
+wait "$sim_classic" || status=1
+wait "$sim_first" || status=1
+cat "$b/sim_classic.txt" "$b/sim_first.txt"
 "$b/telva_tone_check" || status=1
 wait "$prompt_job" || status=1
 wait "$pause_job" || status=1

@@ -73,7 +73,8 @@ class TableMaker {
     int slot = 1;
     for (int i = 0; i < unseenCount_; ++i)
       if (!taken[i]) t.deck[slot++] = unseen_[i];
-    for (; slot <= kDeckSize; ++slot) t.deck[slot] = static_cast<CardCode>(below(random, kDeckSize) + 1);
+    for (; slot <= kDeckSize; ++slot)
+      t.deck[slot] = static_cast<CardCode>(below(random, kDeckSize) + 1);
     t.nextDeckIndex = 1;
   }
 
@@ -146,7 +147,8 @@ StrongStrategy::Choice StrongStrategy::bestOf(const TableView& view, const Choic
       std::uint64_t sampleRandom = nextRandom();
       maker.make(made, sampleRandom);
       // Every choice meets the same made-up tables, so the comparison is fair to each.
-      for (int k = 0; k < left; ++k) score[alive[k]] += playOut(made, view.side(), choices[alive[k]]);
+      for (int k = 0; k < left; ++k)
+        score[alive[k]] += playOut(made, view.side(), choices[alive[k]]);
     }
     // The better half goes on to be tried on more tables.
     std::stable_sort(alive.begin(), alive.begin() + left,

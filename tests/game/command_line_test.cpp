@@ -51,9 +51,10 @@ TEST(CommandLine, SeedAndPaceInBothForms) {
 
 TEST(CommandLine, MalformedValuesOfKnownOptionsAreErrors) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--seed", "abc"}, {"--seed"},     {"--seed", "-1"}, {"--seed=12x"},   {"--pace", "-1"},
-      {"--pace", "x"},   {"--pace=nan"}, {"--pace"},       {"--tones=loud"}, {"--pace", "1e9"},
-      {"--computer"},    {"--computer=Strong"}, {"--computer", "first"}, {"--computer="}};
+      {"--seed", "abc"},       {"--seed"},        {"--seed", "-1"}, {"--seed=12x"},
+      {"--pace", "-1"},        {"--pace", "x"},   {"--pace=nan"},   {"--pace"},
+      {"--tones=loud"},        {"--pace", "1e9"}, {"--computer"},   {"--computer=Strong"},
+      {"--computer", "first"}, {"--computer="}};
   for (const auto& args : bad) {
     const auto parsed = parseCommandLine(args);
     EXPECT_FALSE(parsed.error.empty()) << args[0];
@@ -69,8 +70,8 @@ TEST(CommandLine, HelpVersionAndTones) {
   EXPECT_EQ(parseCommandLine({"--tones", "off"}).options.tones, ToneMode::Off);
   EXPECT_EQ(parseCommandLine({}).options.tones, ToneMode::Auto);
   const std::string usage = usageText();
-  for (const char* word : {"--seed", "--pace", "--tones", "--computer=classic|strong", "Esc", "End",
-                           "Enter"})
+  for (const char* word :
+       {"--seed", "--pace", "--tones", "--computer=classic|strong", "Esc", "End", "Enter"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

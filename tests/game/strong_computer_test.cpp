@@ -43,11 +43,17 @@ void playMove(TestGame& g, Strategy& computer, const MoveCase& m) {
 // plays must then be the same, frame by frame, pause by pause and tone by tone.
 TEST(StrongComputerOnScreen, ShowsAMoveExactlyAsTheClassicComputerDoes) {
   const MoveCase moves[] = {
-      {"one card follows", {code('G', "4"), code('R', "7"), code('Y', "9")}, code('R', "3"),
+      {"one card follows",
+       {code('G', "4"), code('R', "7"), code('Y', "9")},
+       code('R', "3"),
        code('B', "5")},
-      {"a Wild and its colour", {code('B', "W"), code('B', "2"), code('B', "7")}, code('R', "3"),
+      {"a Wild and its colour",
+       {code('B', "W"), code('B', "2"), code('B', "7")},
+       code('R', "3"),
        code('B', "5")},
-      {"a Skip and the move it gives", {code('R', "S"), code('R', "5")}, code('R', "3"),
+      {"a Skip and the move it gives",
+       {code('R', "S"), code('R', "5")},
+       code('R', "3"),
        code('B', "5")},
       {"a Wild Draw Four, its colour and the four cards",
        {code('Y', "WD4"), code('G', "2")},

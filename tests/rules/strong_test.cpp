@@ -188,9 +188,9 @@ TEST(StrongComputer, AfterItsDrawPlaysTheDrawnCardOnlyWhenItFollows) {
     std::optional<int> expected;
   };
   const Case cases[] = {
-      {code('R', "9"), TurnDraw::Took, 3},       // the colour
-      {code('G', "3"), TurnDraw::Took, 3},       // the value
-      {code('X', "W"), TurnDraw::Took, 3},       // a wild card
+      {code('R', "9"), TurnDraw::Took, 3},  // the colour
+      {code('G', "3"), TurnDraw::Took, 3},  // the value
+      {code('X', "W"), TurnDraw::Took, 3},  // a wild card
       {code('B', "2"), TurnDraw::Took, std::nullopt},
       {code('R', "9"), TurnDraw::HandFull, std::nullopt},  // nothing came: it passes
   };
@@ -206,7 +206,8 @@ TEST(StrongComputer, DrawsWhenNothingFollowsAndKeepsItsWildDrawFourWhileItHoldsT
   StrongStrategy strong;
   const Table none = computerToMove({code('B', "8"), code('Y', "1")}, code('G', "3"));
   EXPECT_EQ(strong.chooseCard(TableView(none, Side::Computer)), std::nullopt);
-  const Table green = computerToMove({code('B', "8"), code('R', "WD4"), code('G', "8")}, code('G', "3"));
+  const Table green =
+      computerToMove({code('B', "8"), code('R', "WD4"), code('G', "8")}, code('G', "3"));
   EXPECT_EQ(strong.chooseCard(TableView(green, Side::Computer)), 3);
 }
 

@@ -174,9 +174,9 @@ int main(int argc, char** argv) {
   report(args.names[1], tally[1], args.hands);
   std::printf("%ld hands in %.2f s: %.0f hands per second\n", args.hands, seconds,
               static_cast<double>(args.hands) / (seconds > 0 ? seconds : 1e-9));
-  if (unfinished > 0) {
-    std::printf("%ld hands did not end\n", unfinished);
-    return 1;
-  }
+  // The deck comes round in the order it was dealt in, so two fixed ways of playing can go round
+  // with it for good; such a hand is cut at 100,000 turns and counts for neither side.
+  if (unfinished > 0)
+    std::printf("%ld hands went on past 100000 turns, won by neither\n", unfinished);
   return 0;
 }

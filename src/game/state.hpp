@@ -21,6 +21,7 @@ struct GameState {
   std::int16_t soundMode = 0;
   std::int16_t cheatMode = 0;
   std::int16_t fastStart = 0;
+  bool marks = false;           // every card face and the cheat line carry the colour's letter
   std::int32_t gameNumber = 0;  // counted on for the whole run, so 32-bit like the scores
   std::int16_t handTopRow = 0;
   std::int16_t handLeftColumn = 0;

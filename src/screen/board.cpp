@@ -58,6 +58,23 @@ int cheatColor(CardCode code) {
   return kCheatColors[static_cast<int>(colourOf(code))];
 }
 
+std::string faceText(CardCode code) {
+  return isCard(code) ? std::string(faceToken(faceOf(code))) : std::string{};
+}
+
+// A card of the cheat line with marks on: its colour's letter, W for a wild card.
+std::string cheatLetter(CardCode code) {
+  if (!isCard(code)) return {};
+  return colourOf(code) == Colour::Wild ? "W" : std::string(1, colourLetter(colourOf(code)));
+}
+
+// Supercheat with marks on: the letter before the value ("R5", "GD2"); wild cards are named by
+// their value alone ("W", "WD4").
+std::string markedValue(CardCode code) {
+  if (!isCard(code) || colourOf(code) == Colour::Wild) return faceText(code);
+  return cheatLetter(code) + faceText(code);
+}
+
 // Writes as much of the text as fits before column 81 of the cursor's row, so the bottom row
 // never wraps and the board never scrolls.
 void putClipped(Console& con, std::string_view text) {
@@ -125,9 +142,9 @@ void drawPlayArea(Context& ctx) {
     }
     con.setColor(cheatColor(card), color::kBlack);
     if (state.cheatMode == kCheatOn) {
-      putClipped(con, std::string{glyph::kBlock, ' '});
+      putClipped(con, (state.marks ? cheatLetter(card) : std::string{glyph::kBlock}) + " ");
     } else if (state.cheatMode == kSuperCheat) {
-      putClipped(con, isCard(card) ? std::string(faceToken(faceOf(card))) + " " : " ");
+      putClipped(con, (state.marks ? markedValue(card) : faceText(card)) + " ");
     }
   }
   con.setColor(color::kLightGrey, color::kBlack);

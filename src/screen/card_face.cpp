@@ -79,6 +79,15 @@ void writeFaceText(Console& con, CardCode code, std::string_view token, int r, i
   }
 }
 
+// The colour's letter in the bottom-right cell of the interior, in the face text's colours, for
+// players who cannot tell the colours apart. Wild cards say what they are in words.
+void writeColourMark(Console& con, CardCode code, int r, int c, int background) {
+  if (!isCard(code) || colourOf(code) == Colour::Wild) return;
+  con.setColor(color::kWhite, background);
+  con.setCursor(r + kMarkRow, c + kMarkColumn);
+  con.putText(std::string(1, colourLetter(colourOf(code))));
+}
+
 }  // namespace
 
 int cardBackground(CardCode code) {
@@ -117,6 +126,7 @@ void drawCardFace(Context& ctx, CardCode code) {
   con.putText(kBottomBorder);
 
   writeFaceText(con, code, token, r, c, background);
+  if (state.marks) writeColourMark(con, code, r, c, background);
 
   // The hand's first card carries the card cursor after every layout.
   if (r == state.handTopRow && c == state.handLeftColumn) {

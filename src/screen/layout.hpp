@@ -48,6 +48,9 @@ inline constexpr int kCardRowStride = 6;
 inline constexpr int kCardsPerRow = 7;
 inline constexpr int kCardWidth = 9;
 inline constexpr int kCardHeight = 5;
+// Where a card's colour letter stands, from its top-left corner: the interior's bottom-right cell.
+inline constexpr int kMarkRow = 3;
+inline constexpr int kMarkColumn = 7;
 inline constexpr int kResultRow = 18;  // first row of a hand's results
 inline constexpr int kCardInPlayRow = 19;
 inline constexpr int kCardInPlayColumn = 68;

@@ -106,6 +106,7 @@ struct PlayAreaCase {
   std::vector<CardCode> hand;
   std::string row25;
   std::vector<Span> colours;  // cells not listed are 7
+  bool marks = false;
 };
 
 class PlayArea : public ::testing::TestWithParam<PlayAreaCase> {};
@@ -114,6 +115,7 @@ TEST_P(PlayArea, Row25) {
   const PlayAreaCase& pc = GetParam();
   TestGame g;
   g.state.cheatMode = static_cast<std::int16_t>(pc.cheat);
+  g.state.marks = pc.marks;
   setComputerCards(g, pc.hand);
   g.con.setCursor(24, 1);
   g.con.putText("row 24 stays");
@@ -207,7 +209,48 @@ INSTANTIATE_TEST_SUITE_P(
                      kCheatOn,
                      sameCard(code('Y', "1"), 28),
                      padded("Computer has  " + blocks(28) + "= 28 lay"),
-                     {{15, 56, 14}}}),
+                     {{15, 56, 14}}},
+        // With marks each card is its letter instead of a block, W for a wild card.
+        PlayAreaCase{"MarksOffCheatStillBlocks",
+                     kCheatOff,
+                     sevenMixed(),
+                     playAreaRow("Computer has  " + blocks(7) + "= 7 "),
+                     {},
+                     true},
+        PlayAreaCase{
+            "MarksCheatLetters",
+            kCheatOn,
+            sevenMixed(),
+            playAreaRow("Computer has  B G R Y W W B = 7 "),
+            {{15, 2, 9}, {17, 2, 2}, {19, 2, 4}, {21, 2, 14}, {23, 2, 5}, {25, 2, 5}, {27, 2, 9}},
+            true},
+        PlayAreaCase{"MarksSupercheatLetterThenValue",
+                     kSuperCheat,
+                     {code('B', "WD4"), code('R', "5"), code('G', "D2"), code('Y', "W"),
+                      code('Y', "S"), code('B', "R")},
+                     playAreaRow("Computer has  WD4 R5 GD2 W YS BR = 6 "),
+                     {{15, 4, 5}, {19, 3, 4}, {22, 4, 2}, {26, 2, 5}, {28, 3, 14}, {31, 3, 9}},
+                     true},
+        // Longer tokens still stop at column 80, inside a token if need be.
+        PlayAreaCase{"MarksSupercheatClippedAtColumn80",
+                     kSuperCheat,
+                     sameCard(code('G', "D2"), 22),
+                     "Computer has  GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 "
+                     "GD2 GD",
+                     {{15, 66, 2}},
+                     true},
+        PlayAreaCase{"MarksCheatTwentyEightLetters",
+                     kCheatOn,
+                     sameCard(code('R', "1"), 28),
+                     padded("Computer has  " +
+                            [] {
+                              std::string s;
+                              for (int i = 0; i < 28; ++i) s += "R ";
+                              return s;
+                            }() +
+                            "= 28 lay"),
+                     {{15, 56, 4}},
+                     true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayArea, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cell_picture.hpp"
@@ -236,6 +237,83 @@ TEST(CardFace, HighlightKeepsTheCardsGround) {
   EXPECT_EQ(g.cell(4, 3).bg, 1);
   EXPECT_EQ(g.cell(3, 1).bg, 1);
   EXPECT_EQ(g.cell(7, 9).bg, 1);
+}
+
+// ---- colour marks ----
+
+struct MarkCase {
+  const char* name;
+  CardCode card;
+  char letter;  // 0: no mark
+  int fg, bg;   // the letter's colours
+};
+
+class ColourMark : public ::testing::TestWithParam<MarkCase> {};
+
+// With marks on, the card is the card without them but for one cell: the interior's bottom-right.
+TEST_P(ColourMark, OnlyTheBottomRightInteriorCellChanges) {
+  const MarkCase& m = GetParam();
+  for (auto [row, column, handTop] :
+       {std::tuple{9, 12, 3}, std::tuple{3, 1, 3}, std::tuple{1, 1, 0}, std::tuple{19, 68, 3}}) {
+    SCOPED_TRACE("card at (" + std::to_string(row) + "," + std::to_string(column) + ")");
+    TestGame plain, marked;
+    marked.state.marks = true;
+    for (TestGame* g : {&plain, &marked}) {
+      g->state.handTopRow = static_cast<std::int16_t>(handTop);
+      g->con.setCursor(row, column);
+      drawCardFace(g->ctx, m.card);
+    }
+    for (int r = 1; r <= kScreenRows; ++r) {
+      for (int c = 1; c <= kScreenColumns; ++c) {
+        const bool markCell = r == row + 3 && c == column + 7;
+        if (markCell && m.letter != 0) continue;
+        EXPECT_EQ(marked.cell(r, c), plain.cell(r, c)) << "(" << r << "," << c << ")";
+      }
+    }
+    const Cell& mark = marked.cell(row + 3, column + 7);
+    if (m.letter != 0) {
+      EXPECT_EQ(mark.ch, m.letter);
+      EXPECT_EQ(mark.fg, m.fg);
+      EXPECT_EQ(mark.bg, m.bg);
+    }
+    EXPECT_EQ(marked.con.cursorRow(), row);
+    EXPECT_EQ(marked.con.cursorColumn(), column);
+    EXPECT_EQ(marked.con.screen().foreground(), 7);
+    EXPECT_EQ(marked.con.screen().background(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCardClass, ColourMark,
+    ::testing::Values(MarkCase{"BlueDigit", code('B', "7"), 'B', 15, 1},
+                      MarkCase{"GreenDrawTwo", code('G', "D2"), 'G', 15, 2},
+                      MarkCase{"RedReverse", code('R', "R"), 'R', 15, 4},
+                      MarkCase{"RedSkip", code('R', "S", 2), 'R', 15, 4},
+                      // The letter takes the place of a yellow block, in the face's white on brown.
+                      MarkCase{"YellowDigit", code('Y', "5"), 'Y', 15, 6},
+                      MarkCase{"YellowDrawTwo", code('Y', "D2"), 'Y', 15, 6},
+                      MarkCase{"YellowReverse", code('Y', "R"), 'Y', 15, 6},
+                      MarkCase{"Wild", code('G', "W"), 0, 0, 0},
+                      MarkCase{"WildDrawFour", code('Y', "WD4"), 0, 0, 0},
+                      MarkCase{"EmptySlot", 0, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ColourMark, EveryCardOfTheHandCarriesItsLetterAndTheCursorStillMoves) {
+  TestGame g;
+  g.state.marks = true;
+  g.setPlayerHand({code('B', "1"), code('G', "2"), code('R', "3"), code('Y', "4"), code('R', "W"),
+                   code('Y', "S"), code('G', "WD4"), code('B', "D2")});
+  g.con.setCursor(3, 1);
+  layOutHand(g.ctx);
+  g.state.cursorIndex = 1;
+  g.con.setCursor(3, 1);
+  EXPECT_EQ(g.row(6).substr(0, 75),
+            "|      B|  |      G|  |      R|  |######Y|  |       |  |######Y|  | Four  |");
+  EXPECT_EQ(g.text(12, 1, 9), "|      B|");
+  drawCursor(g.ctx, key::kDown);
+  EXPECT_EQ(g.cell(9, 1).fg, 15) << "the cursor frame moved to card 8";
+  EXPECT_EQ(g.cell(3, 1).fg, 7);
+  EXPECT_EQ(g.cell(12, 8).ch, 'B') << "the frame's move leaves the letter alone";
 }
 
 // ---- card cursor ----

@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cwchar>
 
 namespace telva {
@@ -91,7 +92,8 @@ void TerminalBackend::Impl::setUpGlyphs() {
 }
 
 void TerminalBackend::Impl::setUpColors() {
-  const bool colours = has_colors() && start_color() == OK;
+  const bool colours =
+      !term::noColorAsked(std::getenv("NO_COLOR")) && has_colors() && start_color() == OK;
   colorPlan = term::colorPlanFor(colours, colours ? COLORS : 0, colours ? COLOR_PAIRS : 0);
   for (const term::PairColors& pair : term::colorPairs(colorPlan)) {
     init_pair(static_cast<short>(pair.number), static_cast<short>(pair.fg),

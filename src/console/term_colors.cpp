@@ -49,6 +49,10 @@ ColorPlan colorPlanFor(bool hasColors, int colors, int colorPairs) {
   return plan;
 }
 
+bool noColorAsked(const char* noColor) {
+  return noColor != nullptr && noColor[0] != '\0';
+}
+
 int ansiColorOf(int pcColor) {
   // Swap bit 0 (blue on the PC) and bit 2 (red on the PC); green and brightness stay.
   const int blue = pcColor & 1;

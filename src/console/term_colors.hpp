@@ -21,6 +21,10 @@ struct ColorPlan {
 };
 ColorPlan colorPlanFor(bool hasColors, int colors, int colorPairs);
 
+// Whether NO_COLOR (null when unset) asks for a screen without colour: set and not empty, as the
+// no-color.org convention has it. The game is then drawn as on a terminal without colours.
+bool noColorAsked(const char* noColor);
+
 // The terminal colour (0-15) of a PC colour (0-15).
 int ansiColorOf(int pcColor);
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "console/term_colors.hpp"
+
 namespace telva {
 
 namespace {
@@ -95,6 +97,18 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         result.error = "telva: --computer takes classic or strong, for example --computer=strong";
         return result;
       }
+    } else if (name == "--marks") {
+      auto v = takeValue();
+      if (v && *v == "auto") {
+        o.marks = MarksMode::Auto;
+      } else if (v && *v == "on") {
+        o.marks = MarksMode::On;
+      } else if (v && *v == "off") {
+        o.marks = MarksMode::Off;
+      } else {
+        result.error = "telva: --marks takes auto, on or off, for example --marks=on";
+        return result;
+      }
     }
     // Any other --word is ignored, like any word that does not start with F.
   }
@@ -104,12 +118,24 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   return result;
 }
 
+bool marksWanted(MarksMode mode, int terminalColors, const char* noColor) {
+  switch (mode) {
+    case MarksMode::On:
+      return true;
+    case MarksMode::Off:
+      return false;
+    case MarksMode::Auto:
+      break;
+  }
+  return terminalColors < 8 || term::noColorAsked(noColor);
+}
+
 std::string usageText() {
   return "telva " TELVA_VERSION
          " - a card game for one player against the computer\n"
          "\n"
          "Usage: telva [F] [--seed N] [--pace X] [--tones=auto|bell|off]\n"
-         "             [--computer=classic|strong] [--help] [--version]\n"
+         "             [--computer=classic|strong] [--marks=auto|on|off] [--help] [--version]\n"
          "\n"
          "Match the card in play by colour or value; the first to empty a hand scores the\n"
          "points left in the other. Needs a colour terminal of at least 80 x 24.\n"
@@ -129,6 +155,8 @@ std::string usageText() {
          "  --computer=P\n"
          "             classic (the default): the computer's fixed order of preference;\n"
          "             strong: it thinks ahead over what it can see of the table\n"
+         "  --marks=M  the colour's letter (B G R Y) on every card: auto puts it on when\n"
+         "             the terminal shows fewer than 8 colours or NO_COLOR is set\n"
          "  --help     this text\n"
          "  --version  the version\n";
 }

@@ -11,6 +11,8 @@ namespace telva {
 enum class ToneMode { Auto, Bell, Off };
 // How the computer plays: the classic fixed order, or the strong one that thinks ahead.
 enum class ComputerPlay { Classic, Strong };
+// Colour letters on the cards: auto puts them on where colour cannot be seen.
+enum class MarksMode { Auto, On, Off };
 
 struct Options {
   bool fastStart = false;
@@ -20,6 +22,7 @@ struct Options {
   double pace = 1.0;
   ToneMode tones = ToneMode::Auto;
   ComputerPlay computer = ComputerPlay::Classic;
+  MarksMode marks = MarksMode::Auto;
 };
 
 struct ParsedCommandLine {
@@ -29,6 +32,10 @@ struct ParsedCommandLine {
 
 // args excludes the program's name.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+// Whether the cards carry their colour letters: auto is on when the terminal shows fewer than 8
+// colours or NO_COLOR (`noColor`, null when unset) is set to something.
+bool marksWanted(MarksMode mode, int terminalColors, const char* noColor);
+
 // The text of --help.
 std::string usageText();
 

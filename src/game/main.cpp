@@ -2,6 +2,7 @@
 // into a restored terminal, a message and an exit status.
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     std::cerr << parsed.error << '\n';
     return 2;
   }
-  const Options& options = parsed.options;
+  Options& options = parsed.options;
   if (options.showHelp) {
     std::cout << usageText();
     return 0;
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     std::cerr << "telva: " << error << '\n';
     return 2;
   }
+  // Only the open terminal knows how many colours it shows.
+  options.marks = marksWanted(options.marks, terminal->traits().colors, std::getenv("NO_COLOR"))
+                      ? MarksMode::On
+                      : MarksMode::Off;
   RunOutcome outcome;
   {
     Console con(*terminal);

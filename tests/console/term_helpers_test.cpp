@@ -194,6 +194,13 @@ TEST(Colors, WithoutColoursBrightIsBoldAndABackgroundIsReverse) {
 
 // --- Keys
 
+TEST(Colors, NoColorAsksForMonochromeWhenSetToAnything) {
+  EXPECT_TRUE(noColorAsked("1"));
+  EXPECT_TRUE(noColorAsked("0"));  // any value, even one that reads as false
+  EXPECT_FALSE(noColorAsked(""));
+  EXPECT_FALSE(noColorAsked(nullptr));
+}
+
 TEST(Keys, EnterIsCarriageReturnWhetherTypedAsCrOrLf) {
   EXPECT_EQ(keyForByte('\r'), key::kEnterKey);
   EXPECT_EQ(keyForByte('\n'), key::kEnterKey);

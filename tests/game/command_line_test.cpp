@@ -54,7 +54,8 @@ TEST(CommandLine, MalformedValuesOfKnownOptionsAreErrors) {
       {"--seed", "abc"},       {"--seed"},        {"--seed", "-1"}, {"--seed=12x"},
       {"--pace", "-1"},        {"--pace", "x"},   {"--pace=nan"},   {"--pace"},
       {"--tones=loud"},        {"--pace", "1e9"}, {"--computer"},   {"--computer=Strong"},
-      {"--computer", "first"}, {"--computer="}};
+      {"--computer", "first"}, {"--computer="},   {"--marks=yes"},
+      {"--marks"},             {"--marks="}};
   for (const auto& args : bad) {
     const auto parsed = parseCommandLine(args);
     EXPECT_FALSE(parsed.error.empty()) << args[0];
@@ -71,7 +72,8 @@ TEST(CommandLine, HelpVersionAndTones) {
   EXPECT_EQ(parseCommandLine({}).options.tones, ToneMode::Auto);
   const std::string usage = usageText();
   for (const char* word :
-       {"--seed", "--pace", "--tones", "--computer=classic|strong", "Esc", "End", "Enter"})
+       {"--seed", "--pace", "--tones", "--computer=classic|strong", "--marks", "NO_COLOR", "Esc",
+        "End", "Enter"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 
@@ -85,6 +87,35 @@ TEST(CommandLine, ComputerIsClassicUnlessStrongIsAskedFor) {
   EXPECT_TRUE(spaced.options.fastStart);
   EXPECT_EQ(parseCommandLine({"--computer=first"}).error,
             "telva: --computer takes classic or strong, for example --computer=strong");
+}
+
+TEST(CommandLine, MarksInBothForms) {
+  EXPECT_EQ(parseCommandLine({}).options.marks, MarksMode::Auto);
+  EXPECT_EQ(parseCommandLine({"--marks=on"}).options.marks, MarksMode::On);
+  EXPECT_EQ(parseCommandLine({"--marks", "off"}).options.marks, MarksMode::Off);
+  EXPECT_EQ(parseCommandLine({"--marks=off", "--marks=auto"}).options.marks, MarksMode::Auto);
+  // The options take nothing from the game's word.
+  EXPECT_TRUE(parseCommandLine({"--marks", "on", "F"}).options.fastStart);
+}
+
+struct MarksCase {
+  MarksMode mode;
+  int colors;
+  const char* noColor;  // null: unset
+  bool marks;
+};
+
+TEST(CommandLine, MarksAutoIsOnWhereColourCannotBeSeen) {
+  const MarksCase cases[] = {
+      {MarksMode::Auto, 16, nullptr, false}, {MarksMode::Auto, 8, nullptr, false},
+      {MarksMode::Auto, 0, nullptr, true},   {MarksMode::Auto, 16, "1", true},
+      {MarksMode::Auto, 16, "", false},  // set but empty asks for nothing
+      {MarksMode::On, 16, nullptr, true},    {MarksMode::Off, 0, "1", false},
+  };
+  for (const MarksCase& c : cases) {
+    EXPECT_EQ(marksWanted(c.mode, c.colors, c.noColor), c.marks)
+        << static_cast<int>(c.mode) << " " << c.colors << " " << (c.noColor ? c.noColor : "unset");
+  }
 }
 
 }  // namespace

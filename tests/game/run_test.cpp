@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "console/console.hpp"
 #include "console/faults.hpp"
 #include "support/game_fixture.hpp"
 
@@ -66,6 +67,47 @@ TEST(RunProgram, RunningOutOfScriptedKeysStopsTheRunInsteadOfHanging) {
   EXPECT_EQ(out.kind, RunOutcome::Kind::Stopped);
   EXPECT_NE(out.status, 0);
   EXPECT_NE(out.message.find("scripted keys ran out"), std::string::npos);
+}
+
+// Marks reach every card face of a whole run: the title's spread, the hand and the card in play.
+TEST(RunProgram, MarksOnPutALetterOnEveryColouredCardOfTheRun) {
+  for (MarksMode mode : {MarksMode::On, MarksMode::Off, MarksMode::Auto}) {
+    ScriptedBackend backend;
+    Console con(backend);
+    GameState state;
+    Options options;
+    options.seed = 3;
+    options.marks = mode;
+    options.fastStart = true;
+    backend.press(key::kEscKey);
+    const RunOutcome out = runProgram(con, state, options);
+    ASSERT_EQ(out.kind, RunOutcome::Kind::Closed);
+    // Auto is settled by main from the terminal; a run that gets it unsettled draws no marks.
+    const bool want = mode == MarksMode::On;
+    auto lettered = [](const Screen& s, int r, int c) {
+      const char ch = static_cast<char>(s.at(r + 3, c + 7).ch);
+      return ch == 'B' || ch == 'G' || ch == 'R' || ch == 'Y';
+    };
+    const Screen& title = backend.log().front().frame;  // the title's pause
+    int checked = 0;
+    for (int r : {1, 7, 13, 19}) {
+      for (int c = 1; c <= 67; c += 11) {
+        const int markRow = r + 3, markColumn = c + 7;
+        const bool underABand = (markRow >= 8 && markRow <= 10) || (markRow >= 14 && markRow <= 16);
+        if (underABand && markColumn >= 17 && markColumn <= 59) continue;
+        const bool wild = title.textAt(r + 1, c + 2, 4) == "Wild";
+        EXPECT_EQ(lettered(title, r, c), want && !wild)
+            << "title card at (" << r << "," << c << ")";
+        ++checked;
+      }
+    }
+    EXPECT_EQ(checked, 20);
+    const Screen& board = backend.shown();
+    int handMarks = 0;
+    for (int c = 1; c <= 67; c += 11) handMarks += lettered(board, 3, c);
+    EXPECT_EQ(handMarks, want ? 7 : 0) << "seed 3 deals no wild card";
+    EXPECT_EQ(lettered(board, 19, 68), want) << "the card turned up is never wild";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/backend.hpp"
+#include "console/click.hpp"
 #include "console/random.hpp"
 #include "console/screen.hpp"
 

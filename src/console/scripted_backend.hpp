@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/backend.hpp"
+#include "console/click.hpp"
 
 namespace telva {
 
@@ -36,6 +37,9 @@ class ScriptedBackend : public Backend {
   // Typed when the game next blocks for a key with none queued.
   void press(const std::string& key);
   void press(std::initializer_list<std::string> keys);
+  // A left click on a cell of the screen, as press and pressAt type a key.
+  void click(int row, int column) { press(key::click({row, column})); }
+  void clickAt(double when, int row, int column) { pressAt(when, key::click({row, column})); }
   // Typed when the virtual clock (seconds since the backend was made) reaches `when`; a time
   // already past means the key is in the keyboard now.
   void pressAt(double when, const std::string& key);

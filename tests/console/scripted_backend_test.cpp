@@ -195,5 +195,39 @@ TEST_F(Scripted, TheKeyHookSeesEveryKeyTheGameTakes) {
   EXPECT_EQ(seen, (std::vector<std::string>{"b", "a", key::kEnd}));
 }
 
+TEST_F(Scripted, ClicksAreTypedAmongTheKeysInScriptOrderAndEndAPauseAsAKeyDoes) {
+  backend.press("a");
+  backend.click(4, 12);
+  backend.clickAt(3.0, 25, 80);
+  EXPECT_EQ(con.waitKey(), "a");
+  const std::string first = con.waitKey();
+  EXPECT_EQ(clickOf(first), (Click{4, 12}));
+  con.pauseSeconds(5);
+  EXPECT_DOUBLE_EQ(backend.elapsed(), 3.0) << "the timed click ended the pause";
+  EXPECT_EQ(clickOf(con.readKey()), (Click{25, 80})) << "and stayed in the keyboard";
+  EXPECT_EQ(keysRead().size(), 3u);
+}
+
+TEST(Clicks, TheKeyStringOfAClickCarriesItsCellAndNoKeyLooksLikeOne) {
+  for (Click at : {Click{1, 1}, Click{25, 80}, Click{13, 40}, Click{255, 255}}) {
+    const std::string k = key::click(at);
+    EXPECT_EQ(k.size(), 4u);
+    EXPECT_EQ(clickOf(k), at);
+    EXPECT_EQ(k[0], '\0') << "an extended key to everything that reads keys";
+  }
+  const std::string notClicks[] = {"",
+                                   "a",
+                                   key::kEnd,
+                                   key::kEnterKey,
+                                   key::extended(0),
+                                   std::string("\0\xff\x05", 3),
+                                   std::string("\0\xff\x05\x05\x05", 5),
+                                   std::string("\0\xfe\x05\x05", 4),
+                                   std::string("\0\xff\x00\x05", 4),
+                                   std::string("\0\xff\x05\x00", 4),
+                                   std::string("x\xff\x05\x05", 4)};
+  for (const std::string& k : notClicks) EXPECT_FALSE(clickOf(k).has_value()) << k.size();
+}
+
 }  // namespace
 }  // namespace telva

@@ -5,13 +5,24 @@
 #include "rules/card.hpp"
 #include "screen/board.hpp"
 #include "screen/layout.hpp"
+#include "screen/prompt_line.hpp"
 
 namespace telva {
 
 namespace {
 inline constexpr int kTotalsRow = 20;
 inline constexpr int kWinsRow = 19;
+
+// "Play again?  (Y, n)  ": a click on the Y or the n is that answer.
+constexpr PromptPiece kPlayAgain[] = {
+    {"Play again?  (", color::kYellow}, {"Y", color::kYellow, "y"}, {", ", color::kYellow},
+    {"n", color::kYellow, "n"},         {")  ", color::kYellow},
+};
 }  // namespace
+
+std::optional<std::string> playAgainClickAt(int column) {
+  return pieceKeyAt(kPlayAgain, 1, column);
+}
 
 void endOfHand(Context& ctx) {
   GameState& s = ctx.state;
@@ -67,9 +78,8 @@ void endOfHand(Context& ctx) {
   con.putLine(".");
 
   if (s.soundMode != 0) con.tone(220, 1);
-  con.setColor(color::kYellow, color::kBlack);
   con.setCursor(kRefusalRow, 1);
-  con.putText("Play again?  (Y, n)  ");
+  writePieces(con, kPlayAgain);
   con.setColor(color::kLightGrey, color::kBlack);
 }
 

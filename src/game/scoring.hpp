@@ -1,10 +1,16 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "game/context.hpp"
 
 namespace telva {
 
 // Names the winner, scores the hand, shows the totals and asks "Play again?".
 void endOfHand(Context& ctx);
+
+// The answer a click on the question's row gives: "y" on its Y, "n" on its n, else none.
+std::optional<std::string> playAgainClickAt(int column);
 
 }  // namespace telva

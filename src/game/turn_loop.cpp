@@ -48,6 +48,8 @@ void animateComputerPlay(Context& ctx) {
 bool askPlayAgain(Context& ctx) {
   for (;;) {
     std::string k = ctx.con.waitKey();
+    if (const std::optional<Click> at = clickOf(k))
+      k = at->row == kRefusalRow ? playAgainClickAt(at->column).value_or("") : "";
     if (k.size() != 1) continue;  // an extended key is no answer
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(k[0])));
     if (c == 'n' || c == key::kEsc) closeProgram(ctx);

@@ -9,6 +9,7 @@
 #include "screen/board.hpp"
 #include "screen/hand_layout.hpp"
 #include "screen/layout.hpp"
+#include "screen/prompt_line.hpp"
 
 namespace telva {
 
@@ -52,23 +53,42 @@ void showChosenColour(Context& ctx, Colour c) {
   showWildLabel(ctx, c);
 }
 
+// "What color?  ( B G R Y )": each letter in its colour, and a click on a letter names it.
+constexpr PromptPiece kColourPrompt[] = {
+    {"What color?  ( ", color::kYellow},
+    {"B", color::kLightBlue, "B"},
+    {" ", color::kLightBlue},
+    {"G", color::kGreen, "G"},
+    {" ", color::kGreen},
+    {"R", color::kRed, "R"},
+    {" ", color::kRed},
+    {"Y", color::kYellow, "Y"},
+    {" )", color::kYellow},
+};
+
 Colour playerColorChoice(Context& ctx) {
   Console& con = ctx.con;
   con.setCursor(kMessageRow, 1);
-  write(ctx, color::kYellow, "What color?  ( ");
-  write(ctx, color::kLightBlue, "B ");
-  write(ctx, color::kGreen, "G ");
-  write(ctx, color::kRed, "R ");
-  write(ctx, color::kYellow, "Y )");
+  writePieces(con, kColourPrompt);
   con.setColor(color::kLightGrey, color::kBlack);
   for (;;) {
-    const std::string k = con.waitKey();
+    std::string k = con.waitKey();
+    if (const std::optional<Click> at = clickOf(k))
+      k = at->row == kMessageRow ? colourClickAt(at->column).value_or("") : "";
     if (k.size() != 1) continue;
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
     for (Colour c : kSuits)
       if (letter == colourLetter(c)) return c;
   }
 }
+
+}  // namespace
+
+std::optional<std::string> colourClickAt(int column) {
+  return pieceKeyAt(kColourPrompt, 1, column);
+}
+
+namespace {
 
 void chooseWildColour(Context& ctx, Side side) {
   Console& con = ctx.con;

@@ -11,6 +11,7 @@
 #include "screen/card_face.hpp"
 #include "screen/hand_layout.hpp"
 #include "screen/layout.hpp"
+#include "screen/prompt_line.hpp"
 #include "screen/title_help.hpp"
 
 namespace telva {
@@ -26,6 +27,27 @@ constexpr double kPassSeconds = 1.0;
 constexpr double kAfterDrawSeconds = 2;
 
 enum class KeyResult { Continue, Played, PlayedMovesAgain, Passed, Refused };
+
+constexpr std::string_view kEndKey("\0\x4f", 2);
+constexpr std::string_view kArrows = "\x1b \x18 \x19 \x1a ";  // left, up, down, right
+static_assert(kArrows[0] == glyph::kArrowLeft && kArrows[2] == glyph::kArrowUp &&
+              kArrows[4] == glyph::kArrowDown && kArrows[6] == glyph::kArrowRight);
+
+// The turn prompt's two forms; the keys in braces answer a click as well.
+constexpr PromptPiece kFullPrompt[] = {
+    {"Your turn.  ", color::kYellow}, {kArrows, color::kLightGrey},
+    {"  ", color::kLightGrey},        {"{S}", color::kLightGrey, "S"},
+    {" ", color::kLightGrey},         {"{C}", color::kLightGrey, "C"},
+    {" ", color::kLightGrey},         {"{?}", color::kLightGrey, "?"},
+    {"   ", color::kLightGrey},       {"{Enter}", color::kLightGrey, "\r"},
+    {" ", color::kLightGrey},         {"{End}", color::kLightGrey, kEndKey},
+    {"     ", color::kLightGrey},
+};
+constexpr PromptPiece kAfterDrawPrompt[] = {
+    {"Your turn.  ", color::kYellow},      {" Play a card or Pass.   ", color::kYellow},
+    {"{?}", color::kLightGrey, "?"},       {" ", color::kLightGrey},
+    {"{End}", color::kLightGrey, kEndKey}, {"        ", color::kLightGrey},
+};
 
 std::string upperCase(std::string k) {
   if (k.size() == 1) k[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
@@ -222,33 +244,50 @@ KeyResult actOnKey(Context& ctx, const std::string& k) {
   return result;
 }
 
+// A click does what the key it stands for does; on another card it moves the cursor there.
+KeyResult actOnInput(Context& ctx, const std::string& k) {
+  const std::optional<Click> at = clickOf(k);
+  if (!at) return actOnKey(ctx, upperCase(k));
+  const std::optional<TurnClick> meant = turnClickAt(ctx.state, *at);
+  if (!meant) return KeyResult::Continue;
+  if (meant->slot != 0) {
+    drawCursorTo(ctx, meant->slot);
+    return KeyResult::Continue;
+  }
+  return actOnKey(ctx, meant->key);
+}
+
 }  // namespace
 
 void showTurnPrompt(Context& ctx) {
   Console& con = ctx.con;
   con.setCursor(kMessageRow, 1);
   if (ctx.state.soundMode == kTrue) con.tone(220, 1);
-  con.setColor(color::kYellow, color::kBlack);
-  con.putText("Your turn.  ");
-  con.setColor(color::kLightGrey, color::kBlack);
-  if (ctx.state.table.drawn == TurnDraw::None) {
-    con.putText(std::string{glyph::kArrowLeft, ' ', glyph::kArrowUp, ' ', glyph::kArrowDown, ' ',
-                            glyph::kArrowRight, ' '});
-    con.putText("  {S} {C} {?} ");
-    con.putText("  {Enter} {End}     ");
-  } else {
-    con.setColor(color::kYellow, color::kBlack);
-    con.putText(" Play a card or Pass.   ");
-    con.setColor(color::kLightGrey, color::kBlack);
-    con.putText("{?} {End}        ");
+  const bool drawn = ctx.state.table.drawn != TurnDraw::None;
+  ctx.state.board.prompt = drawn ? TurnPrompt::AfterDraw : TurnPrompt::Full;
+  writePieces(con, drawn ? std::span<const PromptPiece>(kAfterDrawPrompt) : kFullPrompt);
+}
+
+std::optional<TurnClick> turnClickAt(const GameState& state, Click at) {
+  const std::uint8_t owner = state.board.cells.at(at.row, at.column);
+  if (owner == CardCells::kCardInPlay) return TurnClick{key::kEnd};
+  if (owner != CardCells::kNothing && owner <= state.table.player.count) {
+    if (owner == state.cursorIndex) return TurnClick{key::kEnterKey};
+    return TurnClick{{}, owner};
   }
+  if (at.row != kMessageRow) return std::nullopt;
+  const auto pieces = state.board.prompt == TurnPrompt::AfterDraw
+                          ? std::span<const PromptPiece>(kAfterDrawPrompt)
+                          : kFullPrompt;
+  if (auto k = pieceKeyAt(pieces, 1, at.column)) return TurnClick{*k};
+  return std::nullopt;
 }
 
 TurnOutcome playerTurn(Context& ctx) {
   for (;;) {
     startTurn(ctx);
     KeyResult result = KeyResult::Continue;
-    while (result == KeyResult::Continue) result = actOnKey(ctx, upperCase(ctx.con.waitKey()));
+    while (result == KeyResult::Continue) result = actOnInput(ctx, ctx.con.waitKey());
     if (result == KeyResult::Played) return TurnOutcome::Played;
     if (result == KeyResult::PlayedMovesAgain) return TurnOutcome::PlayedMovesAgain;
     if (result == KeyResult::Passed) return TurnOutcome::Passed;

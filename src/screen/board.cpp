@@ -104,6 +104,7 @@ void eraseAlert(Console& con) {
 void drawCardInPlay(Context& ctx) {
   ctx.con.setCursor(kCardInPlayRow, kCardInPlayColumn);
   drawCardFace(ctx, ctx.state.table.cardInPlay);
+  ctx.state.board.cells.card(kCardInPlayRow, kCardInPlayColumn, CardCells::kCardInPlay);
 }
 
 }  // namespace
@@ -126,6 +127,8 @@ void drawPlayArea(Context& ctx) {
   const int savedColumn = con.cursorColumn();
 
   con.setColor(color::kLightGrey, color::kBlack);
+  // The bottom borders of a fourth row of cards go under the computer's line.
+  state.board.cells.covered(kComputerRow, 1, kScreenColumns);
   con.setCursor(kComputerRow, 1);
   con.putText(std::string(kCardInPlayLabelColumn - 1, ' '));
   con.putText(kCardInPlayLabel);
@@ -159,6 +162,7 @@ void redrawBoard(Context& ctx) {
   GameState& state = ctx.state;
   con.setColor(color::kLightGrey, color::kBlack);
   con.clearScreen();
+  state.board.cells.clear();
   drawHeader(ctx);
   con.setCursor(state.handTopRow, state.handLeftColumn);
   layOutHand(ctx);
@@ -180,6 +184,7 @@ void refreshPlayArea(Context& ctx) {
   for (int row : {kWildLabelRow, kComputerRow}) {
     con.setCursor(row, 1);
     con.putText(std::string(kStatusWidth, ' '));
+    ctx.state.board.cells.covered(row, 1, kStatusWidth);
   }
   drawCardInPlay(ctx);
   con.setColor(color::kLightGrey, color::kBlack);
@@ -211,6 +216,8 @@ void showWildLabel(Context& ctx, Colour colour) {
   ctx.con.setCursor(kWildLabelRow, kWildLabelColumn);
   ctx.con.setColor(label.fg, color::kBlack);
   ctx.con.putText(label.text);
+  ctx.state.board.cells.covered(kWildLabelRow, kWildLabelColumn,
+                                static_cast<int>(label.text.size()));
   ctx.con.setColor(color::kLightGrey, color::kBlack);
 }
 

@@ -190,4 +190,17 @@ void drawCursor(Context& ctx, const std::string& arrowKey) {
   con.setColor(color::kLightGrey, color::kBlack);
 }
 
+void drawCursorTo(Context& ctx, int slot) {
+  Console& con = ctx.con;
+  GameState& state = ctx.state;
+  con.setColor(color::kLightGrey, cardBackground(state.table.player.cards[state.cursorIndex]));
+  drawCardFrame(con, con.cursorRow(), con.cursorColumn());
+  state.cursorIndex = static_cast<std::int16_t>(slot);
+  const int r = state.handTopRow + kCardRowStride * ((slot - 1) / kCardsPerRow);
+  const int c = state.handLeftColumn + kCardColumnStride * ((slot - 1) % kCardsPerRow);
+  con.setColor(color::kWhite, cardBackground(state.table.player.cards[slot]));
+  drawCardFrame(con, r, c);
+  con.setColor(color::kLightGrey, color::kBlack);
+}
+
 }  // namespace telva

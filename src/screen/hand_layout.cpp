@@ -23,6 +23,7 @@ void layOutHand(Context& ctx) {
     }
     con.setCursor(row, column);
     drawCardFace(ctx, state.table.player.cards[i]);
+    state.board.cells.card(row, column, static_cast<std::uint8_t>(i));
     con.setColor(color::kLightGrey, color::kBlack);
   }
   state.lastCardRow = static_cast<std::int16_t>(row);

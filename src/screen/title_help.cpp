@@ -104,6 +104,7 @@ void helpScreen(Context& ctx) {
   Console& con = ctx.con;
   con.setColor(color::kLightGrey, color::kBlack);
   con.clearScreen();
+  ctx.state.board.cells.clear();
   for (const HelpPiece& piece : kHelpPage) {
     con.setColor(piece.fg, color::kBlack);
     if (piece.lineEnd) {

@@ -112,5 +112,55 @@ TEST(WholeRun, ManyHandsKeepTheBoardAndTheScoresConsistent) {
   EXPECT_EQ(run.con.screen().scrollCount(), 0) << "play never scrolls the board";
 }
 
+// The bot's answers given as clicks instead: its card, the card in play for End, the letters.
+std::string asClick(const GameState& s, const Screen& shown, const std::string& k) {
+  auto cardCell = [&](int slot) {
+    // The left border of the first interior row: no other card, nor the card in play, covers it.
+    return key::click({3 + 6 * ((slot - 1) / 7) + 1, 1 + 11 * ((slot - 1) % 7)});
+  };
+  if (shown.rowText(22).rfind("Play again?", 0) == 0) return key::click({22, k == "y" ? 15 : 18});
+  if (shown.rowText(20).rfind("What color?", 0) == 0)
+    return key::click({20, 16 + 2 * static_cast<int>(std::string("bgry").find(k))});
+  if (k == key::kEnd) return key::click({21, 72});
+  if (k == key::kRight) return cardCell(Bot::firstPlayableSlot(s));
+  if (k == key::kEnterKey) return cardCell(s.cursorIndex);
+  return k;
+}
+
+TEST(WholeRun, AWholeRunPlayedByClicksIsTheRunPlayedByKeys) {
+  ScriptedRun keys;
+  keys.play(seeded(21), 4);
+  ScriptedRun clicks;
+  Bot bot(clicks.backend, clicks.state, 4, 0.0, 7);
+  long clicked = 0;
+  clicks.backend.whenIdle([&]() -> std::optional<std::string> {
+    const std::optional<std::string> k = bot.nextKey();
+    if (!k) return k;
+    const std::string c = asClick(clicks.state, clicks.backend.shown(), *k);
+    clicked += clickOf(c).has_value();
+    return c;
+  });
+  clicks.outcome = runProgram(clicks.con, clicks.state, seeded(21));
+
+  EXPECT_EQ(clicks.outcome.kind, RunOutcome::Kind::Closed);
+  EXPECT_EQ(bot.handsFinished(), 4);
+  EXPECT_GT(clicked, 40) << "the run was played by clicks";
+  std::vector<const LogEntry*> a, b;
+  for (const auto& e : keys.backend.log())
+    if (e.kind != LogEntry::Kind::KeyRead) a.push_back(&e);
+  for (const auto& e : clicks.backend.log())
+    if (e.kind != LogEntry::Kind::KeyRead) b.push_back(&e);
+  ASSERT_EQ(a.size(), b.size()) << "the same waits, pauses and tones";
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(a[i]->kind, b[i]->kind) << i;
+    ASSERT_EQ(a[i]->seconds, b[i]->seconds) << i;
+    ASSERT_EQ(a[i]->freqHz, b[i]->freqHz) << i;
+    ASSERT_TRUE(a[i]->frame == b[i]->frame) << "the screen at entry " << i;
+  }
+  EXPECT_EQ(clicks.state.playerTotal, keys.state.playerTotal);
+  EXPECT_EQ(clicks.state.computerTotal, keys.state.computerTotal);
+  EXPECT_EQ(clicks.state.playerWins, keys.state.playerWins);
+}
+
 }  // namespace
 }  // namespace telva

@@ -1,0 +1,26 @@
+#include "screen/prompt_line.hpp"
+
+namespace telva {
+
+void writePieces(Console& con, std::span<const PromptPiece> pieces) {
+  for (const PromptPiece& piece : pieces) {
+    con.setColor(piece.fg, 0);
+    con.putText(piece.text);
+  }
+}
+
+std::optional<std::string> pieceKeyAt(std::span<const PromptPiece> pieces, int firstColumn,
+                                      int column) {
+  int from = firstColumn;
+  for (const PromptPiece& piece : pieces) {
+    const int to = from + static_cast<int>(piece.text.size());
+    if (column >= from && column < to) {
+      if (piece.key.empty()) return std::nullopt;
+      return std::string(piece.key);
+    }
+    from = to;
+  }
+  return std::nullopt;
+}
+
+}  // namespace telva

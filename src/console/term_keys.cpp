@@ -143,6 +143,57 @@ std::optional<std::string> keyForCursesName(std::string_view name) {
 
 namespace telva::term {
 
+namespace {
+
+// Bits of a report's button number.
+constexpr int kButtonBits = 3;
+constexpr int kModifierBits = 4 | 8 | 16;  // Shift, Alt, Ctrl; 32 is motion, 64 the wheel
+constexpr int kWheelBit = 64;
+constexpr int kX10Release = 3;
+constexpr int kX10Offset = 32;
+// An SGR report's numbers: more digits than this are no report a terminal sends.
+constexpr std::size_t kLongestNumber = 5;
+constexpr int kLargestCell = 255;  // key::click carries a byte each
+
+}  // namespace
+
+std::string KeyDecoder::mouseKey(int button, int column, int row, bool press) const {
+  if (!press) return "";
+  const bool left = (button & ~kModifierBits) == 0;  // the first button, not moving
+  if (clicks_ && left && row >= 1 && column >= 1 && row <= kLargestCell && column <= kLargestCell)
+    return key::click({row, column});
+  return key::extended(kScanUnknown);
+}
+
+std::optional<KeyDecoder::Match> KeyDecoder::matchMouse(std::string_view s, bool complete) const {
+  const Match wait{};
+  if (s[2] == 'M') {
+    // X10: the button, the column and the row, each a byte 32 above its value.
+    constexpr std::size_t kLength = 6;
+    if (s.size() < kLength) return complete ? Match{s.size(), key::extended(kScanUnknown)} : wait;
+    const int button = static_cast<unsigned char>(s[3]) - kX10Offset;
+    const int column = static_cast<unsigned char>(s[4]) - kX10Offset;
+    const int row = static_cast<unsigned char>(s[5]) - kX10Offset;
+    const bool release = (button & kWheelBit) == 0 && (button & kButtonBits) == kX10Release;
+    return Match{kLength, mouseKey(button, column, row, !release)};
+  }
+  // SGR: three numbers after "<", separated by ";", and M for a press or m for a release.
+  int numbers[3] = {0, 0, 0};
+  std::size_t i = 3;
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t start = i;
+    while (i < s.size() && i - start <= kLongestNumber &&
+           std::isdigit(static_cast<unsigned char>(s[i])))
+      numbers[k] = numbers[k] * 10 + (s[i++] - '0');
+    if (i == s.size()) return complete ? std::nullopt : std::optional<Match>(wait);
+    if (i == start || i - start > kLongestNumber) return std::nullopt;
+    const char expected = k < 2 ? ';' : 'M';
+    if (s[i] != expected && !(k == 2 && s[i] == 'm')) return std::nullopt;
+    ++i;
+  }
+  return Match{i, mouseKey(numbers[0], numbers[1], numbers[2], s[i - 1] == 'M')};
+}
+
 KeyDecoder::KeyDecoder(std::vector<KeySequence> known) : known_(std::move(known)) {}
 
 bool KeyDecoder::feed(std::string_view bytes, std::deque<std::string>& keys) {
@@ -211,6 +262,9 @@ KeyDecoder::Match KeyDecoder::matchEscape(std::string_view s, bool complete) con
   if (n == 1) return complete ? Match{1, std::string(1, static_cast<char>(kEscByte))} : wait;
   const auto c = static_cast<unsigned char>(s[1]);
 
+  if (c == '[' && n >= 3 && (s[2] == '<' || s[2] == 'M')) {
+    if (std::optional<Match> mouse = matchMouse(s, complete)) return *mouse;
+  }
   if (c == '[' || c == 'O') {
     // CSI: parameters, intermediates, a final byte; SS3: the same with a letter at the end. The
     // Linux console's function keys are CSI [ and a letter.

@@ -39,9 +39,18 @@ struct KeySequence {
 // sequence (a CSI up to its final byte, an SS3 with its letter) the unknown key; none of it ever
 // comes out as separate keys. Esc itself is a key only when nothing follows it within the escape
 // delay, which the caller measures: it calls expire() once the delay has passed.
+//
+// Mouse reports, in the SGR form (Esc [ < button ; column ; row M or m) and in the older X10 one
+// (Esc [ M and three bytes), are decoded too, so their bytes never come out as keys. With clicks
+// on, a press of the left button is a click (key::click) at the report's window cell, for the
+// caller to place on the screen; every other report (another button, the wheel, motion, and any
+// report with clicks off) is the unknown key, and a release is nothing, being the end of a click
+// already counted.
 class KeyDecoder {
  public:
   explicit KeyDecoder(std::vector<KeySequence> known = {});
+
+  void reportClicks(bool on) { clicks_ = on; }
 
   // Decodes bytes as they arrived; the keys they complete go to `keys`. Bytes that may be the
   // start of a longer sequence are held. True when a new hold began (the escape delay counts
@@ -61,9 +70,13 @@ class KeyDecoder {
   std::size_t decode(std::string_view bytes, bool complete, std::deque<std::string>& keys);
   Match matchEscape(std::string_view s, bool complete) const;
   Match matchKnown(std::string_view s, bool complete, bool& couldGrow) const;
+  // `s` starts with Esc [ <, or Esc [ M: a mouse report, or none when the bytes are not one.
+  std::optional<Match> matchMouse(std::string_view s, bool complete) const;
+  std::string mouseKey(int button, int column, int row, bool press) const;
 
   std::vector<KeySequence> known_;
   std::string held_;
+  bool clicks_ = false;
 };
 
 }  // namespace telva::term

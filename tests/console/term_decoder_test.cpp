@@ -147,6 +147,94 @@ TEST(Decoder, NoAltKeyIsOneThePromptsBind) {
   }
 }
 
+// ---- mouse reports ----
+
+std::vector<std::string> decodeMouse(const std::string& bytes, bool clicks = true) {
+  KeyDecoder decoder = xtermLike();
+  decoder.reportClicks(clicks);
+  std::deque<std::string> keys;
+  decoder.feed(bytes, keys);
+  decoder.expire(keys);
+  std::vector<std::string> out;
+  for (std::string& k : keys)
+    if (!k.empty()) out.push_back(k);
+  return out;
+}
+
+std::string x10(int button, int column, int row) {
+  return std::string("\033[M") + static_cast<char>(button + 32) + static_cast<char>(column + 32) +
+         static_cast<char>(row + 32);
+}
+
+const std::string kClick5x12 = key::click({5, 12});
+
+class MouseReports : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(MouseReports, AreOneClickOrOneUnknownKeyOrNothing) {
+  EXPECT_EQ(decodeMouse(GetParam().bytes), GetParam().keys) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mouse, MouseReports,
+    ::testing::Values(
+        DecodeCase{"an SGR left press and its release", "\033[<0;12;5M\033[<0;12;5m", {kClick5x12}},
+        DecodeCase{"with Shift, Alt or Ctrl held",
+                   "\033[<4;12;5M\033[<8;12;5M\033[<16;12;5M",
+                   {kClick5x12, kClick5x12, kClick5x12}},
+        DecodeCase{"the corners of a big window",
+                   "\033[<0;1;1M\033[<0;255;255M",
+                   {key::click({1, 1}), key::click({255, 255})}},
+        DecodeCase{"the middle and right buttons",
+                   "\033[<1;12;5M\033[<1;12;5m\033[<2;12;5M",
+                   {kUnknown, kUnknown}},
+        DecodeCase{"the wheel", "\033[<64;12;5M\033[<65;12;5M", {kUnknown, kUnknown}},
+        DecodeCase{"motion with the button held", "\033[<32;13;5M", {kUnknown}},
+        DecodeCase{"a cell 0 or past 255 is no click",
+                   "\033[<0;0;5M\033[<0;12;0M\033[<0;256;5M",
+                   {kUnknown, kUnknown, kUnknown}},
+        DecodeCase{"a report and then keys", "\033[<0;12;5Mab", {kClick5x12, "a", "b"}},
+        DecodeCase{
+            "an X10 left press and its release", x10(0, 12, 5) + x10(3, 12, 5), {kClick5x12}},
+        DecodeCase{"an X10 right button and the wheel",
+                   x10(2, 12, 5) + x10(64, 12, 5),
+                   {kUnknown, kUnknown}},
+        DecodeCase{"an X10 report whose bytes read as keys",
+                   x10(0, 35, 35) + "x",
+                   {key::click({35, 35}), "x"}},
+        DecodeCase{"an X10 cell 0 is no click", std::string("\033[M\x20\x20\x25"), {kUnknown}},
+        DecodeCase{"an X10 report cut short", "\033[M\x20\x2c", {kUnknown}},
+        // Bytes that are no report stay what they were: one unknown key up to the final byte.
+        DecodeCase{"two numbers only", "\033[<0;12M", {kUnknown}},
+        DecodeCase{"a number too long", "\033[<0;1234567;5M", {kUnknown}},
+        DecodeCase{"no number", "\033[<;12;5M", {kUnknown}},
+        DecodeCase{"an SGR report cut short", "\033[<0;12", {kUnknown}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(MouseReports, WithClicksOffEveryReportIsTheUnknownKeyAndReleasesNothing) {
+  EXPECT_EQ(decodeMouse("\033[<0;12;5M\033[<0;12;5m" + x10(0, 12, 5) + x10(3, 12, 5) + "y", false),
+            (std::vector<std::string>{kUnknown, kUnknown, "y"}));
+}
+
+TEST(MouseReports, AReportSplitOverReadsIsStillOneClick) {
+  const std::string report = "\033[<0;12;5M";
+  for (std::size_t cut = 1; cut < report.size(); ++cut) {
+    KeyDecoder decoder = xtermLike();
+    decoder.reportClicks(true);
+    std::deque<std::string> keys;
+    decoder.feed(report.substr(0, cut), keys);
+    EXPECT_TRUE(keys.empty()) << cut;
+    decoder.feed(report.substr(cut), keys);
+    EXPECT_EQ(keys, std::deque<std::string>{kClick5x12}) << cut;
+  }
+  KeyDecoder decoder = xtermLike();
+  decoder.reportClicks(true);
+  std::deque<std::string> keys;
+  decoder.feed("\033[M\x20", keys);
+  EXPECT_TRUE(keys.empty()) << "an X10 report waits for its three bytes";
+  decoder.feed("\x2c\x25", keys);
+  EXPECT_EQ(keys, std::deque<std::string>{kClick5x12});
+}
+
 TEST(EscapeDelay, AWholeNumberOfMillisecondsElseTheDefault) {
   EXPECT_EQ(escapeDelayFrom(nullptr, 50), 50);
   EXPECT_EQ(escapeDelayFrom("300", 50), 300);

@@ -31,7 +31,8 @@ CursesSession::~CursesSession() {
   delscreen(screen_);
 }
 
-std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, std::string& error) {
+std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mouse,
+                                                       std::string& error) {
   if (!isatty(STDIN_FILENO)) {
     error = "standard input is not a terminal";
     return nullptr;
@@ -69,7 +70,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, std::stri
     error = std::string("cannot open the terminal \"") + termName + "\"";
     return nullptr;
   }
-  impl->curses = std::make_unique<CursesSession>(screen, closingScreen());
+  impl->mouse = mouse && reportsMouse();
+  impl->curses = std::make_unique<CursesSession>(
+      screen, std::string(impl->mouse ? kMouseOff : "") + closingScreen());
   cbreak();
   noecho();
   nonl();
@@ -86,6 +89,10 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, std::stri
     refresh();  // ncurses' own start (alternate screen, cleared) reaches the terminal first
     writeToTerminal(lineDrawingSetUp());
   }
+  if (impl->mouse) {
+    impl->decoder.reportClicks(true);
+    writeToTerminal(kMouseOn);
+  }
   impl->signals.install();
   if (!impl->measureWindow()) {
     int rows = 0;
@@ -100,6 +107,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, std::stri
 // up again and the whole screen is shown anew. The game's clock runs on meanwhile.
 void TerminalBackend::Impl::suspend() {
   if (encoder) handOver();
+  if (mouse) writeToTerminal(kMouseOff);
   endwin();
   signals.stopHere();
   resume();
@@ -109,6 +117,7 @@ void TerminalBackend::Impl::resume() {
   reset_prog_mode();
   refresh();  // ncurses' own start again: its modes and the alternate screen
   if (encoder) writeToTerminal(lineDrawingSetUp());
+  if (mouse) writeToTerminal(kMouseOn);
   repaintAll = true;
   fitWindow();
 }

@@ -20,8 +20,11 @@ struct TerminalTraits {
 class TerminalBackend : public Backend {
  public:
   // Opens the terminal. Returns nullptr and sets `error` (one line) when standard input or output
-  // is not a terminal or TERM names no known terminal; the terminal is then left untouched.
-  static std::unique_ptr<TerminalBackend> open(ToneMode tones, std::string& error);
+  // is not a terminal or TERM names no known terminal; the terminal is then left untouched. With
+  // `mouse`, where the terminal reports the mouse, a left click reaches the game as a click on
+  // the screen's cell under it (see console/click.hpp), and the terminal's mouse mode is switched
+  // off again on every way out and while the program is stopped.
+  static std::unique_ptr<TerminalBackend> open(ToneMode tones, bool mouse, std::string& error);
   // Restores the terminal (endwin) and the signal handlers.
   ~TerminalBackend() override;
 

@@ -54,6 +54,7 @@ struct TerminalBackend::Impl {
   std::unique_ptr<CursesSession> curses;
 
   ToneMode tones = ToneMode::Auto;
+  bool mouse = false;  // the terminal reports clicks: its mouse mode is on while the game runs
   std::unique_ptr<AlsaTones> sound;  // with --tones=auto: pitched tones where a device opens
   TerminalTraits traits;
   std::string closingNote;  // for standard error once the terminal is restored

@@ -214,6 +214,10 @@ std::string closingScreen() {
   return expanded(tigetstr("clear")) + withParameters(cup, 1, 0);
 }
 
+bool reportsMouse() {
+  return !capability("kmous").empty();
+}
+
 void writeToTerminal(const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {

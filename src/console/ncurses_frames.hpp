@@ -25,6 +25,13 @@ std::string lineDrawingSetUp();
 // alternate screen, which gives back the screen from before the game.
 std::string closingScreen();
 
+// Whether the terminal reports mouse presses: its description names the start of a report.
+bool reportsMouse();
+// The sequences that ask the terminal for press and release reports in the SGR form, and that
+// stop them again.
+inline constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
+inline constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
+
 // Writes all of `bytes` to standard output, past interruptions by signals.
 void writeToTerminal(const std::string& bytes);
 

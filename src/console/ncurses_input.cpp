@@ -1,7 +1,5 @@
 // The terminal back end's input: the bytes typed at the terminal, read as they come and turned
 // into the game's keys by the key decoder, and the waits, which also answer the signals.
-#include "console/ncurses_backend_impl.hpp"
-
 #include <poll.h>
 #include <unistd.h>
 
@@ -9,6 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+
+#include "console/ncurses_backend_impl.hpp"
+#include "console/term_fit.hpp"
 
 namespace telva {
 
@@ -121,6 +122,11 @@ void TerminalBackend::Impl::deliver(std::deque<std::string>& fresh) {
       // Only Esc means something at the too-small notice.
       if (k == key::kEscKey) throw RunStop{RunStop::Why::QuitWhileTooSmall, 0, ""};
       continue;
+    }
+    if (const std::optional<Click> at = clickOf(k)) {
+      // The decoder gives the window's cell; the game wants the screen's, past a row left out.
+      const std::optional<Click> cell = term::screenCellAt(windowRows, hiddenRow, *at);
+      k = cell ? key::click(*cell) : key::extended(term::kScanUnknown);
     }
     keys.push_back(std::move(k));
   }

@@ -26,6 +26,16 @@ int rowToHide(const Screen& screen, int hiddenNow) {
   return kFirstChoice;
 }
 
+std::optional<Click> screenCellAt(int windowRows, int hidden, Click windowCell) {
+  const int rows = windowRows < kScreenRows ? kFitRows : kScreenRows;
+  if (windowCell.row < 1 || windowCell.row > rows || windowCell.column < 1 ||
+      windowCell.column > kScreenColumns)
+    return std::nullopt;
+  if (rows == kScreenRows) return windowCell;
+  // As withoutRow shows it: the rows from the hidden one on stand one higher.
+  return Click{windowCell.row < hidden ? windowCell.row : windowCell.row + 1, windowCell.column};
+}
+
 Screen withoutRow(const Screen& screen, int hidden) {
   Screen fitted;
   for (int r = 1; r <= kFitRows; ++r) {

@@ -3,6 +3,9 @@
 // (the board never writes it), else the bottom-most blank row; the row left out only changes
 // when it gets something to show. With no blank row at all, row 2 is left out anyway.
 
+#include <optional>
+
+#include "console/click.hpp"
 #include "console/screen.hpp"
 
 namespace telva::term {
@@ -14,6 +17,10 @@ bool rowIsBlank(const Screen& screen, int row);
 
 // The row to leave out of `screen`, given the one left out so far (0: none yet).
 int rowToHide(const Screen& screen, int hiddenNow);
+
+// The screen's cell that a window of `windowRows` rows (25, or 24 without row `hidden`) shows at
+// `windowCell`; none for a cell the screen does not reach.
+std::optional<Click> screenCellAt(int windowRows, int hidden, Click windowCell);
 
 // `screen` without row `hidden`: the rows below it move up one, and row 25 is left blank.
 Screen withoutRow(const Screen& screen, int hidden);

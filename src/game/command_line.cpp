@@ -109,6 +109,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         result.error = "telva: --marks takes auto, on or off, for example --marks=on";
         return result;
       }
+    } else if (name == "--mouse") {
+      auto v = takeValue();
+      if (v && (*v == "on" || *v == "off")) {
+        o.mouse = *v == "on";
+      } else {
+        result.error = "telva: --mouse takes on or off, for example --mouse=off";
+        return result;
+      }
     }
     // Any other --word is ignored, like any word that does not start with F.
   }
@@ -135,7 +143,8 @@ std::string usageText() {
          " - a card game for one player against the computer\n"
          "\n"
          "Usage: telva [F] [--seed N] [--pace X] [--tones=auto|bell|off]\n"
-         "             [--computer=classic|strong] [--marks=auto|on|off] [--help] [--version]\n"
+         "             [--computer=classic|strong] [--marks=auto|on|off] [--mouse=on|off]\n"
+         "             [--help] [--version]\n"
          "\n"
          "Match the card in play by colour or value; the first to empty a hand scores the\n"
          "points left in the other. Needs a colour terminal of at least 80 x 24.\n"
@@ -157,6 +166,8 @@ std::string usageText() {
          "             strong: it thinks ahead over what it can see of the table\n"
          "  --marks=M  the colour's letter (B G R Y) on every card: auto puts it on when\n"
          "             the terminal shows fewer than 8 colours or NO_COLOR is set\n"
+         "  --mouse=M  on (the default): a click does what its key does, where the terminal\n"
+         "             reports the mouse (select text with Shift); off: no mouse\n"
          "  --help     this text\n"
          "  --version  the version\n";
 }

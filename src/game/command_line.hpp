@@ -23,6 +23,7 @@ struct Options {
   ToneMode tones = ToneMode::Auto;
   ComputerPlay computer = ComputerPlay::Classic;
   MarksMode marks = MarksMode::Auto;
+  bool mouse = true;  // clicks, where the terminal reports them
 };
 
 struct ParsedCommandLine {

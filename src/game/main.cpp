@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  std::unique_ptr<TerminalBackend> terminal = TerminalBackend::open(options.tones, error);
+  std::unique_ptr<TerminalBackend> terminal =
+      TerminalBackend::open(options.tones, options.mouse, error);
   if (!terminal) {
     std::cerr << "telva: " << error << '\n';
     return 2;

@@ -69,5 +69,30 @@ TEST(Fit, TheWindowShowsEveryRowButTheOneLeftOut) {
   EXPECT_EQ(fitted.at(24, 1), s.at(25, 1));  // colours come along
 }
 
+// A click on the window is a click on the cell of the screen that the window shows there.
+TEST(Fit, AWindowCellIsTheScreenCellItShows) {
+  const Screen s = withText({1, 2, 3, 12, 24, 25});
+  for (int hidden : {2, 12, 25}) {
+    const Screen fitted = withoutRow(s, hidden);
+    for (int row = 1; row <= kFitRows; ++row) {
+      const std::optional<Click> cell = screenCellAt(kFitRows, hidden, {row, 7});
+      ASSERT_TRUE(cell.has_value()) << row;
+      EXPECT_EQ(cell->column, 7);
+      EXPECT_EQ(fitted.rowText(row), s.rowText(cell->row)) << "hidden " << hidden << " row " << row;
+      EXPECT_NE(cell->row, hidden);
+    }
+  }
+  EXPECT_EQ(screenCellAt(kFitRows, 2, {1, 1}), (Click{1, 1}));
+  EXPECT_EQ(screenCellAt(kFitRows, 2, {2, 80}), (Click{3, 80}));
+  EXPECT_EQ(screenCellAt(kFitRows, 2, {24, 5}), (Click{25, 5}));
+  EXPECT_EQ(screenCellAt(kScreenRows, 2, {2, 5}), (Click{2, 5})) << "25 rows hide nothing";
+  EXPECT_EQ(screenCellAt(kScreenRows, 0, {25, 80}), (Click{25, 80}));
+  // Cells of a larger window that the screen does not reach.
+  for (Click off : {Click{25, 1}, Click{1, 81}, Click{0, 5}, Click{5, 0}, Click{200, 200}})
+    EXPECT_FALSE(screenCellAt(kFitRows, 2, off).has_value()) << off.row << "," << off.column;
+  EXPECT_FALSE(screenCellAt(kScreenRows, 2, {26, 1}).has_value());
+  EXPECT_FALSE(screenCellAt(kScreenRows, 2, {3, 81}).has_value());
+}
+
 }  // namespace
 }  // namespace telva::term

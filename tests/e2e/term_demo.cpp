@@ -132,7 +132,7 @@ void run(Console& con, const telva::TerminalTraits& traits) {
 int main() {
   std::string error;
   std::unique_ptr<telva::TerminalBackend> terminal =
-      telva::TerminalBackend::open(telva::ToneMode::Bell, error);
+      telva::TerminalBackend::open(telva::ToneMode::Bell, false, error);
   if (!terminal) {
     std::cerr << "term_demo: " << error << '\n';
     return 2;

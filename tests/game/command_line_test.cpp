@@ -55,7 +55,7 @@ TEST(CommandLine, MalformedValuesOfKnownOptionsAreErrors) {
       {"--pace", "-1"},        {"--pace", "x"},   {"--pace=nan"},   {"--pace"},
       {"--tones=loud"},        {"--pace", "1e9"}, {"--computer"},   {"--computer=Strong"},
       {"--computer", "first"}, {"--computer="},   {"--marks=yes"},
-      {"--marks"},             {"--marks="}};
+      {"--marks"},             {"--marks="},      {"--mouse=auto"}, {"--mouse"}};
   for (const auto& args : bad) {
     const auto parsed = parseCommandLine(args);
     EXPECT_FALSE(parsed.error.empty()) << args[0];
@@ -72,8 +72,8 @@ TEST(CommandLine, HelpVersionAndTones) {
   EXPECT_EQ(parseCommandLine({}).options.tones, ToneMode::Auto);
   const std::string usage = usageText();
   for (const char* word :
-       {"--seed", "--pace", "--tones", "--computer=classic|strong", "--marks", "NO_COLOR", "Esc",
-        "End", "Enter"})
+       {"--seed", "--pace", "--tones", "--computer=classic|strong", "--marks", "--mouse",
+        "NO_COLOR", "Esc", "End", "Enter"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 
@@ -89,7 +89,10 @@ TEST(CommandLine, ComputerIsClassicUnlessStrongIsAskedFor) {
             "telva: --computer takes classic or strong, for example --computer=strong");
 }
 
-TEST(CommandLine, MarksInBothForms) {
+TEST(CommandLine, MarksAndMouseInBothForms) {
+  EXPECT_TRUE(parseCommandLine({}).options.mouse);
+  EXPECT_FALSE(parseCommandLine({"--mouse=off"}).options.mouse);
+  EXPECT_TRUE(parseCommandLine({"--mouse", "off", "--mouse=on"}).options.mouse);
   EXPECT_EQ(parseCommandLine({}).options.marks, MarksMode::Auto);
   EXPECT_EQ(parseCommandLine({"--marks=on"}).options.marks, MarksMode::On);
   EXPECT_EQ(parseCommandLine({"--marks", "off"}).options.marks, MarksMode::Off);

@@ -1,5 +1,8 @@
 // The terminal back end's input: the bytes typed at the terminal, read as they come and turned
 // into the game's keys by the key decoder, and the waits, which also answer the signals.
+#include "console/ncurses_backend_impl.hpp"
+#include "console/term_fit.hpp"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -7,9 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
-
-#include "console/ncurses_backend_impl.hpp"
-#include "console/term_fit.hpp"
 
 namespace telva {
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,39 @@ TEST(MouseReports, AReportSplitOverReadsIsStillOneClick) {
   EXPECT_TRUE(keys.empty()) << "an X10 report waits for its three bytes";
   decoder.feed("\x2c\x25", keys);
   EXPECT_EQ(keys, std::deque<std::string>{kClick5x12});
+}
+
+// Junk that starts like a report, cut anywhere and fed in any pieces: the decoder never stops,
+// never lets a byte through twice, and every click it gives names a cell from 1 to 255.
+TEST(MouseReports, JunkThatLooksLikeReportsDecodesToKeysAndSaneClicksOnly) {
+  std::mt19937 random(14);
+  const std::string alphabet = "\033[<M;m0123456789 !\"#$%&'()*+,-./:?@AZaz~\x7f\x80\xff";
+  for (int run = 0; run < 3000; ++run) {
+    std::string bytes;
+    const int length = 1 + static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) {
+      if (random() % 6 == 0) bytes += random() % 2 ? "\033[<" : "\033[M";
+      bytes += alphabet[random() % alphabet.size()];
+    }
+    KeyDecoder decoder = xtermLike();
+    decoder.reportClicks(true);
+    std::deque<std::string> keys;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t piece = 1 + random() % 5;
+      decoder.feed(bytes.substr(at, piece), keys);
+      at += piece;
+    }
+    decoder.expire(keys);
+    EXPECT_FALSE(decoder.pending());
+    std::size_t characters = 0;
+    for (const std::string& k : keys) {
+      if (const std::optional<Click> at = clickOf(k)) {
+        EXPECT_TRUE(at->row >= 1 && at->row <= 255 && at->column >= 1 && at->column <= 255);
+      }
+      characters += k.size() == 1 ? 1 : 0;
+    }
+    EXPECT_LE(characters, bytes.size()) << "no byte comes out twice";
+  }
 }
 
 TEST(EscapeDelay, AWholeNumberOfMillisecondsElseTheDefault) {

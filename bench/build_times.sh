@@ -18,9 +18,12 @@ done
 # program and its list of tests) counts once too.
 steps() {
   awk '!/^#/ { dir = FILENAME; sub(/\/\.ninja_log$/, "", dir); key = dir " " $5
-               took[key] = ($2 - $1) / 1000; what[key] = dir "/" $4 }
-       END { for (k in took) printf "%7.1f s  %s\n", took[k], what[k] }' "${logs[@]}"
+               took[key] = ($2 - $1) / 1000; what[key] = dir "/" $4; folder[key] = dir }
+       END { for (k in took) {
+               if (sums) sum[folder[k]] += took[k]
+               else printf "%7.1f s  %s\n", took[k], what[k]
+             }
+             for (d in sum) printf "%7.1f s  %s, all steps\n", sum[d], d }' sums="$1" "${logs[@]}"
 }
-steps | sort -rn | head -n "$count"
-steps | awk '{ dir = $3; sub(/\/.*/, "", dir); sum[dir] += $1 }
-             END { for (d in sum) printf "%7.1f s  %s, all steps\n", sum[d], d }' | sort -k3
+steps "" | sort -rn | head -n "$count"
+steps 1

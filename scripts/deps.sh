@@ -24,8 +24,10 @@ telva_need_packages() {
 }
 
 # The options of the project's own builds (./test, CI, scripts/soak): warnings are errors there,
-# and only there, so a newer compiler's new warning breaks no one else's build.
-TELVA_OWN_BUILD=(-DTELVA_WERROR=ON)
+# and only there, so a newer compiler's new warning breaks no one else's build; and the debug
+# information is line tables only, enough for backtraces and the sanitizers' reports, and a
+# seventh quicker to build than all of it.
+TELVA_OWN_BUILD=(-DTELVA_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 
 # True when a build folder is configured, with exactly these options.
 telva_configured() {

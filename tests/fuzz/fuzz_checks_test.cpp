@@ -56,8 +56,11 @@ TEST(KeyStream, ReadsEveryKindOfKeyFromItsBytes) {
       {{0x1B}, {esc}},
       {{0x01, 0x0D, 0x7F, 'n'}, {ch('\x01'), key::kEnterKey, ch('\x7f'), "n"}},
       {{0x80, 0x8A, 0x94, 0xBF}, {key::kRight, key::kEnterKey, key::kEnd, ch('\n')}},
-      {{0xFF, 0x1B, 0xFF, 0x00, 0xFF, 0x80, 0xC0, 0xFD},
-       {esc, ch('\0'), ch('\x80'), ch('\xc0'), ch('\xfd')}},
+      {{0xFF, 0x1B, 0xFF, 0x00, 0xFF, 0x80, 0xC0, 0xFC, 0xFF, 0xFD},
+       {esc, ch('\0'), ch('\x80'), ch('\xc0'), ch('\xfc'), ch('\xfd')}},
+      {{0xFD, 2, 11, 0xFD, 25, 80, 0xFD, 26 + 2, 81 + 11},
+       {key::click({3, 12}), key::click({26, 81}), key::click({3, 12})}},
+      {{0xFD, 2}, {}},     // a click cut short
       {{0xFE, 0x03}, {}},  // a delay with no key after it
       {{'A', 0xFF}, {"A"}},
   };
@@ -84,6 +87,9 @@ TEST(KeyStream, EncodedKeysReadBackAsTheSameKeys) {
   keys.push_back({"\x1b[12;5", std::nullopt});
   keys.push_back({"\x1bOP", 7.5});
   keys.push_back({"[", std::nullopt});
+  keys.push_back({key::click({1, 1}), std::nullopt});
+  keys.push_back({key::click({25, 80}), 1.0});
+  keys.push_back({key::click({26, 81}), std::nullopt});
   const Bytes bytes = encodeKeys(keys);
   const auto back = decode(bytes);
   ASSERT_EQ(back.size(), keys.size());
@@ -241,6 +247,14 @@ TEST(FuzzOneInput, ABotsKeysReplayAsWholeHandsEndedByN) {
   EXPECT_EQ(r.hands, 3);
   EXPECT_EQ(r.outcome.kind, RunOutcome::Kind::Closed);
   EXPECT_GT(r.keys, 20);
+}
+
+TEST(FuzzOneInput, TheClickTourKeepsEveryCheckAndEndsByEscOrTheHandsEnd) {
+  const Bytes tour = clickTourInput();
+  const FuzzResult r = fuzzOneInput(tour.data(), tour.size());
+  EXPECT_EQ(r.problem, "");
+  EXPECT_NE(r.outcome.kind, RunOutcome::Kind::Crashed);
+  EXPECT_GT(r.keys, 100) << "the clicks were read";
 }
 
 TEST(FuzzOneInput, TheKeyTourEndsByEsc) {

@@ -5,7 +5,7 @@
 //   telva_fuzz_run [--inputs N] [--seconds S] [--seed N] [--max-len N] [--corpus DIR]...
 //                  [--out DIR]       a pass (N inputs, or as many as fit in S seconds)
 //   telva_fuzz_run FILE...           replays saved inputs and tells how each ended
-//   telva_fuzz_run --make-seeds DIR  writes the seed corpus (bot play and a tour of the keys)
+//   telva_fuzz_run --make-seeds DIR  writes the seed corpus (bot play, tours of keys and clicks)
 
 #include <algorithm>
 #include <chrono>
@@ -229,6 +229,7 @@ int makeSeeds(const fs::path& dir) {
       {"bot-one-hand", telva::fuzz::botInput(1, 0.0, 1)},
       {"bot-three-hands-mischief", telva::fuzz::botInput(3, 0.25, 3)},
       {"key-tour", telva::fuzz::keyTourInput()},
+      {"click-tour", telva::fuzz::clickTourInput()},
   };
   Settings s;
   Totals totals;

@@ -15,6 +15,9 @@ constexpr std::uint8_t kExtendedPrefix = 0x00;
 constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kGameKeysFirst = 0x80;
 constexpr std::uint8_t kGameKeysLast = 0xBF;
+constexpr std::uint8_t kClickPrefix = 0xFD;
+constexpr int kClickRows = 26;     // the screen's rows and one below
+constexpr int kClickColumns = 81;  // the screen's columns and one to the right
 constexpr std::uint8_t kDelayPrefix = 0xFE;
 constexpr std::uint8_t kLiteralPrefix = 0xFF;
 constexpr std::size_t kLongestSequence = 6;
@@ -112,6 +115,11 @@ std::optional<StreamKey> KeyStream::next() {
     auto c = byte();
     if (!c) return std::nullopt;
     out.key = ch(static_cast<char>(*c));
+  } else if (*b == kClickPrefix) {
+    auto r = byte();
+    auto c = byte();
+    if (!r || !c) return std::nullopt;
+    out.key = key::click({1 + *r % kClickRows, 1 + *c % kClickColumns});
   } else {
     out.key = ch(static_cast<char>(*b));
   }
@@ -127,7 +135,12 @@ std::vector<std::uint8_t> encodeKeys(const std::vector<StreamKey>& keys) {
           static_cast<std::uint8_t>(std::clamp(std::lround(*k.delay / kDelayUnit), 0L, 255L)));
     }
     const auto table = std::find(kGameKeys.begin(), kGameKeys.end(), k.key);
-    if (table != kGameKeys.end()) {
+    const std::optional<Click> click = clickOf(k.key);
+    if (click && click->row <= kClickRows && click->column <= kClickColumns) {
+      out.push_back(kClickPrefix);
+      out.push_back(static_cast<std::uint8_t>(click->row - 1));
+      out.push_back(static_cast<std::uint8_t>(click->column - 1));
+    } else if (table != kGameKeys.end()) {
       out.push_back(static_cast<std::uint8_t>(kGameKeysFirst + (table - kGameKeys.begin())));
     } else if (k.key.size() == 2 && k.key[0] == '\0') {
       out.push_back(kExtendedPrefix);
@@ -135,7 +148,8 @@ std::vector<std::uint8_t> encodeKeys(const std::vector<StreamKey>& keys) {
     } else if (k.key.size() == 1) {
       const auto c = static_cast<std::uint8_t>(k.key[0]);
       const bool plain = c != kExtendedPrefix && c != kEscape && c != kDelayPrefix &&
-                         c != kLiteralPrefix && (c < kGameKeysFirst || c > kGameKeysLast);
+                         c != kLiteralPrefix && c != kClickPrefix &&
+                         (c < kGameKeysFirst || c > kGameKeysLast);
       if (!plain) out.push_back(kLiteralPrefix);
       out.push_back(c);
     } else if (isEscapeFragment(k.key)) {

@@ -1,8 +1,8 @@
 #pragma once
-// Turns fuzzer bytes into the keys a player could type, and back. Every byte value can reach the
-// game as a key of its own, so the stream also covers junk, Ctrl keys, lone NULs and escape
-// fragments; a quarter of the byte values stand for the keys that move play on (arrows, Enter,
-// End, the answers), so random input gets past the first prompt and into whole hands.
+// Turns fuzzer bytes into the keys a player could type, and the clicks, and back. Every byte value
+// can reach the game as a key of its own, so the stream also covers junk, Ctrl keys, lone NULs and
+// escape fragments; a quarter of the byte values stand for the keys that move play on (arrows,
+// Enter, End, the answers), so random input gets past the first prompt and into whole hands.
 //
 //   0x00 S        extended key NUL + S (any scan code); a NUL at the end is a lone NUL
 //   0x1B '[' ...  an escape sequence a terminal failed to decode, as one key: up to the final
@@ -10,7 +10,9 @@
 //   0x1B          otherwise Esc
 //   0x01..0x7F    that byte (Ctrl keys, printable characters, DEL)
 //   0x80..0xBF    one of 64 game keys (see kGameKeys)
-//   0xC0..0xFD    that byte
+//   0xC0..0xFC    that byte
+//   0xFD R C      a click on row 1 + R % 26, column 1 + C % 81 (a cell just off the screen
+//                 included)
 //   0xFE D K...   key K typed D / 32 seconds of game time after the previous one was taken, so
 //                 it arrives during a pause, a wait or the computer's move
 //   0xFF B        byte B itself as a key (any value, NUL and Esc included)

@@ -52,4 +52,15 @@ std::vector<std::uint8_t> keyTourInput() {
   return encodeKeys(keys);
 }
 
+// Every other cell of every row, and the row and column just off the screen: cards, the card in
+// play, the prompts' words and all that means nothing, whatever the clicks before brought up.
+std::vector<std::uint8_t> clickTourInput() {
+  std::vector<StreamKey> keys;
+  for (int row = 1; row <= kScreenRows + 1; ++row)
+    for (int column = 1; column <= kScreenColumns + 1; column += 2)
+      keys.push_back({key::click({row, column}), std::nullopt});
+  keys.push_back({key::kEscKey, std::nullopt});
+  return encodeKeys(keys);
+}
+
 }  // namespace telva::fuzz

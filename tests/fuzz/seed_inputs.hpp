@@ -1,6 +1,6 @@
 #pragma once
 // Fuzz inputs worth starting from: the keys of a bot playing whole hands from the fuzzer's seed,
-// and a tour of the keys the player's turn knows.
+// a tour of the keys the player's turn knows, and one of clicks.
 
 #include <cstdint>
 #include <vector>
@@ -9,5 +9,7 @@ namespace telva::fuzz {
 
 std::vector<std::uint8_t> botInput(int hands, double mischief, std::uint64_t botSeed);
 std::vector<std::uint8_t> keyTourInput();
+// Clicks all over the screen from the first prompt on, then Esc.
+std::vector<std::uint8_t> clickTourInput();
 
 }  // namespace telva::fuzz

@@ -9,7 +9,7 @@ namespace telva::web {
 
 namespace {
 
-constexpr std::string_view kNames = "seed, pace and fast";
+constexpr std::string_view kNames = "seed, pace, fast and computer";
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -101,6 +101,13 @@ ParsedCommandLine optionsFromQuery(std::string_view query) {
       } else if (*value != "0") {
         return failure("fast takes 1 (a fast start) or 0, not \"" + shown(*value) + "\"");
       }
+    } else if (*name == "computer") {
+      if (*value != "classic" && *value != "strong") {
+        return failure(
+            "computer takes classic or strong, as in telva.html?computer=strong, not \"" +
+            shown(*value) + "\"");
+      }
+      args.push_back("--computer=" + *value);
     } else {
       return failure("the page address has an unknown setting \"" + shown(*name) + "\"; it takes " +
                      std::string(kNames));

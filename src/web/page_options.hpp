@@ -1,7 +1,8 @@
 #pragma once
-// The game's options from the page's address: telva.html?seed=5&pace=0&fast=1. The query is
-// outside input, so it is read strictly: only the names below, each once, each with a value that
-// the matching command-line option would take; anything else is a clear message instead of a game.
+// The game's options from the page's address: telva.html?seed=5&pace=0&fast=1&computer=strong. The
+// query is outside input, so it is read strictly: only the names below, each once, each with a
+// value that the matching command-line option would take; anything else is a clear message instead
+// of a game.
 
 #include <string_view>
 
@@ -10,7 +11,7 @@
 namespace telva::web {
 
 // `query` is location.search, with or without its leading '?'. Names: seed (a whole number),
-// pace (0 to 100), fast (1 for the fast start, 0 for none).
+// pace (0 to 100), fast (1 for the fast start, 0 for none), computer (classic or strong).
 ParsedCommandLine optionsFromQuery(std::string_view query);
 
 }  // namespace telva::web

@@ -219,8 +219,8 @@ def expect(condition, message):
         raise Failure(message)
 
 
-def scripted_screens(args, seed, fast=False):
-    command = [args.screens[0], args.screens[1], str(seed)] + (["F"] if fast else [])
+def scripted_screens(args, seed, *game_args):
+    command = [args.screens[0], args.screens[1], str(seed)] + list(game_args)
     out = subprocess.run(command, capture_output=True, text=True, timeout=60)
     if out.returncode != 0:
         raise Failure("the scripted screens did not run: " + out.stderr)
@@ -464,6 +464,7 @@ def check_address(args):
         "?colour=red": "telva: the page address has an unknown setting \"colour\"",
         "?seed=5&seed=6": "telva: the page address gives seed more than once",
         "?pace=1%3B%20rm": "telva: pace needs a number from 0 to 100",
+        "?computer=weak": "telva: computer takes classic or strong",
     }
     for query, message in bad.items():
         page, game = open_page(args, query)
@@ -480,7 +481,7 @@ def check_address(args):
             print("%s: %s" % (query, status))
 
     # Good settings reach the game: the fast start (no key legend) on a fixed deal.
-    want = scripted_screens(args, 11, fast=True)
+    want = scripted_screens(args, 11, "F")
     page, game = open_page(args, "?seed=11&pace=0&fast=1")
     with page:
         try:
@@ -490,6 +491,25 @@ def check_address(args):
                           first_difference(game.grid(), want["board"]))
         game.expect_clean_console()
         print("?seed=11&pace=0&fast=1: the scripted screen of a fast start with seed 11")
+
+    # The strong computer: after a draw and a pass, the board its first move leaves, which the
+    # classic computer's move would not.
+    strong = scripted_screens(args, 2, "--computer=strong", "--keys=End,End")["board"]
+    classic = scripted_screens(args, 2, "--computer=classic", "--keys=End,End")["board"]
+    expect(strong != classic, "both computers make the same first move; choose another seed")
+    page, game = open_page(args, "?seed=2&pace=0&computer=strong")
+    with page:
+        game.prompt()
+        game.keys("End")
+        game.steady(lambda g: "Play a card or Pass." in g.text(20), 10, "the prompt to pass")
+        game.keys("End")
+        try:
+            game.steady(lambda g: g.codes() == strong, 15, "the strong computer's move")
+        except Failure:
+            raise Failure("the board after the strong computer's move differs: " +
+                          first_difference(game.grid(), strong))
+        game.expect_clean_console()
+        print("?seed=2&pace=0&computer=strong: the strong computer's first move, as scripted")
 
 
 def check_idle(args):

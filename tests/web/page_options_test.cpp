@@ -16,16 +16,19 @@ TEST(PageOptions, NoQueryIsTheUsualGame) {
     EXPECT_FALSE(got.options.seed.has_value()) << query;
     EXPECT_EQ(got.options.pace, 1.0) << query;
     EXPECT_FALSE(got.options.fastStart) << query;
+    EXPECT_EQ(got.options.computer, ComputerPlay::Classic) << query;
   }
 }
 
 TEST(PageOptions, EverySettingReachesItsOption) {
-  const ParsedCommandLine got = optionsFromQuery("?seed=5&pace=0&fast=1");
+  const ParsedCommandLine got = optionsFromQuery("?seed=5&pace=0&fast=1&computer=strong");
   ASSERT_EQ(got.error, "");
   ASSERT_TRUE(got.options.seed.has_value());
   EXPECT_EQ(*got.options.seed, 5u);
   EXPECT_EQ(got.options.pace, 0.0);
   EXPECT_TRUE(got.options.fastStart);
+  EXPECT_EQ(got.options.computer, ComputerPlay::Strong);
+  EXPECT_EQ(optionsFromQuery("computer=classic").options.computer, ComputerPlay::Classic);
 
   const ParsedCommandLine other = optionsFromQuery("fast=0&pace=0.5&seed=18446744073709551615");
   ASSERT_EQ(other.error, "");
@@ -67,21 +70,26 @@ TEST(PageOptions, BadSettingsGetAClearMessageAndNoGame) {
       {"?pace=1..2",
        "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"1..2\""},
       {"?fast=yes", "telva: fast takes 1 (a fast start) or 0, not \"yes\""},
+      {"?computer=weak",
+       "telva: computer takes classic or strong, as in telva.html?computer=strong, not \"weak\""},
+      {"?computer=Strong",
+       "telva: computer takes classic or strong, as in telva.html?computer=strong, not "
+       "\"Strong\""},
       {"?seed", "telva: the page address setting \"seed\" needs a value, as in telva.html?seed=42"},
       {"?seed=1&seed=2", "telva: the page address gives seed more than once"},
       {"?colour=red",
        "telva: the page address has an unknown setting \"colour\"; it takes seed, "
-       "pace and fast"},
+       "pace, fast and computer"},
       {"?Seed=1",
-       "telva: the page address has an unknown setting \"Seed\"; it takes seed, pace "
-       "and fast"},
+       "telva: the page address has an unknown setting \"Seed\"; it takes seed, pace, "
+       "fast and computer"},
       {"?seed=%4", "telva: the page address has a broken %-escape in the value of seed"},
       {"?seed=%zz", "telva: the page address has a broken %-escape in the value of seed"},
       {"?%=1", "telva: the page address has a broken %-escape in a setting's name"},
       // What a message repeats of the address is short and printable.
       {"?%0a%1b=1",
-       "telva: the page address has an unknown setting \"??\"; it takes seed, pace "
-       "and fast"},
+       "telva: the page address has an unknown setting \"??\"; it takes seed, pace, "
+       "fast and computer"},
       {"?pace=11111111111111111111111111",
        "telva: pace needs a number from 0 to 100, as in "
        "telva.html?pace=0.5, not \"11111111111111111111...\""},

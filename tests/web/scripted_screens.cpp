@@ -1,13 +1,19 @@
 // The screens the scripted back end shows for a seed, as the browser tests compare them with the
-// page: the title (the first pause) and the board at the first turn prompt. Printed as JSON, one
+// page: the title (the first pause) and the board where the game first waits for a key once the
+// keys given have been typed (with none, the first turn prompt). Printed as JSON, one
 // [PC code, foreground, background] triple a cell, row by row.
 //
-// Usage: scripted_screens SEED [F]
+// Usage: scripted_screens SEED [GAME ARGUMENT...] [--keys=KEY,KEY...]
+//   a game argument is what the command line takes (F, --computer=strong); a key is a character
+//   or End, Enter, Esc, Left, Right, Up or Down.
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/console.hpp"
 #include "console/scripted_backend.hpp"
@@ -31,22 +37,54 @@ void printScreen(const telva::Screen& screen) {
 
 }  // namespace
 
+std::optional<std::string> keyNamed(const std::string& name) {
+  using namespace telva;
+  const std::pair<const char*, std::string> named[] = {
+      {"End", key::kEnd},   {"Enter", key::kEnterKey}, {"Esc", key::kEscKey},
+      {"Left", key::kLeft}, {"Right", key::kRight},    {"Up", key::kUp},
+      {"Down", key::kDown}};
+  for (const auto& [n, k] : named) {
+    if (name == n) return k;
+  }
+  if (name.size() == 1) return name;
+  return std::nullopt;
+}
+
 int main(int argc, char** argv) {
   using namespace telva;
   if (argc < 2) {
-    std::cerr << "usage: scripted_screens SEED [F]\n";
+    std::cerr << "usage: scripted_screens SEED [GAME ARGUMENT...] [--keys=KEY,KEY...]\n";
     return 2;
   }
   std::vector<std::string> args = {"--seed", argv[1]};
-  if (argc > 2) args.push_back(argv[2]);
+  std::vector<std::string> keys;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--keys=", 0) != 0) {
+      args.push_back(a);
+      continue;
+    }
+    std::size_t from = 7;
+    while (from <= a.size()) {
+      const std::size_t comma = std::min(a.find(',', from), a.size());
+      const std::optional<std::string> k = keyNamed(a.substr(from, comma - from));
+      if (!k) {
+        std::cerr << "scripted_screens: no such key: " << a.substr(from, comma - from) << '\n';
+        return 2;
+      }
+      keys.push_back(*k);
+      from = comma + 1;
+    }
+  }
   const ParsedCommandLine parsed = parseCommandLine(args);
   if (!parsed.error.empty()) {
     std::cerr << parsed.error << '\n';
     return 2;
   }
   ScriptedBackend backend;
+  for (const std::string& k : keys) backend.press(k);
   std::optional<Screen> board;
-  // The first time the game blocks for a key, it is at the first turn prompt: the run stops there.
+  // The first time the game blocks for a key with the keys all typed, the run stops there.
   backend.whenIdle([&]() -> std::optional<std::string> {
     board = backend.shown();
     return std::nullopt;

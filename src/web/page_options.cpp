@@ -9,7 +9,7 @@ namespace telva::web {
 
 namespace {
 
-constexpr std::string_view kNames = "seed, pace, fast and computer";
+constexpr std::string_view kNames = "seed, pace, fast, computer, marks and mouse";
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -108,12 +108,28 @@ ParsedCommandLine optionsFromQuery(std::string_view query) {
             shown(*value) + "\"");
       }
       args.push_back("--computer=" + *value);
+    } else if (*name == "marks") {
+      if (*value != "auto" && *value != "on" && *value != "off") {
+        return failure("marks takes auto, on or off, as in telva.html?marks=on, not \"" +
+                       shown(*value) + "\"");
+      }
+      args.push_back("--marks=" + *value);
+    } else if (*name == "mouse") {
+      if (*value != "on" && *value != "off") {
+        return failure("mouse takes on or off, as in telva.html?mouse=off, not \"" + shown(*value) +
+                       "\"");
+      }
+      args.push_back("--mouse=" + *value);
     } else {
       return failure("the page address has an unknown setting \"" + shown(*name) + "\"; it takes " +
                      std::string(kNames));
     }
   }
-  return parseCommandLine(args);
+  ParsedCommandLine result = parseCommandLine(args);
+  // A page always shows the sixteen colours, so auto leaves the marks off; on puts them on.
+  result.options.marks =
+      marksWanted(result.options.marks, 16, nullptr) ? MarksMode::On : MarksMode::Off;
+  return result;
 }
 
 }  // namespace telva::web

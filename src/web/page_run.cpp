@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/click.hpp"
 #include "game/run.hpp"
 #include "web/page_keys.hpp"
 #include "web/page_options.hpp"
@@ -27,6 +28,9 @@ EM_JS(void, telva_page_ended, (const char* how, const char* message), {
 namespace {
 // The run's back end while the run lasts; keys before or after it go nowhere.
 telva::web::WebBackend* gRunning = nullptr;
+
+// Whether clicks reach the game (mouse=off leaves them out).
+bool gMouse = true;
 
 // The page writes each keydown's KeyboardEvent.key here (UTF-8, NUL-ended) before telva_key.
 constexpr int kKeyNameRoom = 32;
@@ -61,6 +65,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int telva_key(int shift, int shortcut) {
 
 namespace telva::web {
 
+// Called by the page for a press of the main button (or a touch) on the cell at row, column.
+extern "C" EMSCRIPTEN_KEEPALIVE void telva_click(int row, int column) {
+  if (gRunning == nullptr || !gMouse) return;
+  if (row < 1 || row > telva::kScreenRows || column < 1 || column > telva::kScreenColumns) return;
+  gRunning->pushKey(telva::key::click({row, column}));
+}
+
 int runPage(WebBackend& page, Backend& console) {
   std::string query(static_cast<std::size_t>(telva_page_query_size()), '\0');
   telva_page_query(query.data(), static_cast<int>(query.size()));
@@ -76,6 +87,7 @@ int runPage(WebBackend& page, Backend& console) {
     Console con(console);
     GameState state;
     gRunning = &page;
+    gMouse = parsed.options.mouse;
     telva_page_started();
     outcome = runProgram(con, state, parsed.options);
     gRunning = nullptr;

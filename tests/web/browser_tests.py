@@ -383,7 +383,8 @@ def check_hands(args):
                        "the second game's row 25 reads " + g.text(25))
                 expect(len(read_board(g)[0]) == 7 and g.text(18).strip() == "",
                        "the second game did not start with a fresh board")
-        game.keys("n")
+        # No, by a click on the "n" of the question.
+        click_cell(game, 22, g.text(22).index("(Y, n)") + 5)
         game.wait_for(lambda: game.state() == "closed", 5, "the run to end")
         g = game.grid()
         expect(all(cell[3] == " " for row in g.cells for cell in row),
@@ -392,7 +393,7 @@ def check_hands(args):
         expect(status == "The run is over. Start a new run", "the status line reads " + status)
         link = page.evaluate("document.querySelector('#status a').href")
         expect(link.endswith("telva.html?seed=21&pace=0"), "the new run's link is " + link)
-        print("no: the cleared screen and \"%s\"" % status)
+        print("a click on n: the cleared screen and \"%s\"" % status)
         game.expect_clean_console()
 
 
@@ -458,6 +459,63 @@ def check_endings(args):
         print("a failure in the page: \"%s\", and in the console" % status)
 
 
+def click_cell(game, row, column):
+    """A left click in the middle of the cell at (row, column), as a player's would be."""
+    w, h = game.page.evaluate("telva.cellSize()")
+    left, top = game.page.evaluate("(() => { const r = document.getElementById('screen')"
+                                   ".getBoundingClientRect(); return [r.left, r.top]; })()")
+    game.page.click(left + (column - 0.5) * w, top + (row - 0.5) * h)
+
+
+def check_mouse(args):
+    page, game = open_page(args, "?seed=5&pace=0.3")
+    with page:
+        g = game.prompt()
+        hand, _, top, current = read_board(g)
+        # On a card of the hand: the card cursor moves there.
+        click_cell(game, 5, 27)  # inside the third card (row 3, column 23)
+        g = game.steady(lambda x: read_board(x)[1] == 3, 5, "the cursor on the third card")
+        print("click on a card: the cursor moves to it")
+        # On the card under the cursor: Enter, here a card the rules refuse.
+        refused = [i for i, card in enumerate(hand, 1) if not playable(card, top, current, hand)]
+        expect(refused, "every card of this hand may be played; choose another seed")
+        r, c = slot_corner(refused[0])
+        click_cell(game, r + 2, c + 4)
+        game.steady(lambda x: read_board(x)[1] == refused[0], 5, "the cursor on the card")
+        click_cell(game, r + 2, c + 4)
+        g = game.wait_grid(lambda x: x.text(22, 1, 60).strip() != "", 5, "a refusal on row 22")
+        expect(g.text(22).startswith("Can't play"), "the second click gave " + g.text(22))
+        game.steady(lambda x: x.text(22, 1, 60).strip() == "" and at_prompt(x), 10,
+                    "the refusal to clear")
+        print("click on the highlighted card: Enter (\"%s\")" % g.text(22, 1, 60).strip())
+        # On "{End}": a draw.
+        g = game.grid()
+        column = g.text(20).index("{End}") + 2
+        click_cell(game, 20, column)
+        g = game.steady(lambda x: "Play a card or Pass." in x.text(20), 10, "the prompt to pass")
+        expect(len(read_board(g)[0]) == 8, "the click on {End} did not draw a card")
+        print("click on {End}: a card drawn")
+        # Off the board's targets, and with the right button: nothing.
+        before = game.grid()
+        click_cell(game, 14, 40)
+        page.call("Input.dispatchMouseEvent", {"type": "mousePressed", "x": 100, "y": 80,
+                                               "button": "right", "clickCount": 1})
+        page.call("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": 100, "y": 80,
+                                               "button": "right", "clickCount": 1})
+        time.sleep(0.4)
+        expect(game.grid() == before, "a click on nothing changed the board")
+        game.expect_clean_console()
+
+    page, game = open_page(args, "?seed=5&pace=0&mouse=off")
+    with page:
+        before = game.prompt()
+        click_cell(game, 5, 27)
+        time.sleep(0.4)
+        expect(game.grid() == before, "with mouse=off a click moved the cursor")
+        game.expect_clean_console()
+        print("mouse=off: clicks do nothing")
+
+
 def check_address(args):
     bad = {
         "?seed=abc": "telva: seed needs a whole number",
@@ -465,6 +523,7 @@ def check_address(args):
         "?seed=5&seed=6": "telva: the page address gives seed more than once",
         "?pace=1%3B%20rm": "telva: pace needs a number from 0 to 100",
         "?computer=weak": "telva: computer takes classic or strong",
+        "?marks=yes": "telva: marks takes auto, on or off",
     }
     for query, message in bad.items():
         page, game = open_page(args, query)
@@ -491,6 +550,24 @@ def check_address(args):
                           first_difference(game.grid(), want["board"]))
         game.expect_clean_console()
         print("?seed=11&pace=0&fast=1: the scripted screen of a fast start with seed 11")
+
+    # Colour marks: on puts the letters on the cards; auto leaves them off, as a page shows every
+    # colour.
+    for query, marks in (("?seed=5&pace=0&marks=on", "--marks=on"),
+                         ("?seed=5&pace=0&marks=auto", "--marks=off")):
+        want = scripted_screens(args, 5, marks)["board"]
+        page, game = open_page(args, query)
+        with page:
+            try:
+                game.steady(lambda g: g.codes() == want, 10, "the board with " + marks)
+            except Failure:
+                raise Failure(query + ": the board differs: " +
+                              first_difference(game.grid(), want))
+            letter = game.grid().cell(6, 8)[3]
+            expect(letter == ("G" if marks == "--marks=on" else " "),
+                   "%s: the first card's corner holds %r" % (query, letter))
+            game.expect_clean_console()
+        print("%s: the scripted board with %s" % (query, marks))
 
     # The strong computer: after a draw and a pass, the board its first move leaves, which the
     # classic computer's move would not.

@@ -17,6 +17,8 @@ TEST(PageOptions, NoQueryIsTheUsualGame) {
     EXPECT_EQ(got.options.pace, 1.0) << query;
     EXPECT_FALSE(got.options.fastStart) << query;
     EXPECT_EQ(got.options.computer, ComputerPlay::Classic) << query;
+    EXPECT_EQ(got.options.marks, MarksMode::Off) << query;
+    EXPECT_TRUE(got.options.mouse) << query;
   }
 }
 
@@ -29,6 +31,13 @@ TEST(PageOptions, EverySettingReachesItsOption) {
   EXPECT_TRUE(got.options.fastStart);
   EXPECT_EQ(got.options.computer, ComputerPlay::Strong);
   EXPECT_EQ(optionsFromQuery("computer=classic").options.computer, ComputerPlay::Classic);
+
+  // The marks come settled: a page shows every colour, so auto is off.
+  EXPECT_EQ(optionsFromQuery("marks=on").options.marks, MarksMode::On);
+  EXPECT_EQ(optionsFromQuery("marks=off").options.marks, MarksMode::Off);
+  EXPECT_EQ(optionsFromQuery("marks=auto").options.marks, MarksMode::Off);
+  EXPECT_FALSE(optionsFromQuery("mouse=off").options.mouse);
+  EXPECT_TRUE(optionsFromQuery("mouse=on").options.mouse);
 
   const ParsedCommandLine other = optionsFromQuery("fast=0&pace=0.5&seed=18446744073709551615");
   ASSERT_EQ(other.error, "");
@@ -70,6 +79,8 @@ TEST(PageOptions, BadSettingsGetAClearMessageAndNoGame) {
       {"?pace=1..2",
        "telva: pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"1..2\""},
       {"?fast=yes", "telva: fast takes 1 (a fast start) or 0, not \"yes\""},
+      {"?marks=yes", "telva: marks takes auto, on or off, as in telva.html?marks=on, not \"yes\""},
+      {"?mouse=1", "telva: mouse takes on or off, as in telva.html?mouse=off, not \"1\""},
       {"?computer=weak",
        "telva: computer takes classic or strong, as in telva.html?computer=strong, not \"weak\""},
       {"?computer=Strong",
@@ -79,17 +90,17 @@ TEST(PageOptions, BadSettingsGetAClearMessageAndNoGame) {
       {"?seed=1&seed=2", "telva: the page address gives seed more than once"},
       {"?colour=red",
        "telva: the page address has an unknown setting \"colour\"; it takes seed, "
-       "pace, fast and computer"},
+       "pace, fast, computer, marks and mouse"},
       {"?Seed=1",
        "telva: the page address has an unknown setting \"Seed\"; it takes seed, pace, "
-       "fast and computer"},
+       "fast, computer, marks and mouse"},
       {"?seed=%4", "telva: the page address has a broken %-escape in the value of seed"},
       {"?seed=%zz", "telva: the page address has a broken %-escape in the value of seed"},
       {"?%=1", "telva: the page address has a broken %-escape in a setting's name"},
       // What a message repeats of the address is short and printable.
       {"?%0a%1b=1",
        "telva: the page address has an unknown setting \"??\"; it takes seed, pace, "
-       "fast and computer"},
+       "fast, computer, marks and mouse"},
       {"?pace=11111111111111111111111111",
        "telva: pace needs a number from 0 to 100, as in "
        "telva.html?pace=0.5, not \"11111111111111111111...\""},

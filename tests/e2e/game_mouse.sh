@@ -2,9 +2,9 @@
 # The mouse in a real terminal: the game asks for SGR mouse reports, a click (its bytes written
 # to the pane, SGR or X10) on a card moves the card cursor there and a second click offers the
 # card, clicks on the prompt's words are their keys, also in a window of 24 rows where a row is
-# left out; --mouse=off and a terminal without mouse reports ignore them. The mouse mode is off
-# again after every ending (Esc, Ctrl-C, SIGTERM, Esc at the too-small notice) and while the game
-# is stopped with Ctrl-Z, and on again after fg.
+# left out, and Y and n at "Play again?"; --mouse=off and a terminal without mouse reports ignore
+# them. The mouse mode is off again after every ending (Esc, n, Ctrl-C, SIGTERM, Esc at the
+# too-small notice) and while the game is stopped with Ctrl-Z, and on again after fg.
 # Usage: game_mouse.sh TELVA
 . "$(dirname "$0")/game_lib.sh"
 
@@ -163,5 +163,27 @@ cursor_on 3 45
 e2e_keys Escape
 e2e_wait_gone "Your turn." 5
 expect_modes 00
+
+# The answers to "Play again?" by clicks, after hands that the screen-reading player plays.
+if command -v python3 >/dev/null 2>&1; then
+  WHAT="Play again? by clicks"
+  game_start --seed 21 --pace 0 F
+  wait_prompt
+  player play-hand 90
+  e2e_wait_for "Play again?" 5
+  click 22 16  # the comma between the answers: nothing
+  sleep 0.5
+  e2e_shows "Play again?" || e2e_fail "$WHAT: a click beside the answers answered"
+  click 22 15  # Y
+  e2e_wait_gone "Play again?" 5
+  wait_prompt
+  player play-hand 90
+  e2e_wait_for "Play again?" 5
+  click 22 18  # n
+  ends_with 0
+  mouse_left_off
+else
+  echo "SKIP: python3 is not installed; the answers to Play again? by clicks are not checked"
+fi
 
 echo "PASS: mouse"

@@ -46,8 +46,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
     error = "TERM is not set, so the terminal type is unknown";
     return nullptr;
   }
-  if (std::string problem = terminalTypeProblem(termName); !problem.empty()) {
-    error = problem;
+  const TerminalChoice choice = chooseTerminalType(termName);
+  if (!choice.problem.empty()) {
+    error = choice.problem;
     return nullptr;
   }
 
@@ -57,6 +58,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
     return nullptr;
   }
   impl->tones = tones;
+  impl->closingNote = choice.note;
   if (tones == ToneMode::Auto) impl->sound = AlsaTones::start();
   std::setlocale(LC_ALL, "");
   impl->traits.unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -65,9 +67,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
   // The window's size comes from the terminal, never from LINES or COLUMNS.
   use_env(FALSE);
   use_tioctl(TRUE);
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  SCREEN* screen = newterm(choice.type.c_str(), stdout, stdin);
   if (screen == nullptr) {
-    error = std::string("cannot open the terminal \"") + termName + "\"";
+    error = "cannot open the terminal \"" + choice.type + "\"";
     return nullptr;
   }
   impl->mouse = mouse && reportsMouse();

@@ -48,8 +48,13 @@ class TerminalBackend : public Backend {
   std::unique_ptr<Impl> impl_;
 };
 
-// Why the terminal type `name` cannot run the game ("" when it can). Only reads the terminal
-// database; writes nothing to the terminal.
-std::string terminalTypeProblem(const std::string& name);
+// What to run the game with where TERM is `name`. Only reads the terminal database; writes nothing
+// to the terminal.
+struct TerminalChoice {
+  std::string type;     // the description to use: `name`, or a stand-in for one that is missing
+  std::string problem;  // why the game cannot run here (one line), "" when it can
+  std::string note;     // for standard error after the game, when a stand-in was used
+};
+TerminalChoice chooseTerminalType(const std::string& name);
 
 }  // namespace telva

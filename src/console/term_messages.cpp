@@ -101,4 +101,29 @@ std::vector<PlacedLine> tooSmallNotice(int columns, int rows) {
   return placed;
 }
 
+std::string standInTerminal(const std::string& name,
+                            const std::function<bool(const std::string&)>& described) {
+  if (name.rfind("xterm", 0) != 0) return "";
+  for (const char* standIn : {"xterm-256color", "xterm"})
+    if (name != standIn && described(standIn)) return standIn;
+  return "";
+}
+
+std::string standInNote(const std::string& name, const std::string& standIn) {
+  return "telva: the terminal type \"" + name +
+         "\" (TERM) has no description on this machine, so the game played as \"" + standIn +
+         "\"; to use its own, install its terminfo entry (on Debian and Ubuntu: the package "
+         "ncurses-term)";
+}
+
+std::string unknownTerminalText(const std::string& name) {
+  return "the terminal type \"" + name +
+         "\" (TERM) is unknown or cannot run a full-screen program; try TERM=xterm-256color";
+}
+
+std::string cannotMoveCursorText(const std::string& name) {
+  return "the terminal type \"" + name +
+         "\" (TERM) cannot place the cursor; try TERM=xterm-256color";
+}
+
 }  // namespace telva::term

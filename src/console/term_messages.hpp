@@ -2,6 +2,7 @@
 // The notice shown while the terminal window is too small for the game's screen: 24 rows do, with
 // a blank row left out.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,20 @@ struct PlacedLine {
 // The notice word-wrapped to the window's width and centred in it; the lines that do not fit
 // below the window's last row are left out.
 std::vector<PlacedLine> tooSmallNotice(int columns, int rows);
+
+// ---- Terminal types
+
+// The description to play with when the machine has none for TERM=`name`: for a name that starts
+// with "xterm" (xterm-kitty, xterm-ghostty, ...), xterm-256color, or xterm where that is missing
+// too; "" for any other name. `described` tells whether the machine has a description.
+std::string standInTerminal(const std::string& name,
+                            const std::function<bool(const std::string&)>& described);
+
+// The line for standard error after a game played with the stand-in.
+std::string standInNote(const std::string& name, const std::string& standIn);
+
+// Why TERM=`name` cannot run the game, with what to try instead.
+std::string unknownTerminalText(const std::string& name);
+std::string cannotMoveCursorText(const std::string& name);
 
 }  // namespace telva::term

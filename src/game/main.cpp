@@ -46,8 +46,10 @@ int main(int argc, char** argv) {
     GameState state;
     outcome = runProgram(con, state, options);
   }
+  const std::string note = terminal->closingNote();
   terminal.reset();  // the terminal is itself again before anything is printed
   if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
+  if (!note.empty()) std::cerr << note << '\n';
   if (outcome.signal != 0) {
     std::signal(outcome.signal, SIG_DFL);
     std::raise(outcome.signal);

@@ -32,9 +32,9 @@ no_start() {
   [ ! -s "$E2E_DIR/output" ] || e2e_fail "$*: wrote to the terminal: $(cat -v "$E2E_DIR/output")"
 }
 
-no_start 'the terminal type "nonsense" (TERM) is unknown or cannot run a full-screen program' \
+no_start 'the terminal type "nonsense" (TERM) is unknown or cannot run a full-screen program; try TERM=xterm-256color' \
   TERM=nonsense
-no_start 'the terminal type "dumb" (TERM) cannot place the cursor' TERM=dumb
+no_start 'the terminal type "dumb" (TERM) cannot place the cursor; try TERM=xterm-256color' TERM=dumb
 no_start 'TERM is not set, so the terminal type is unknown' -u TERM
 
 # A terminal for input, a file for output.

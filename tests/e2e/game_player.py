@@ -25,7 +25,7 @@ class Screen:
 
     def __init__(self, escaped):
         self.rows = []
-        fg, bg = "-", "-"
+        fg, bg, bold = "-", "-", False
         lines = escaped.split("\n")
         if lines and lines[-1] == "":
             lines.pop()
@@ -37,7 +37,11 @@ class Screen:
                     codes = [int(p) for p in m.group(1).split(";") if p] or [0]
                     for code in codes:
                         if code == 0:
-                            fg, bg = "-", "-"
+                            fg, bg, bold = "-", "-", False
+                        elif code == 1:
+                            bold = True
+                        elif code == 22:
+                            bold = False
                         elif 30 <= code <= 37 or 90 <= code <= 97:
                             fg = str(code)
                         elif code == 39:
@@ -49,7 +53,9 @@ class Screen:
                     i = m.end()
                     continue
                 if line[i] not in "\x0e\x0f":
-                    cells.append((line[i], fg, bg))
+                    # A terminal of eight colours shows the bright ones in bold.
+                    shown = str(int(fg) + 60) if bold and fg in "30 31 32 33 34 35 36 37" else fg
+                    cells.append((line[i], shown, bg))
                 i += 1
             self.rows.append(cells)
         if len(self.rows) == 24:

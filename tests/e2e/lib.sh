@@ -93,7 +93,9 @@ set -g remain-on-exit off
 set -g escape-time 0
 set -g history-limit 0
 EOF
+  # A server still running (a shell from before) takes a moment to go.
   e2e_tmux kill-server >/dev/null 2>&1 || true
+  e2e_poll 5 test ! -e "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET" || true
   e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" \
     "env PS1='$ ' PROMPT_COMMAND= HISTFILE=/dev/null bash --norc --noprofile -i" ||
     e2e_fail "tmux cannot start"

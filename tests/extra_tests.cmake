@@ -5,7 +5,7 @@
 add_executable(term_demo ${CMAKE_SOURCE_DIR}/tests/e2e/term_demo.cpp)
 target_link_libraries(term_demo PRIVATE telva_term)
 
-foreach(check pattern keys waits resize signals refuses game_exits alt_keys types size_env)
+foreach(check pattern keys waits resize signals refuses game_exits alt_keys types size_env usage)
   add_test(NAME e2e_terminal_${check}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/terminal_${check}.sh
                    $<TARGET_FILE:telva> $<TARGET_FILE:term_demo>)

@@ -39,6 +39,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   std::string rest;  // what is left once the options are taken out
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "-h") {  // the short form people try first
+      o.showHelp = true;
+      continue;
+    }
     if (a.rfind("--", 0) != 0) {
       if (!rest.empty()) rest += ' ';
       rest += a;
@@ -169,7 +173,7 @@ std::string usageText() {
          "             the terminal shows fewer than 8 colours or NO_COLOR is set\n"
          "  --mouse=M  on (the default): a click does what its key does, where the terminal\n"
          "             reports the mouse (select text with Shift); off: no mouse\n"
-         "  --help     this text\n"
+         "  -h, --help this text\n"
          "  --version  the version\n";
 }
 

@@ -66,6 +66,11 @@ TEST(CommandLine, MalformedValuesOfKnownOptionsAreErrors) {
 
 TEST(CommandLine, HelpVersionAndTones) {
   EXPECT_TRUE(parseCommandLine({"--help"}).options.showHelp);
+  EXPECT_TRUE(parseCommandLine({"-h"}).options.showHelp);
+  EXPECT_TRUE(parseCommandLine({"F", "-h"}).options.showHelp);
+  // -h is no word of its own: it does not make a fast start of what follows.
+  EXPECT_FALSE(parseCommandLine({"-h", "x"}).options.fastStart);
+  EXPECT_FALSE(parseCommandLine({"-x"}).options.showHelp);
   EXPECT_TRUE(parseCommandLine({"--version"}).options.showVersion);
   EXPECT_EQ(parseCommandLine({"--tones=bell"}).options.tones, ToneMode::Bell);
   EXPECT_EQ(parseCommandLine({"--tones", "off"}).options.tones, ToneMode::Off);

@@ -151,6 +151,18 @@ std::unique_ptr<term::FrameEncoder> makeFrameEncoder(bool unicode, const term::C
   codes.background = [setab](int n) { return withParameters(setab, n); };
   codes.defaultColors = expanded(tigetstr("op"));
   codes.clearUsesBackground = flag("bce");
+  // rep takes the character and the count and writes the character first; what follows it is the
+  // repeat alone, good for any character, also one of several bytes in UTF-8.
+  if (const std::string rep = capability("rep"); !rep.empty()) {
+    const std::string x = withParameters(rep, 'x', 5);
+    const std::string y = withParameters(rep, 'y', 5);
+    if (x.size() > 1 && x[0] == 'x' && y[0] == 'y' && x.substr(1) == y.substr(1) &&
+        x.find('x', 1) == std::string::npos) {
+      codes.repeat = [rep](int n) { return withParameters(rep, 'x', n + 1).substr(1); };
+    }
+  }
+  if (const std::string ech = capability("ech"); !ech.empty())
+    codes.erase = [ech](int n) { return withParameters(ech, n); };
 
   // Outside a UTF-8 locale, line glyphs come from the terminal's line-drawing set. In one, box
   // lines stay Unicode though the set would take one byte where UTF-8 takes three: a terminal

@@ -2,8 +2,10 @@
 // The bytes that bring a terminal from one screen to the next. Sends only the cells that changed,
 // moves the cursor the cheapest way it knows (or writes through a few unchanged cells), changes
 // only the part of the colours and attributes that differs, joins ANSI colour changes into one
-// sequence, and draws box lines in the terminal's line-drawing set, one byte each, where that is
-// allowed. The terminal's control strings come ready made, so this code knows no terminal type.
+// sequence, draws box lines in the terminal's line-drawing set, one byte each, where that is
+// allowed, writes a run of one character as the character and a repeat and blanks a run of
+// blanks with one erase where the terminal has those, and takes the cells row by row or colour
+// by colour, whichever is shorter. The terminal's control strings come ready made, so this code knows no terminal type.
 
 #include <array>
 #include <cstdint>
@@ -44,6 +46,10 @@ struct TermCodes {
   std::string lineDrawingOn, lineDrawingOff;
   std::string clear;                 // clears the screen and homes the cursor (required)
   bool clearUsesBackground = false;  // the cleared screen takes the current background
+  std::function<std::string(int n)> repeat;  // the character just written, n times more
+  // n cells from the cursor blanked, in the current background where clearUsesBackground; the
+  // cursor stays.
+  std::function<std::string(int n)> erase;
 };
 
 class FrameEncoder {
@@ -79,11 +85,21 @@ class FrameEncoder {
   std::array<TermGlyph, 256> glyphs_;
   std::vector<TermLook> looks_;     // by fg * 8 + bg
   std::vector<std::string> moves_;  // cursor addressing for every cell, made once
-  Look current_;
+  // What the terminal is known to be in.
+  struct State {
+    Look current;
+    int lineDrawing = -1;  // 0 off, 1 on, -1 unknown
+    int row = -1;          // where the cursor stands, -1 unknown
+    int column = -1;
+  };
+  // Which cells a pass writes: (row, column) from 0.
+  using Needed = std::function<bool(int row, int column)>;
+  std::string cheapest(const Screen& wanted, const Needed& needed);
+  void encodeCells(std::string& out, const Screen& wanted, const Needed& needed);
+  int putRun(std::string& out, const Screen& wanted, const Needed& needed, int row, int column);
+
+  State state_;
   int rows_ = kScreenRows;
-  int lineDrawing_ = -1;  // 0 off, 1 on, -1 unknown
-  int row_ = -1;          // where the cursor stands, -1 unknown
-  int column_ = -1;
 };
 
 // Appends `sgr` to `out`, joined with an SGR sequence that `out` ends with ("\e[31m" and

@@ -43,6 +43,7 @@ struct Variant {
   bool normalEndsLineDrawing;
   bool clearUsesBackground;
   bool relativeMoves;
+  bool repeatsAndErases = false;
 };
 
 TermCodes tokenCodes(const Variant& v) {
@@ -65,6 +66,10 @@ TermCodes tokenCodes(const Variant& v) {
   c.lineDrawingOff = "{G0}";
   c.clear = "{CLR}";
   c.clearUsesBackground = v.clearUsesBackground;
+  if (v.repeatsAndErases) {
+    c.repeat = [](int n) { return "{REP " + std::to_string(n) + "}"; };
+    c.erase = [](int n) { return "{ECH " + std::to_string(n) + "}"; };
+  }
   return c;
 }
 
@@ -120,7 +125,16 @@ struct TokenTerminal {
         lineDrawing = false;
       else if (name == "G1")
         lineDrawing = true;
-      else if (name == "CLR") {
+      else if (name == "REP") {
+        if (!wrote) problem = "a repeat with nothing written before it";
+        for (int n = 0; n < a && problem.empty(); ++n) write(last);
+      } else if (name == "ECH") {
+        Shown blank;
+        if (clearUsesBackground) blank.look = look;
+        if (column < 0 || column + a > kScreenColumns || row < 0 || row >= kScreenRows)
+          problem = "an erase past the row's end";
+        for (int n = 0; n < a && problem.empty(); ++n) cells[row * kScreenColumns + column + n] = blank;
+      } else if (name == "CLR") {
         Shown blank;
         if (clearUsesBackground) blank.look = look;
         std::fill(cells.begin(), cells.end(), blank);
@@ -138,7 +152,11 @@ struct TokenTerminal {
     }
     cells[row * kScreenColumns + column] = {ch, look, lineDrawing};
     ++column;  // past the last column the cursor's place is left open
+    last = ch;
+    wrote = true;
   }
+  char last = ' ';
+  bool wrote = false;
   // Where the terminal differs from what `wanted` should look like ("" where it does not).
   std::string differences(const Screen& wanted, const std::array<TermGlyph, 256>& glyphs) const {
     for (int r = 0; r < kScreenRows; ++r)
@@ -215,7 +233,9 @@ TEST_P(EncodedFrames, BringTheTerminalToEveryWantedScreen) {
 INSTANTIATE_TEST_SUITE_P(Terminals, EncodedFrames,
                          ::testing::Values(Variant{true, true, true}, Variant{false, true, true},
                                            Variant{true, false, true},
-                                           Variant{false, false, false}));
+                                           Variant{false, false, false},
+                                           Variant{true, true, true, true},
+                                           Variant{false, false, true, true}));
 
 // ANSI control strings as an xterm has them.
 TermCodes ansiCodes() {
@@ -297,6 +317,70 @@ TEST(FrameEncoder, RepaintClearsInTheCommonestBackground) {
   s.putText("Q");
   // One background everywhere: cleared in it, then the one letter; the last cell leaves the cursor alone.
   EXPECT_EQ(encoder.repaint(s), "\033(B\033[m\033[37;41m\033[H\033[2J\033[25;80H\033[96md");
+}
+
+TEST(FrameEncoder, RepeatsARunOfOneByteCharactersAndErasesARunOfBlanks) {
+  TermCodes codes = ansiCodes();
+  codes.repeat = [](int n) { return "\033[" + std::to_string(n) + "b"; };
+  codes.erase = [](int n) { return "\033[" + std::to_string(n) + "X"; };
+  auto glyphs = testGlyphs();
+  glyphs['W'].text = "\xe2\x94\x80";  // three bytes, as a box line in UTF-8
+  FrameEncoder encoder(codes, glyphs, sixteenColours);
+  Screen s;
+  s.setColor(7, 1);
+  s.setCursor(2, 1);
+  s.putText("QQQQQQQQQQ");
+  encoder.repaint(s);
+  Screen t = s;
+  t.setColor(15, 1);
+  t.setCursor(1, 1);
+  t.putText(std::string(8, 'A'));  // shown as "n"
+  EXPECT_EQ(encoder.update(s, t), "\033[1;1H\033[97mn\033[7b");
+  // A character of several bytes is written out: a repeat takes one byte's character only.
+  Screen u = t;
+  u.setCursor(3, 1);
+  u.putText(std::string(4, 'W'));
+  EXPECT_EQ(encoder.update(t, u), "\033[3;1H\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80");
+  // Ten blanks in the run's colours: one erase, and the cursor stays where it began.
+  Screen v = u;
+  v.setColor(7, 1);
+  v.setCursor(2, 1);
+  v.putText(std::string(10, ' '));
+  EXPECT_EQ(encoder.update(u, v), "\033[2;1H\033[37m\033[10X");
+  // A short run is cheaper written out.
+  Screen w = v;
+  w.setColor(15, 1);
+  w.setCursor(2, 1);
+  w.putText("AA");
+  EXPECT_EQ(encoder.update(v, w), "\033[97mnn");
+}
+
+TEST(FrameEncoder, TwoCardsTradingFrameColoursAreWrittenOneColourAfterTheOther) {
+  FrameEncoder encoder(ansiCodes(), testGlyphs(), sixteenColours);
+  // Two frames side by side on three rows, one white and one grey; then they trade colours.
+  auto frames = [](int left, int right) {
+    Screen s;
+    for (int r = 1; r <= 3; ++r) {
+      s.setCursor(r, 1);
+      s.setColor(left, 2);
+      s.putText("\xB3\xB3");
+      s.setCursor(r, 5);
+      s.setColor(right, 2);
+      s.putText("\xB3\xB3");
+    }
+    return s;
+  };
+  const Screen before = frames(15, 7);
+  const Screen after = frames(7, 15);
+  encoder.repaint(before);
+  const std::string bytes = encoder.update(before, after);
+  // All of one frame, then all of the other: one change of colour (the grey is in force from the
+  // repaint), where going row by row changes it five times.
+  std::size_t changes = 0;
+  for (std::size_t at = bytes.find('m'); at != std::string::npos; at = bytes.find('m', at + 1))
+    ++changes;
+  EXPECT_EQ(changes, 1u) << bytes;
+  EXPECT_NE(bytes.find("\033[97m"), std::string::npos) << bytes;
 }
 
 TEST(AppendSgr, JoinsOnlyWholeColourSequences) {

@@ -1,11 +1,6 @@
 // The terminal back end: shows the screen model with ncursesw, reads keys, sleeps and beeps (a
 // pitched tone where a sound device opens, else the bell). This part sets the terminal up,
 // restores it, and stops and resumes with the program (Ctrl-Z, fg).
-#include "console/ncurses_backend_impl.hpp"
-
-#include "console/ncurses_frames.hpp"
-#include "console/term_messages.hpp"
-
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -14,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "console/ncurses_backend_impl.hpp"
 
 namespace telva {
 

@@ -8,13 +8,18 @@
 
 #include "console/ncurses_backend.hpp"
 
-// The game's headers before curses.h, whose macros would otherwise rename their members.
+// The game's headers before curses.h, whose macros would otherwise rename their members: the
+// parts include only this header of the game's.
 #include "console/audio_alsa.hpp"
 #include "console/console.hpp"
 #include "console/faults.hpp"
+#include "console/ncurses_frames.hpp"
 #include "console/term_colors.hpp"
+#include "console/term_fit.hpp"
 #include "console/term_frame.hpp"
+#include "console/term_glyphs.hpp"
 #include "console/term_keys.hpp"
+#include "console/term_messages.hpp"
 #include "console/term_signals.hpp"
 // clang-format off
 #include <curses.h>
@@ -69,8 +74,8 @@ struct TerminalBackend::Impl {
   Screen shown;   // what the window shows of it (with 24 rows: without the row left out)
   bool repaintAll = true;
   bool tooSmall = false;
-  int windowRows = kScreenRows;  // rows of the screen the window shows: 25, or 24
-  int hiddenRow = 0;             // the row left out in 24 rows (0: none chosen yet)
+  int windowRows = kScreenRows;    // rows of the screen the window shows: 25, or 24
+  int hiddenRow = 0;               // the row left out in 24 rows (0: none chosen yet)
   Clock::duration heldTooSmall{};  // time spent at the too-small notice; no game time passes
 
   void setUpGlyphs();

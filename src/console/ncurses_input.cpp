@@ -1,8 +1,5 @@
 // The terminal back end's input: the bytes typed at the terminal, read as they come and turned
 // into the game's keys by the key decoder, and the waits, which also answer the signals.
-#include "console/ncurses_backend_impl.hpp"
-#include "console/term_fit.hpp"
-
 #include <poll.h>
 #include <unistd.h>
 
@@ -10,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+
+#include "console/ncurses_backend_impl.hpp"
 
 namespace telva {
 

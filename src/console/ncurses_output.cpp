@@ -1,18 +1,13 @@
 // The terminal back end's output: the screen model in the terminal's colours and glyphs, sent by
 // the frame encoder or drawn by ncurses, fitted to a window of 24 rows, and the notice for a
 // window that is too small.
-#include "console/ncurses_backend_impl.hpp"
-
-#include "console/ncurses_frames.hpp"
-#include "console/term_fit.hpp"
-#include "console/term_glyphs.hpp"
-#include "console/term_messages.hpp"
-
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cwchar>
+
+#include "console/ncurses_backend_impl.hpp"
 
 namespace telva {
 

@@ -209,9 +209,8 @@ std::string FrameEncoder::cheapest(const Screen& wanted, const Needed& needed) {
 }
 
 std::string FrameEncoder::update(const Screen& shown, const Screen& wanted) {
-  return cheapest(wanted, [&](int r, int c) {
-    return !(wanted.at(r + 1, c + 1) == shown.at(r + 1, c + 1));
-  });
+  return cheapest(
+      wanted, [&](int r, int c) { return !(wanted.at(r + 1, c + 1) == shown.at(r + 1, c + 1)); });
 }
 
 std::string FrameEncoder::repaint(const Screen& wanted) {

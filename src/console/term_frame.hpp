@@ -5,7 +5,8 @@
 // sequence, draws box lines in the terminal's line-drawing set, one byte each, where that is
 // allowed, writes a run of one character as the character and a repeat and blanks a run of
 // blanks with one erase where the terminal has those, and takes the cells row by row or colour
-// by colour, whichever is shorter. The terminal's control strings come ready made, so this code knows no terminal type.
+// by colour, whichever is shorter. The terminal's control strings come ready made, so this code
+// knows no terminal type.
 
 #include <array>
 #include <cstdint>
@@ -44,8 +45,8 @@ struct TermCodes {
   std::string normal;         // all attributes off (required)
   std::string bold, blink, reverse;
   std::string lineDrawingOn, lineDrawingOff;
-  std::string clear;                 // clears the screen and homes the cursor (required)
-  bool clearUsesBackground = false;  // the cleared screen takes the current background
+  std::string clear;                         // clears the screen and homes the cursor (required)
+  bool clearUsesBackground = false;          // the cleared screen takes the current background
   std::function<std::string(int n)> repeat;  // the character just written, n times more
   // n cells from the cursor blanked, in the current background where clearUsesBackground; the
   // cursor stays.

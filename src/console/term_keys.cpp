@@ -1,13 +1,13 @@
 #include "console/term_keys.hpp"
 
-#include "console/console.hpp"
-
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <utility>
+
+#include "console/console.hpp"
 
 namespace telva::term {
 
@@ -66,13 +66,12 @@ struct AltKey {
   unsigned char scan;
 };
 constexpr AltKey kAltOthers[] = {
-    {'1', 120}, {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125}, {'7', 126},
-    {'8', 127}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131}, {'!', 120}, {'@', 121},
-    {'#', 122}, {'$', 123}, {'%', 124}, {'^', 125}, {'&', 126}, {'*', 127}, {'(', 128},
-    {')', 129}, {'_', 130}, {'+', 131}, {'[', 26},  {']', 27},  {'{', 26},  {'}', 27},
-    {';', 39},  {':', 39},  {'\'', 40}, {'"', 40},  {'`', 41},  {'~', 41},  {'\\', 43},
-    {'|', 43},  {',', 51},  {'<', 51},  {'.', 52},  {'>', 52},  {'/', 53},  {'?', 53},
-    {' ', 57},
+    {'1', 120}, {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125}, {'7', 126}, {'8', 127},
+    {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131}, {'!', 120}, {'@', 121}, {'#', 122}, {'$', 123},
+    {'%', 124}, {'^', 125}, {'&', 126}, {'*', 127}, {'(', 128}, {')', 129}, {'_', 130}, {'+', 131},
+    {'[', 26},  {']', 27},  {'{', 26},  {'}', 27},  {';', 39},  {':', 39},  {'\'', 40}, {'"', 40},
+    {'`', 41},  {'~', 41},  {'\\', 43}, {'|', 43},  {',', 51},  {'<', 51},  {'.', 52},  {'>', 52},
+    {'/', 53},  {'?', 53},  {' ', 57},
 };
 constexpr unsigned char kScanAltEsc = 1;
 constexpr unsigned char kScanAltBackspace = 14;
@@ -236,8 +235,7 @@ std::size_t KeyDecoder::decode(std::string_view bytes, bool complete,
   return bytes.size();
 }
 
-KeyDecoder::Match KeyDecoder::matchKnown(std::string_view s, bool complete,
-                                         bool& couldGrow) const {
+KeyDecoder::Match KeyDecoder::matchKnown(std::string_view s, bool complete, bool& couldGrow) const {
   Match best;
   couldGrow = false;
   for (const KeySequence& k : known_) {

@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Alt+1, Alt+0, Alt+!",
                    "\0331\0330\033!",
                    {key::extended(120), key::extended(129), key::extended(120)}},
-        DecodeCase{"Alt+? and Alt+/ share a key", "\033?\033/", {key::extended(53), key::extended(53)}},
+        DecodeCase{
+            "Alt+? and Alt+/ share a key", "\033?\033/", {key::extended(53), key::extended(53)}},
         DecodeCase{"Alt+Enter", "\033\r", {key::extended(28)}},
         DecodeCase{"Alt+Backspace", "\033\177", {key::extended(14)}},
         DecodeCase{"an unknown CSI", "\033[99~", {kUnknown}},
@@ -139,8 +140,7 @@ TEST(Decoder, ANewHoldAfterAFinishedKeyRestartsTheDelay) {
 }
 
 TEST(Decoder, NoAltKeyIsOneThePromptsBind) {
-  const std::vector<std::string> bound = {key::kUp, key::kDown, key::kLeft, key::kRight,
-                                          key::kEnd};
+  const std::vector<std::string> bound = {key::kUp, key::kDown, key::kLeft, key::kRight, key::kEnd};
   for (int ch = 0x20; ch < 0x7f; ++ch) {
     const std::string k = altKey(static_cast<unsigned char>(ch));
     ASSERT_EQ(k.size(), 2u) << ch;

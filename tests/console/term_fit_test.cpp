@@ -1,11 +1,11 @@
 // The 25-row screen in a window of 24 rows: which row is left out, and what the window shows.
 
+#include "console/term_fit.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "console/term_fit.hpp"
 
 namespace telva::term {
 namespace {
@@ -39,13 +39,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HideCase{"the board: row 2 is blank", {1, 3, 20, 25}, 0, 2},
         HideCase{"row 2 written: the bottom-most blank row", {1, 2, 3, 24, 25}, 0, 23},
-        HideCase{"the help page: rows 1-24", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                                              16, 17, 18, 19, 20, 21, 22, 23, 24}, 0, 25},
+        HideCase{
+            "the help page: rows 1-24",
+            {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24},
+            0,
+            25},
         HideCase{"a row left out stays while it is blank", {1, 2, 3}, 25, 25},
         HideCase{"back from the help page: row 25 is still blank", {1, 3, 20}, 25, 25},
         HideCase{"the row left out gets content: row 2 again", {1, 3, 25}, 25, 2},
-        HideCase{"no blank row: row 2 anyway", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                                                16, 17, 18, 19, 20, 21, 22, 23, 24, 25}, 2, 2}),
+        HideCase{"no blank row: row 2 anyway",
+                 {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                  14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25},
+                 2,
+                 2}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Fit, ABlankOnAColouredBackgroundIsContent) {

@@ -133,7 +133,8 @@ struct TokenTerminal {
         if (clearUsesBackground) blank.look = look;
         if (column < 0 || column + a > kScreenColumns || row < 0 || row >= kScreenRows)
           problem = "an erase past the row's end";
-        for (int n = 0; n < a && problem.empty(); ++n) cells[row * kScreenColumns + column + n] = blank;
+        for (int n = 0; n < a && problem.empty(); ++n)
+          cells[row * kScreenColumns + column + n] = blank;
       } else if (name == "CLR") {
         Shown blank;
         if (clearUsesBackground) blank.look = look;
@@ -232,8 +233,7 @@ TEST_P(EncodedFrames, BringTheTerminalToEveryWantedScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, EncodedFrames,
                          ::testing::Values(Variant{true, true, true}, Variant{false, true, true},
-                                           Variant{true, false, true},
-                                           Variant{false, false, false},
+                                           Variant{true, false, true}, Variant{false, false, false},
                                            Variant{true, true, true, true},
                                            Variant{false, false, true, true}));
 
@@ -315,7 +315,8 @@ TEST(FrameEncoder, RepaintClearsInTheCommonestBackground) {
   s.setCursor(25, 80);
   s.setColor(14, 1);
   s.putText("Q");
-  // One background everywhere: cleared in it, then the one letter; the last cell leaves the cursor alone.
+  // One background everywhere: cleared in it, then the one letter; the last cell leaves the cursor
+  // alone.
   EXPECT_EQ(encoder.repaint(s), "\033(B\033[m\033[37;41m\033[H\033[2J\033[25;80H\033[96md");
 }
 

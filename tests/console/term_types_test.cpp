@@ -21,8 +21,9 @@ class StandIn : public ::testing::TestWithParam<StandInCase> {};
 
 TEST_P(StandIn, IsAnXtermDescriptionForAnXtermName) {
   const StandInCase& c = GetParam();
-  EXPECT_EQ(standInTerminal(c.name, [&c](const std::string& n) { return c.described.count(n) > 0; }),
-            c.standIn)
+  EXPECT_EQ(
+      standInTerminal(c.name, [&c](const std::string& n) { return c.described.count(n) > 0; }),
+      c.standIn)
       << c.name;
 }
 

@@ -63,14 +63,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int telva_key(int shift, int shortcut) {
   return k.fromBrowser ? 1 : 0;
 }
 
-namespace telva::web {
-
 // Called by the page for a press of the main button (or a touch) on the cell at row, column.
 extern "C" EMSCRIPTEN_KEEPALIVE void telva_click(int row, int column) {
   if (gRunning == nullptr || !gMouse) return;
   if (row < 1 || row > telva::kScreenRows || column < 1 || column > telva::kScreenColumns) return;
   gRunning->pushKey(telva::key::click({row, column}));
 }
+
+namespace telva::web {
 
 int runPage(WebBackend& page, Backend& console) {
   std::string query(static_cast<std::size_t>(telva_page_query_size()), '\0');

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/backend.hpp"
-#include "game/command_line.hpp"
+#include "console/tone_mode.hpp"
 
 namespace telva {
 

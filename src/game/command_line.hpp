@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "console/tone_mode.hpp"
+
 namespace telva {
 
-enum class ToneMode { Auto, Bell, Off };
 // How the computer plays: the classic fixed order, or the strong one that thinks ahead.
 enum class ComputerPlay { Classic, Strong };
 // Colour letters on the cards: auto puts them on where colour cannot be seen.

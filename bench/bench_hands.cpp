@@ -132,9 +132,9 @@ int printSignature(int hands) {
     return 1;
   }
   std::cout << "bot signature, " << hands << " hands from seed 1: player wins "
-            << f.state.playerWins << ", computer wins " << f.state.computerWins << ", player total "
-            << f.state.playerTotal << ", computer total " << f.state.computerTotal << ", keys "
-            << f.keys << "\n";
+            << f.state.tally.playerWins << ", computer wins " << f.state.tally.computerWins
+            << ", player total " << f.state.tally.playerTotal << ", computer total "
+            << f.state.tally.computerTotal << ", keys " << f.keys << "\n";
   return 0;
 }
 

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "cards/deck.hpp"
+#include "cards/layout.hpp"
 #include "rules/deck.hpp"
+#include "rules/strategy.hpp"
 #include "screen/board.hpp"
-#include "screen/layout.hpp"
+#include "screen/draw_card.hpp"
 
 namespace telva {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "game/context.hpp"
+#include "cards/context.hpp"
 
 namespace telva {
 

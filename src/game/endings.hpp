@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/context.hpp"
+#include "cards/context.hpp"
 
 namespace telva {
 

@@ -17,9 +17,9 @@ namespace {
 
 // Start-up and the endless round of games; leaves only by an exception.
 [[noreturn]] void playRun(Context& ctx, const Options& options) {
-  ctx.state.fastStart = options.fastStart ? kTrue : kFalse;
+  ctx.state.settings.fastStart = options.fastStart;
   // main settles auto by the terminal; a run without one (tests) draws no marks unless asked.
-  ctx.state.marks = options.marks == MarksMode::On;
+  ctx.state.settings.marks = options.marks == MarksMode::On;
   ctx.con.setPace(options.pace);
   if (options.seed) {
     ctx.con.seedRandom(*options.seed);

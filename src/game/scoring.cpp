@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "cards/layout.hpp"
 #include "rules/card.hpp"
 #include "screen/board.hpp"
-#include "screen/layout.hpp"
 #include "screen/prompt_line.hpp"
 
 namespace telva {
@@ -18,6 +18,59 @@ constexpr PromptPiece kPlayAgain[] = {
     {"Play again?  (", color::kYellow}, {"Y", color::kYellow, "y"}, {", ", color::kYellow},
     {"n", color::kYellow, "n"},         {")  ", color::kYellow},
 };
+
+// Names the winner on the result row and adds the points left in the loser's hand to the
+// winner's total. The player's win turns the cheat display full on, to show what the computer held.
+void scoreHand(Context& ctx) {
+  GameState& s = ctx.state;
+  Console& con = ctx.con;
+  const Table& t = s.table;
+  Tally& tally = s.tally;
+  if (t.computer.count <= 0) {
+    con.putText("Computer wins!   Computer's score is");
+    tally.handScore = handPoints(t.player.cards, t.player.count);
+    tally.computerTotal += tally.handScore;
+    tally.computerWins += 1;
+  } else {
+    if (s.settings.cheat != Cheat::Full) {
+      s.settings.cheat = Cheat::Full;
+      drawPlayArea(ctx);  // reveals the computer's cards
+    }
+    con.putText("You win!   Your score is");
+    tally.handScore = handPoints(t.computer.cards, t.computer.count);
+    tally.playerTotal += tally.handScore;
+    tally.playerWins += 1;
+  }
+  con.setColor(color::kYellow, color::kBlack);
+  con.putNumber(tally.handScore);
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.putText(tally.handScore == 1 ? "point." : "points.");
+}
+
+void showRunTotals(Context& ctx) {
+  const Tally& tally = ctx.state.tally;
+  Console& con = ctx.con;
+  con.setCursor(kWinsRow, 1);
+  con.putText("You have won");
+  con.putNumber(tally.playerWins);
+  con.putText(tally.playerWins == 1 ? "game.   " : "games.   ");
+  con.putText("The computer has won");
+  con.putNumber(tally.computerWins);
+  con.putLine(tally.computerWins == 1 ? "game.  " : "games.");
+  con.setCursor(kTotalsRow, 1);
+  con.putText("Your total score is");
+  con.setColor(color::kLightCyan, color::kBlack);
+  con.putNumber(tally.playerTotal);
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.setCursor(con.cursorRow(), con.cursorColumn() - 1);  // the full stop covers the blank
+  con.putText(".   Computer's total score is");
+  con.setColor(color::kLightCyan, color::kBlack);
+  con.putNumber(tally.computerTotal);
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.setCursor(con.cursorRow(), con.cursorColumn() - 1);
+  con.putLine(".");
+}
+
 }  // namespace
 
 std::optional<std::string> playAgainClickAt(int column) {
@@ -25,7 +78,6 @@ std::optional<std::string> playAgainClickAt(int column) {
 }
 
 void endOfHand(Context& ctx) {
-  GameState& s = ctx.state;
   Console& con = ctx.con;
   con.setCursor(kResultRow, 1);
   con.putText(std::string(80, ' '));
@@ -33,51 +85,9 @@ void endOfHand(Context& ctx) {
   con.putText(std::string(65, ' '));
   con.setCursor(kResultRow, 1);
   con.tone(880, 1);
-
-  const Table& t = s.table;
-  if (t.computer.count <= 0) {
-    con.putText("Computer wins!   Computer's score is");
-    s.handScore = handPoints(t.player.cards, t.player.count);
-    s.computerTotal += s.handScore;
-    s.computerWins += 1;
-  } else {
-    if (s.cheatMode < kSuperCheat) {
-      s.cheatMode = kSuperCheat;
-      drawPlayArea(ctx);  // reveals the computer's cards
-    }
-    con.putText("You win!   Your score is");
-    s.handScore = handPoints(t.computer.cards, t.computer.count);
-    s.playerTotal += s.handScore;
-    s.playerWins += 1;
-  }
-  con.setColor(color::kYellow, color::kBlack);
-  con.putNumber(s.handScore);
-  con.setColor(color::kLightGrey, color::kBlack);
-  con.putText(s.handScore == 1 ? "point." : "points.");
-
-  con.setCursor(kWinsRow, 1);
-  con.putText("You have won");
-  con.putNumber(s.playerWins);
-  con.putText(s.playerWins == 1 ? "game.   " : "games.   ");
-  con.putText("The computer has won");
-  con.putNumber(s.computerWins);
-  con.putLine(s.computerWins == 1 ? "game.  " : "games.");
-
-  con.setCursor(kTotalsRow, 1);
-  con.putText("Your total score is");
-  con.setColor(color::kLightCyan, color::kBlack);
-  con.putNumber(s.playerTotal);
-  con.setColor(color::kLightGrey, color::kBlack);
-  con.setCursor(con.cursorRow(),
-                con.cursorColumn() - 1);  // the full stop covers the number's blank
-  con.putText(".   Computer's total score is");
-  con.setColor(color::kLightCyan, color::kBlack);
-  con.putNumber(s.computerTotal);
-  con.setColor(color::kLightGrey, color::kBlack);
-  con.setCursor(con.cursorRow(), con.cursorColumn() - 1);
-  con.putLine(".");
-
-  if (s.soundMode != 0) con.tone(220, 1);
+  scoreHand(ctx);
+  showRunTotals(ctx);
+  if (ctx.state.settings.sound) con.tone(220, 1);
   con.setCursor(kRefusalRow, 1);
   writePieces(con, kPlayAgain);
   con.setColor(color::kLightGrey, color::kBlack);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/context.hpp"
+#include "cards/context.hpp"
 
 namespace telva {
 

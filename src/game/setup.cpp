@@ -1,9 +1,9 @@
 #include "game/setup.hpp"
 
 #include "cards/deck.hpp"
+#include "cards/layout.hpp"
 #include "rules/deck.hpp"
 #include "screen/board.hpp"
-#include "screen/layout.hpp"
 
 namespace telva {
 
@@ -12,14 +12,13 @@ void setUpGame(Context& ctx) {
   buildDeck(s.table.deck);
   shuffleDeck(ctx, s.table.deck, kDeckSize);
   startHand(s.table);
-  s.cheatMode = kCheatOff;
-  s.soundMode = kFalse;
-  s.gameNumber += 1;
-  s.handTopRow = kHandTopRow;
-  s.handLeftColumn = kHandLeftColumn;
-  s.handRightColumn = kHandRightColumn;
+  s.settings.cheat = Cheat::Off;
+  s.settings.sound = false;
+  s.tally.gameNumber += 1;
+  s.view.topRow = kHandTopRow;
+  s.view.leftColumn = kHandLeftColumn;
   redrawBoard(ctx);
-  if (s.fastStart != kTrue) {
+  if (!s.settings.fastStart) {
     showKeyLegend(ctx);
     drawPlayArea(ctx);
   }

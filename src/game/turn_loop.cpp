@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "cards/deck.hpp"
+#include "cards/layout.hpp"
 #include "computer/computer_turn.hpp"
 #include "game/endings.hpp"
 #include "game/scoring.hpp"
@@ -12,7 +12,6 @@
 #include "play/player_turn.hpp"
 #include "rules/deck.hpp"
 #include "screen/board.hpp"
-#include "screen/layout.hpp"
 
 namespace telva {
 
@@ -79,6 +78,7 @@ void turnLoop(Context& ctx) {
   const Table& t = ctx.state.table;
   for (;;) {
     const TurnOutcome outcome = playerTurn(ctx);
+    if (outcome == TurnOutcome::Quit) closeProgram(ctx);
     if (outcome != TurnOutcome::Passed) {
       if (t.player.count > 0 && outcome == TurnOutcome::PlayedMovesAgain) continue;
       if (handIsOver(t)) break;

@@ -4,11 +4,12 @@
 #include <cctype>
 #include <string>
 
-#include "cards/deck.hpp"
+#include "cards/layout.hpp"
 #include "rules/judge.hpp"
+#include "rules/strategy.hpp"
 #include "screen/board.hpp"
+#include "screen/draw_card.hpp"
 #include "screen/hand_layout.hpp"
-#include "screen/layout.hpp"
 #include "screen/prompt_line.hpp"
 
 namespace telva {
@@ -127,7 +128,6 @@ void penaltyCards(Context& ctx, Side drawer, int n) {
     if (computerDraws) {
       drawPlayArea(ctx);
     } else {
-      con.setCursor(ctx.state.handTopRow, ctx.state.handLeftColumn);
       layOutHand(ctx);
     }
   }

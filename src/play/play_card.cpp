@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "cards/layout.hpp"
 #include "play/card_effects.hpp"
 #include "rules/deck.hpp"
 #include "screen/board.hpp"
-#include "screen/layout.hpp"
 
 namespace telva {
 
@@ -70,7 +70,7 @@ void showRefusedBoard(Context& ctx) {
 
 bool playAcceptedCard(Context& ctx) {
   Table& t = ctx.state.table;
-  playFromHand(t, Side::Player, ctx.state.cursorIndex);
+  playFromHand(t, Side::Player, ctx.state.view.cursor);
   t.drawn = TurnDraw::None;
   redrawBoard(ctx);
   return applyCardEffect(ctx, Side::Player);

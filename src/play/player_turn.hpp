@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/context.hpp"
+#include "cards/context.hpp"
 
 namespace telva {
 
@@ -11,10 +11,10 @@ enum class TurnOutcome {
   Played,
   PlayedMovesAgain,  // the card gives the player another move
   Passed,
+  Quit,  // Esc: the player leaves the game
 };
 
-// The player's turn: prompt, keys, until a card is accepted or the player passes. Esc ends the
-// run through closeProgram.
+// The player's turn: prompt, keys, until a card is accepted, the player passes or quits.
 TurnOutcome playerTurn(Context& ctx);
 void showTurnPrompt(Context& ctx);
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "cards/layout.hpp"
 #include "rules/card.hpp"
 #include "screen/card_face.hpp"
 #include "screen/hand_layout.hpp"
-#include "screen/layout.hpp"
 
 namespace telva {
 
@@ -92,7 +92,7 @@ void oneCardAlert(Context& ctx, int alertColor) {
   Console& con = ctx.con;
   con.setCursor(kComputerRow, kAlertColumn);
   con.setColor(alertColor, color::kBlack);
-  if (ctx.state.soundMode != 0) con.tone(kAlertToneHz, 1);
+  if (ctx.state.settings.sound) con.tone(kAlertToneHz, 1);
   con.putText(kAlertText);
 }
 
@@ -102,8 +102,7 @@ void eraseAlert(Console& con) {
 }
 
 void drawCardInPlay(Context& ctx) {
-  ctx.con.setCursor(kCardInPlayRow, kCardInPlayColumn);
-  drawCardFace(ctx, ctx.state.table.cardInPlay);
+  drawCardFace(ctx, ctx.state.table.cardInPlay, kCardInPlayRow, kCardInPlayColumn);
   ctx.state.board.cells.card(kCardInPlayRow, kCardInPlayColumn, CardCells::kCardInPlay);
 }
 
@@ -139,15 +138,16 @@ void drawPlayArea(Context& ctx) {
   const int count = std::clamp<int>(hand.count, 0, kHandCapacity);
   for (int i = 1; i <= count; ++i) {
     const CardCode card = hand.cards[i];
-    if (state.cheatMode == kCheatOff) {
+    if (state.settings.cheat == Cheat::Off) {
       putClipped(con, std::string{glyph::kBlock, ' '});
       continue;
     }
     con.setColor(cheatColor(card), color::kBlack);
-    if (state.cheatMode == kCheatOn) {
-      putClipped(con, (state.marks ? cheatLetter(card) : std::string{glyph::kBlock}) + " ");
-    } else if (state.cheatMode == kSuperCheat) {
-      putClipped(con, (state.marks ? markedValue(card) : faceText(card)) + " ");
+    if (state.settings.cheat == Cheat::ByColour) {
+      putClipped(con,
+                 (state.settings.marks ? cheatLetter(card) : std::string{glyph::kBlock}) + " ");
+    } else {
+      putClipped(con, (state.settings.marks ? markedValue(card) : faceText(card)) + " ");
     }
   }
   con.setColor(color::kLightGrey, color::kBlack);
@@ -164,7 +164,6 @@ void redrawBoard(Context& ctx) {
   con.clearScreen();
   state.board.cells.clear();
   drawHeader(ctx);
-  con.setCursor(state.handTopRow, state.handLeftColumn);
   layOutHand(ctx);
   // Drawn after the hand: it covers the cells that cards 21 and 28 share with it.
   drawCardInPlay(ctx);
@@ -207,7 +206,7 @@ void showKeyLegend(Context& ctx) {
   }
   con.setColor(color::kLightGrey, color::kBlack);
   // Longer in the first game, when the player is new to the keys.
-  con.pauseSeconds(ctx.state.gameNumber == 1 ? kFirstLegendSeconds : kLaterLegendSeconds);
+  con.pauseSeconds(ctx.state.tally.gameNumber == 1 ? kFirstLegendSeconds : kLaterLegendSeconds);
 }
 
 void showWildLabel(Context& ctx, Colour colour) {

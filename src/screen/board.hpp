@@ -1,7 +1,7 @@
 #pragma once
 // The board: header, hand, card in play, the computer's line and the key legend.
 
-#include "game/context.hpp"
+#include "cards/context.hpp"
 
 namespace telva {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "cards/layout.hpp"
 #include "rules/card.hpp"
-#include "screen/layout.hpp"
 
 namespace telva {
 
@@ -95,15 +95,10 @@ int cardBackground(CardCode code) {
   return kBackgrounds[static_cast<int>(colourOf(code))];
 }
 
-void drawCardFace(Context& ctx, CardCode code) {
-  Console& con = ctx.con;
-  GameState& state = ctx.state;
-  const std::string_view token = isCard(code) ? faceToken(faceOf(code)) : std::string_view{};
-  const int background = cardBackground(code);
-  const bool yellow = isYellowCard(code);
-  const int r = con.cursorRow();
-  const int c = con.cursorColumn();
+namespace {
 
+// The frame in light grey and the card's ground: brown with yellow blocks for a yellow card.
+void drawFrameAndGround(Console& con, int r, int c, int background, bool yellow) {
   con.setColor(color::kLightGrey, background);
   con.setCursor(r, c);
   con.putText(kTopBorder);
@@ -124,83 +119,27 @@ void drawCardFace(Context& ctx, CardCode code) {
   }
   con.setCursor(r + 4, c);
   con.putText(kBottomBorder);
+}
 
-  writeFaceText(con, code, token, r, c, background);
-  if (state.marks) writeColourMark(con, code, r, c, background);
+}  // namespace
+
+void drawCardFace(Context& ctx, CardCode code, int row, int column) {
+  Console& con = ctx.con;
+  HandView& view = ctx.state.view;
+  const std::string_view token = isCard(code) ? faceToken(faceOf(code)) : std::string_view{};
+  const int background = cardBackground(code);
+  drawFrameAndGround(con, row, column, background, isYellowCard(code));
+  writeFaceText(con, code, token, row, column, background);
+  if (ctx.state.settings.marks) writeColourMark(con, code, row, column, background);
 
   // The hand's first card carries the card cursor after every layout.
-  if (r == state.handTopRow && c == state.handLeftColumn) {
+  if (row == view.topRow && column == view.leftColumn) {
     con.setColor(color::kWhite, background);
-    drawCardFrame(con, r, c);
+    drawCardFrame(con, row, column);
+    view.highlighted = 1;
   }
   con.setColor(color::kLightGrey, color::kBlack);
-  con.setCursor(r, c);
-}
-
-void drawCursor(Context& ctx, const std::string& arrowKey) {
-  Console& con = ctx.con;
-  GameState& state = ctx.state;
-  int r = con.cursorRow();
-  int c = con.cursorColumn();
-
-  con.setColor(color::kLightGrey, cardBackground(state.table.player.cards[state.cursorIndex]));
-  drawCardFrame(con, r, c);
-
-  if (arrowKey == key::kRight) {
-    ++state.cursorIndex;
-    if (state.cursorIndex > state.table.player.count) {
-      state.cursorIndex = 1;
-      r = state.handTopRow;
-      c = state.handLeftColumn;
-    } else {
-      c += kCardColumnStride;
-      if (c > state.handRightColumn) {
-        r += kCardRowStride;
-        c = state.handLeftColumn;
-      }
-    }
-  } else if (arrowKey == key::kLeft) {
-    --state.cursorIndex;
-    if (state.cursorIndex == 0) {
-      state.cursorIndex = static_cast<std::int16_t>(state.table.player.count);
-      r = state.lastCardRow;
-      c = state.lastCardColumn;
-    } else {
-      c -= kCardColumnStride;
-      if (c < state.handLeftColumn) {
-        r -= kCardRowStride;
-        c = state.handRightColumn;
-      }
-    }
-  } else if (arrowKey == key::kUp) {
-    if (state.cursorIndex > kCardsPerRow && r > state.handTopRow) {
-      state.cursorIndex -= kCardsPerRow;
-      r -= kCardRowStride;
-    }
-  } else if (arrowKey == key::kDown) {
-    // Slots 22..28 are the last row a hand can have.
-    if (state.cursorIndex < 22 && state.cursorIndex <= state.table.player.count - kCardsPerRow) {
-      state.cursorIndex += kCardsPerRow;
-      r += kCardRowStride;
-    }
-  }
-
-  con.setColor(color::kWhite, cardBackground(state.table.player.cards[state.cursorIndex]));
-  drawCardFrame(con, r, c);
-  con.setColor(color::kLightGrey, color::kBlack);
-}
-
-void drawCursorTo(Context& ctx, int slot) {
-  Console& con = ctx.con;
-  GameState& state = ctx.state;
-  con.setColor(color::kLightGrey, cardBackground(state.table.player.cards[state.cursorIndex]));
-  drawCardFrame(con, con.cursorRow(), con.cursorColumn());
-  state.cursorIndex = static_cast<std::int16_t>(slot);
-  const int r = state.handTopRow + kCardRowStride * ((slot - 1) / kCardsPerRow);
-  const int c = state.handLeftColumn + kCardColumnStride * ((slot - 1) % kCardsPerRow);
-  con.setColor(color::kWhite, cardBackground(state.table.player.cards[slot]));
-  drawCardFrame(con, r, c);
-  con.setColor(color::kLightGrey, color::kBlack);
+  con.setCursor(row, column);
 }
 
 }  // namespace telva

@@ -1,19 +1,15 @@
 #pragma once
-// One card drawn at the text cursor, and the card cursor moved over the player's hand.
+// One card drawn: its frame, ground and face, and its background colour.
 
 #include <string>
 
-#include "game/context.hpp"
+#include "cards/context.hpp"
 
 namespace telva {
 
-// Draws the card with its top-left corner at the text cursor; leaves the cursor there, 7 on 0.
-void drawCardFace(Context& ctx, CardCode code);
-// Moves the card cursor one step for an arrow key string (NUL and scan code 72, 75, 77 or 80).
-void drawCursor(Context& ctx, const std::string& arrowKey);
-// Moves the card cursor to the card in `slot` (1..count) of the hand, drawing it as the arrow
-// keys do: the frame of the card it leaves grey again, the new one white.
-void drawCursorTo(Context& ctx, int slot);
+// Draws the card with its top-left corner at (row, column); leaves the text cursor there, 7 on 0.
+// At the hand's origin the card carries the card cursor.
+void drawCardFace(Context& ctx, CardCode code, int row, int column);
 // The frame of a card alone, in the current colour, with its top-left corner at (row, column);
 // the interior is left as it is and the text cursor ends at the corner.
 void drawCardFrame(Console& con, int row, int column);

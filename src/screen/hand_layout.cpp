@@ -2,32 +2,49 @@
 
 #include <algorithm>
 
+#include "cards/layout.hpp"
 #include "screen/card_face.hpp"
-#include "screen/layout.hpp"
 
 namespace telva {
 
-void layOutHand(Context& ctx) {
-  Console& con = ctx.con;
-  GameState& state = ctx.state;
-  int row = con.cursorRow();
+int slotRow(const HandView& view, int slot) {
+  return view.topRow + kCardRowStride * ((slot - 1) / kCardsPerRow);
+}
+
+int slotColumn(const HandView& view, int slot) {
+  return view.leftColumn + kCardColumnStride * ((slot - 1) % kCardsPerRow);
+}
+
+std::optional<int> slotAt(const HandView& view, int count, int row, int column) {
+  for (int slot = 1; slot <= count && slot <= kHandCapacity; ++slot) {
+    const int r = slotRow(view, slot);
+    const int c = slotColumn(view, slot);
+    if (row >= r && row < r + kCardHeight && column >= c && column < c + kCardWidth) return slot;
+  }
+  return std::nullopt;
+}
+
+void layOutCards(Context& ctx, const HandCards& cards, int row) {
+  HandView& view = ctx.state.view;
   // One stride before the first column, so the first step lands on column 1.
   int column = kHandLeftColumn - kCardColumnStride;
   // A hand has 28 slots; never read past them whatever the count says.
-  const int count = std::min<int>(state.table.player.count, kHandCapacity);
+  const int count = std::min<int>(cards.count, kHandCapacity);
   for (int i = 1; i <= count; ++i) {
     column += kCardColumnStride;
     if (column > kHandRightColumn) {
       column = kHandLeftColumn;
       row += kCardRowStride;
     }
-    con.setCursor(row, column);
-    drawCardFace(ctx, state.table.player.cards[i]);
-    state.board.cells.card(row, column, static_cast<std::uint8_t>(i));
-    con.setColor(color::kLightGrey, color::kBlack);
+    drawCardFace(ctx, cards.cards[i], row, column);
+    ctx.state.board.cells.card(row, column, static_cast<std::uint8_t>(i));
   }
-  state.lastCardRow = static_cast<std::int16_t>(row);
-  state.lastCardColumn = static_cast<std::int16_t>(column);
+  view.lastCardRow = row;
+  view.lastCardColumn = column;
+}
+
+void layOutHand(Context& ctx) {
+  layOutCards(ctx, ctx.state.table.player, ctx.state.view.topRow);
 }
 
 }  // namespace telva

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "cards/deck.hpp"
+#include "cards/layout.hpp"
 #include "rules/deck.hpp"
 #include "screen/hand_layout.hpp"
-#include "screen/layout.hpp"
 
 namespace telva {
 
@@ -84,8 +84,7 @@ void titleScreen(Context& ctx) {
   for (int i = 1; i <= kDemoCards; ++i) t.player.cards[i] = t.deck[i];
   t.player.count = kDemoCards;
 
-  con.setCursor(1, 1);
-  layOutHand(ctx);
+  layOutCards(ctx, t.player, 1);
 
   con.setColor(color::kYellow, color::kBlack);
   putBandRow(con, kUpperBandRow, "");
@@ -97,7 +96,7 @@ void titleScreen(Context& ctx) {
   con.setColor(color::kDarkGrey, color::kBlack);
   con.setCursor(kVersionRow, kVersionColumn);
   con.putText(kVersionText);
-  con.pauseSeconds(state.fastStart != 0 ? kFastTitleSeconds : kTitleSeconds);
+  con.pauseSeconds(state.settings.fastStart ? kFastTitleSeconds : kTitleSeconds);
 }
 
 void helpScreen(Context& ctx) {

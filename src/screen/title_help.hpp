@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/context.hpp"
+#include "cards/context.hpp"
 
 namespace telva {
 

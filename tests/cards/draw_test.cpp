@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "cards/deck.hpp"
+#include "cards/layout.hpp"
 #include "console/faults.hpp"
 #include "rules/deck.hpp"
-#include "screen/layout.hpp"
+#include "screen/draw_card.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -106,11 +107,11 @@ void drawThePile(TestGame& g) {
 }
 
 TEST(DrawCard, TheNinetyFourthDrawBringsInANewDeck) {
-  for (std::int16_t sound : {kFalse, kTrue}) {
+  for (std::int16_t sound : {false, true}) {
     SCOPED_TRACE(sound ? "sound on" : "sound off");
     TestGame g;
     dealGame(g);
-    g.state.soundMode = sound;
+    g.state.settings.sound = sound;
     drawThePile(g);
     EXPECT_EQ(g.state.table.nextDeckIndex, kDeckSize + 1);
     EXPECT_TRUE(g.logOf(LogEntry::Kind::Tone).empty()) << "no renewal before the 94th draw";

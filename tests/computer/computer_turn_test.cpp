@@ -9,9 +9,10 @@
 #include <tuple>
 #include <vector>
 
+#include "cards/layout.hpp"
+#include "play/card_effects.hpp"
 #include "rules/classic.hpp"
 #include "rules/judge.hpp"
-#include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -237,16 +238,37 @@ TEST(ComputerTurn, TheCheatModesChangeNoChoice) {
   };
   for (const auto& m : moves) {
     std::vector<std::tuple<std::optional<int>, int, std::vector<std::string>>> outcomes;
-    for (std::int16_t mode : {kCheatOff, kCheatOn, kSuperCheat}) {
+    for (Cheat mode : {Cheat::Off, Cheat::ByColour, Cheat::Full}) {
       TestGame g;
       setUp(g, m.inPlay, "", m.hand, m.nextDraw);
-      g.state.cheatMode = mode;
+      g.state.settings.cheat = mode;
       const std::optional<int> slot = computerTurn(g.ctx);
       outcomes.emplace_back(slot, g.state.table.computer.count, g.timeline());
     }
     EXPECT_EQ(outcomes[1], outcomes[0]);
     EXPECT_EQ(outcomes[2], outcomes[0]);
   }
+}
+
+// Plays its second card and names blue, whatever the table.
+class SecondCardBlue final : public Strategy {
+ public:
+  std::string_view name() const override { return "second"; }
+  std::optional<int> chooseCard(const TableView&) override { return 2; }
+  Colour chooseColour(const TableView&) override { return Colour::Blue; }
+};
+
+TEST(ComputerTurn, TheComputerPlaysByTheStrategyOfItsContext) {
+  TestGame g;
+  SecondCardBlue strategy;
+  Context ctx{g.state, g.con, strategy};
+  // The classic computer would play the red 7 in slot 1.
+  setUp(g, code('R', "5"), "", {code('R', "7"), code('G', "W")});
+  EXPECT_EQ(computerTurn(ctx), 2);
+  EXPECT_TRUE(g.timeline().empty());
+  g.state.table.cardInPlay = code('G', "W");
+  applyCardEffect(ctx, Side::Computer);
+  EXPECT_EQ(g.state.table.namedColour, Colour::Blue);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "fuzz/seed_inputs.hpp"
 #include "play/player_turn.hpp"
 #include "screen/board.hpp"
+#include "screen/card_cursor.hpp"
 #include "screen/card_face.hpp"
 #include "support/game_fixture.hpp"
 
@@ -110,10 +111,10 @@ struct Prompt : TestGame {
     setComputerHand({code('G', "1"), code('G', "5")});
     state.table.cardInPlay = code('R', "7");
     state.table.nextDeckIndex = 16;
-    state.gameNumber = 1;
+    state.tally.gameNumber = 1;
     redrawBoard(ctx);
     showTurnPrompt(ctx);
-    state.cursorIndex = 1;
+    state.view.cursor = 1;
     con.setCursor(3, 1);
   }
 };
@@ -123,7 +124,7 @@ TEST(TurnPromptCheck, HoldsOnTheGamesOwnBoardAndAfterItsCursorMoves) {
   EXPECT_TRUE(atTurnPrompt(p.con.screen()));
   EXPECT_EQ(checkAtTurnPrompt(p.state, p.con.screen()), "");
   for (int i = 0; i < 8; ++i) drawCursor(p.ctx, key::kRight);  // to the second row
-  EXPECT_EQ(p.state.cursorIndex, 9);
+  EXPECT_EQ(p.state.view.cursor, 9);
   EXPECT_EQ(checkAtTurnPrompt(p.state, p.con.screen()), "");
   drawCursor(p.ctx, key::kUp);
   EXPECT_EQ(checkAtTurnPrompt(p.state, p.con.screen()), "");
@@ -136,10 +137,10 @@ TEST(TurnPromptCheck, FiresOnEveryWayTheCursorCanGoWrong) {
     const char* expected;
   };
   const Case cases[] = {
-      {"index moved, highlight not", [](Prompt& p) { p.state.cursorIndex = 2; },
+      {"index moved, highlight not", [](Prompt& p) { p.state.view.cursor = 2; },
        "card 1 is highlighted while cursorIndex is 2"},
-      {"index past the hand", [](Prompt& p) { p.state.cursorIndex = 10; }, "names no card"},
-      {"index zero", [](Prompt& p) { p.state.cursorIndex = 0; }, "names no card"},
+      {"index past the hand", [](Prompt& p) { p.state.view.cursor = 10; }, "names no card"},
+      {"index zero", [](Prompt& p) { p.state.view.cursor = 0; }, "names no card"},
       {"a second card lit",
        [](Prompt& p) {
          p.con.setCursor(9, 1);
@@ -176,7 +177,7 @@ TEST(AfterKeyCheck, FiresOnBrokenHandsDeckIndexCursorAndScrolling) {
       {"nothing broken", [](GameState&, Screen&) {}, ""},
       {"title screen, no deal yet",
        [](GameState& s, Screen&) {
-         s.gameNumber = 0;
+         s.tally.gameNumber = 0;
          s.table.nextDeckIndex = 0;
        },
        ""},

@@ -92,7 +92,7 @@ FuzzResult fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   Options options;
   options.seed = kFuzzSeed;
   result.outcome = runProgram(con, state, options);
-  result.hands = state.playerWins + state.computerWins;
+  result.hands = state.tally.playerWins + state.tally.computerWins;
   if (!result.problem.empty()) return result;
 
   const RunOutcome& out = result.outcome;

@@ -40,7 +40,8 @@ std::string checkAfterKey(const GameState& s, const Screen& screen) {
     problem = handProblem("computer", s.table.computer.cards, s.table.computer.count);
   if (!problem.empty()) return problem;
   // Before the first deal (title screen) the deck index is not set yet.
-  if (s.gameNumber != 0 && (s.table.nextDeckIndex < 1 || s.table.nextDeckIndex > kDeckSize + 1))
+  if (s.tally.gameNumber != 0 &&
+      (s.table.nextDeckIndex < 1 || s.table.nextDeckIndex > kDeckSize + 1))
     return "nextDeckIndex " + std::to_string(s.table.nextDeckIndex) + " is outside 1..109";
   const int r = screen.cursorRow();
   const int c = screen.cursorColumn();
@@ -57,23 +58,23 @@ bool atTurnPrompt(const Screen& screen) {
 }
 
 std::string checkAtTurnPrompt(const GameState& s, const Screen& screen) {
-  if (s.cursorIndex < 1 || s.cursorIndex > s.table.player.count)
-    return "at the prompt cursorIndex " + std::to_string(s.cursorIndex) + " names no card of " +
+  if (s.view.cursor < 1 || s.view.cursor > s.table.player.count)
+    return "at the prompt cursorIndex " + std::to_string(s.view.cursor) + " names no card of " +
            std::to_string(s.table.player.count);
   for (int slot = 1; slot <= s.table.player.count; ++slot) {
     const Cell& corner = screen.at(slotRow(slot), slotColumn(slot));
     const bool lit = corner.fg == kHighlight;
-    if (slot == s.cursorIndex && (!lit || corner.ch != kCornerGlyph))
+    if (slot == s.view.cursor && (!lit || corner.ch != kCornerGlyph))
       return "cursorIndex is " + std::to_string(slot) + " but that card's frame is not highlighted";
-    if (slot != s.cursorIndex && lit)
+    if (slot != s.view.cursor && lit)
       return "card " + std::to_string(slot) + " is highlighted while cursorIndex is " +
-             std::to_string(s.cursorIndex);
+             std::to_string(s.view.cursor);
   }
-  const int r = slotRow(s.cursorIndex);
-  const int c = slotColumn(s.cursorIndex);
+  const int r = slotRow(s.view.cursor);
+  const int c = slotColumn(s.view.cursor);
   if (screen.cursorRow() != r || screen.cursorColumn() != c)
     return "the text cursor is at " + at(screen.cursorRow(), screen.cursorColumn()) +
-           ", not on the corner " + at(r, c) + " of card " + std::to_string(s.cursorIndex);
+           ", not on the corner " + at(r, c) + " of card " + std::to_string(s.view.cursor);
   return {};
 }
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "cards/state.hpp"
 #include "console/screen.hpp"
-#include "game/state.hpp"
 
 namespace telva::fuzz {
 

@@ -22,11 +22,11 @@ TEST(EndOfHand, PlayerWinScoresTheComputersCardsAndRevealsThem) {
   g.setComputerHand({code('G', "7"), code('B', "W")});
   endOfHand(g.ctx);
 
-  EXPECT_EQ(g.state.handScore, 57);
-  EXPECT_EQ(g.state.playerTotal, 57);
-  EXPECT_EQ(g.state.playerWins, 1);
-  EXPECT_EQ(g.state.computerWins, 0);
-  EXPECT_EQ(g.state.cheatMode, kSuperCheat) << "the computer's cards are shown";
+  EXPECT_EQ(g.state.tally.handScore, 57);
+  EXPECT_EQ(g.state.tally.playerTotal, 57);
+  EXPECT_EQ(g.state.tally.playerWins, 1);
+  EXPECT_EQ(g.state.tally.computerWins, 0);
+  EXPECT_EQ(g.state.settings.cheat, Cheat::Full) << "the computer's cards are shown";
   EXPECT_EQ(g.text(25, 1, 22), "Computer has  7 W = 2 ");
   EXPECT_EQ(g.cell(25, 15).fg, 2) << "the green 7 in green";
   EXPECT_EQ(g.cell(25, 17).fg, 5) << "the wild card in magenta";
@@ -50,7 +50,7 @@ TEST(EndOfHand, PlayerWinScoresTheComputersCardsAndRevealsThem) {
 TEST(EndOfHand, ToneAtEveryEndAndTheLowToneOnlyWithSound) {
   for (int sound : {0, -1}) {
     TestGame g;
-    g.state.soundMode = static_cast<std::int16_t>(sound);
+    g.state.settings.sound = static_cast<std::int16_t>(sound);
     g.setPlayerHand({code('R', "5")});
     g.setComputerHand({});
     endOfHand(g.ctx);
@@ -60,7 +60,7 @@ TEST(EndOfHand, ToneAtEveryEndAndTheLowToneOnlyWithSound) {
     if (sound) {
       EXPECT_EQ(tones[1].freqHz, 220);
     }
-    EXPECT_EQ(g.state.cheatMode, 0) << "the computer's win reveals nothing";
+    EXPECT_EQ(g.state.settings.cheat, Cheat::Off) << "the computer's win reveals nothing";
     EXPECT_EQ(g.text(25, 1, 14), std::string(14, ' ')) << "the computer's line is not drawn";
   }
 }
@@ -97,32 +97,32 @@ TEST(EndOfHand, TotalsAddUpOverGames) {
   g.setPlayerHand({});
   g.setComputerHand({code('B', "5"), code('Y', "7")});  // 12
   endOfHand(g.ctx);
-  EXPECT_EQ(g.state.playerTotal, 12);
-  EXPECT_EQ(g.state.computerTotal, 63);
+  EXPECT_EQ(g.state.tally.playerTotal, 12);
+  EXPECT_EQ(g.state.tally.computerTotal, 63);
   EXPECT_EQ(g.row(19), padded("You have won 1 game.   The computer has won 2 games."));
   EXPECT_EQ(g.row(20), padded("Your total score is 12.   Computer's total score is 63."));
 }
 
 TEST(EndOfHand, TotalsDoNotOverflowSixteenBits) {
   TestGame g;
-  g.state.computerTotal = 32760;
-  g.state.computerWins = 40000;
+  g.state.tally.computerTotal = 32760;
+  g.state.tally.computerWins = 40000;
   g.setPlayerHand({code('B', "W"), code('G', "WD4")});
   g.setComputerHand({});
   endOfHand(g.ctx);
-  EXPECT_EQ(g.state.computerTotal, 32860);
-  EXPECT_EQ(g.state.computerWins, 40001);
+  EXPECT_EQ(g.state.tally.computerTotal, 32860);
+  EXPECT_EQ(g.state.tally.computerWins, 40001);
   EXPECT_NE(g.row(20).find("Computer's total score is 32860."), std::string::npos);
 }
 
 TEST(EndOfHand, AlreadyInSupercheatStaysThere) {
   TestGame g;
-  g.state.cheatMode = kSuperCheat;
+  g.state.settings.cheat = Cheat::Full;
   g.setPlayerHand({});
   g.setComputerHand({code('G', "7")});
   endOfHand(g.ctx);
-  EXPECT_EQ(g.state.cheatMode, kSuperCheat);
-  EXPECT_EQ(g.state.handScore, 7);
+  EXPECT_EQ(g.state.settings.cheat, Cheat::Full);
+  EXPECT_EQ(g.state.tally.handScore, 7);
 }
 
 }  // namespace

@@ -11,24 +11,24 @@ using testing::TestGame;
 
 TEST(SetUpGame, ResetsThePerGameStateAndCarriesTheRunsTotals) {
   TestGame g;
-  g.state.cheatMode = kSuperCheat;
-  g.state.soundMode = kTrue;
+  g.state.settings.cheat = Cheat::Full;
+  g.state.settings.sound = true;
   g.state.table.drawn = TurnDraw::Took;
-  g.state.playerTotal = 120;
-  g.state.computerWins = 3;
+  g.state.tally.playerTotal = 120;
+  g.state.tally.computerWins = 3;
   g.state.table.namedColour = Colour::Green;
-  g.state.gameNumber = 1;
+  g.state.tally.gameNumber = 1;
   setUpGame(g.ctx);
-  EXPECT_EQ(g.state.cheatMode, kCheatOff);
-  EXPECT_EQ(g.state.soundMode, kFalse);
+  EXPECT_EQ(g.state.settings.cheat, Cheat::Off);
+  EXPECT_EQ(g.state.settings.sound, false);
   EXPECT_EQ(g.state.table.drawn, TurnDraw::None);
   EXPECT_EQ(g.state.table.toMove, Side::Player);
   EXPECT_EQ(g.state.table.nextDeckIndex, 16);
   EXPECT_EQ(g.state.table.player.count, 7);
   EXPECT_EQ(g.state.table.computer.count, 7);
-  EXPECT_EQ(g.state.gameNumber, 2);
-  EXPECT_EQ(g.state.playerTotal, 120);
-  EXPECT_EQ(g.state.computerWins, 3);
+  EXPECT_EQ(g.state.tally.gameNumber, 2);
+  EXPECT_EQ(g.state.tally.playerTotal, 120);
+  EXPECT_EQ(g.state.tally.computerWins, 3);
   EXPECT_EQ(g.state.table.namedColour, Colour::Green);
   EXPECT_EQ(g.timeline(), std::vector<std::string>{"P1"}) << "the later games' legend";
   const Screen legend = g.logOf(LogEntry::Kind::Pause).at(0).frame;
@@ -39,13 +39,13 @@ TEST(SetUpGame, ResetsThePerGameStateAndCarriesTheRunsTotals) {
 
 TEST(SetUpGame, TheGameCountDoesNotWrapInALongRun) {
   TestGame g;
-  g.state.gameNumber = 32767;
+  g.state.tally.gameNumber = 32767;
   setUpGame(g.ctx);
-  EXPECT_EQ(g.state.gameNumber, 32768);
-  g.state.gameNumber = 65536;  // a 16-bit count would be back at 1 after this game
+  EXPECT_EQ(g.state.tally.gameNumber, 32768);
+  g.state.tally.gameNumber = 65536;  // a 16-bit count would be back at 1 after this game
   g.backend.clearLog();
   setUpGame(g.ctx);
-  EXPECT_EQ(g.state.gameNumber, 65537);
+  EXPECT_EQ(g.state.tally.gameNumber, 65537);
   EXPECT_EQ(g.timeline(), std::vector<std::string>{"P1"}) << "not the first game's long legend";
 }
 

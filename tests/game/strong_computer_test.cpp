@@ -110,7 +110,7 @@ TEST(StrongComputerOnScreen, WholeHandsAgainstItEndInThePlayAgainQuestion) {
   EXPECT_EQ(out.kind, RunOutcome::Kind::Closed);
   EXPECT_EQ(bot.handsFinished(), 12);
   EXPECT_EQ(questions, 12);
-  EXPECT_EQ(state.playerWins + state.computerWins, 12);
+  EXPECT_EQ(state.tally.playerWins + state.tally.computerWins, 12);
 }
 
 // With the same seed a run against the strong computer replays move for move.
@@ -128,7 +128,8 @@ TEST(StrongComputerOnScreen, TheSameSeedPlaysTheSameRun) {
       return key;
     });
     runProgram(con, state, strongRun(12));
-    run.push_back(std::to_string(state.playerTotal) + "/" + std::to_string(state.computerTotal));
+    run.push_back(std::to_string(state.tally.playerTotal) + "/" +
+                  std::to_string(state.tally.computerTotal));
   }
   EXPECT_EQ(keys[0], keys[1]);
 }

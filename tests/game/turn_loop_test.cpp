@@ -120,7 +120,7 @@ TEST(ComputerMove, ALastDrawTwoStillMakesThePlayerDrawBeforeTheHandEnds) {
   EXPECT_EQ(g.state.table.computer.count, 0);
   EXPECT_EQ(g.state.table.player.count, 3) << "the penalty cards are drawn";
   endOfHand(g.ctx);
-  EXPECT_EQ(g.state.handScore, 1 + 6 + 6) << "and scored";
+  EXPECT_EQ(g.state.tally.handScore, 1 + 6 + 6) << "and scored";
 }
 
 struct AnswerCase {
@@ -141,7 +141,7 @@ TEST_P(PlayAgainAnswer, YesOrNoAfterIgnoredKeys) {
   g.setPlayerHand({code('R', "4")});
   g.setComputerHand({code('G', "1"), code('B', "WD4")});
   g.state.table.cardInPlay = code('R', "5");
-  g.state.cursorIndex = 1;
+  g.state.view.cursor = 1;
   g.backend.press({key::kEnterKey, key::kUp, "7", "q", key::kEnd, GetParam().key});
   if (GetParam().ends) {
     try {
@@ -154,7 +154,7 @@ TEST_P(PlayAgainAnswer, YesOrNoAfterIgnoredKeys) {
   } else {
     turnLoop(g.ctx);  // returns: the caller sets up the next game
   }
-  EXPECT_EQ(g.state.playerWins, 1);
+  EXPECT_EQ(g.state.tally.playerWins, 1);
   EXPECT_EQ(g.backend.keysLeft(), 0u) << "every ignored key was read";
 }
 
@@ -167,6 +167,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, PlayAgainAnswer,
                            return std::string(info.param.name) +
                                   (info.param.ends ? "_ends" : "_again");
                          });
+
+TEST(TurnLoop, EscAtTheTurnPromptEndsTheRunWithStatusZero) {
+  TestGame g;
+  g.setPlayerHand({code('B', "1"), code('B', "2")});
+  g.setComputerHand({code('G', "1")});
+  g.state.table.cardInPlay = code('R', "5");
+  g.backend.press({key::kRight, key::kEscKey, key::kEnd});
+  try {
+    turnLoop(g.ctx);
+    FAIL() << "the run went on after Esc";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+    EXPECT_TRUE(end.errorLine.empty());
+  }
+  EXPECT_EQ(g.backend.keysLeft(), 1u) << "nothing after Esc is read";
+  EXPECT_EQ(g.row(1), std::string(80, ' ')) << "the screen is cleared";
+}
 
 TEST(TurnLoop, AKeyTypedDuringTheComputersLastMoveAnswersTheQuestion) {
   TestGame g;
@@ -182,7 +199,7 @@ TEST(TurnLoop, AKeyTypedDuringTheComputersLastMoveAnswersTheQuestion) {
     if (k == key::kEnd && ++ends == 2) g.backend.typeAhead("n");  // typed as the pass begins
   });
   EXPECT_THROW(turnLoop(g.ctx), ProgramEnd);
-  EXPECT_EQ(g.state.computerWins, 1);
+  EXPECT_EQ(g.state.tally.computerWins, 1);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ TEST(WholeRun, NormalStartShowsTitleFiveSecondsAndTheLegendFiveThenOne) {
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(run.pausesShowing("Version 1.6"), std::vector<double>{5});
   EXPECT_EQ(run.pausesShowing("OUND mode is OFF."), (std::vector<double>{5, 1, 1}));
-  EXPECT_EQ(run.state.gameNumber, 3);
-  EXPECT_EQ(run.state.playerWins + run.state.computerWins, 3);
+  EXPECT_EQ(run.state.tally.gameNumber, 3);
+  EXPECT_EQ(run.state.tally.playerWins + run.state.tally.computerWins, 3);
 }
 
 TEST(WholeRun, FastStartShortensTheTitleAndNeverShowsTheLegend) {
@@ -59,7 +59,7 @@ TEST(WholeRun, FastStartShortensTheTitleAndNeverShowsTheLegend) {
   run.play(seeded(3, true), 2);
   EXPECT_EQ(run.pausesShowing("Version 1.6"), std::vector<double>{3});
   EXPECT_TRUE(run.pausesShowing("OUND mode is OFF.").empty());
-  EXPECT_EQ(run.state.gameNumber, 2);
+  EXPECT_EQ(run.state.tally.gameNumber, 2);
 }
 
 TEST(WholeRun, TheSameSeedDealsTheSameGames) {
@@ -101,14 +101,15 @@ TEST(WholeRun, ManyHandsKeepTheBoardAndTheScoresConsistent) {
   Bot bot(run.backend, run.state, 40, 0.05, 9);
   std::int64_t scored = 0;
   run.backend.whenIdle([&]() -> std::optional<std::string> {
-    if (run.backend.shown().rowText(22).rfind("Play again?", 0) == 0) scored += run.state.handScore;
+    if (run.backend.shown().rowText(22).rfind("Play again?", 0) == 0)
+      scored += run.state.tally.handScore;
     return bot.nextKey();
   });
   const RunOutcome out = runProgram(run.con, run.state, seeded(5));
   EXPECT_EQ(out.kind, RunOutcome::Kind::Closed);
   EXPECT_EQ(bot.handsFinished(), 40);
-  EXPECT_EQ(run.state.playerWins + run.state.computerWins, 40);
-  EXPECT_EQ(run.state.playerTotal + run.state.computerTotal, scored);
+  EXPECT_EQ(run.state.tally.playerWins + run.state.tally.computerWins, 40);
+  EXPECT_EQ(run.state.tally.playerTotal + run.state.tally.computerTotal, scored);
   EXPECT_EQ(run.con.screen().scrollCount(), 0) << "play never scrolls the board";
 }
 
@@ -123,7 +124,7 @@ std::string asClick(const GameState& s, const Screen& shown, const std::string& 
     return key::click({20, 16 + 2 * static_cast<int>(std::string("bgry").find(k))});
   if (k == key::kEnd) return key::click({21, 72});
   if (k == key::kRight) return cardCell(Bot::firstPlayableSlot(s));
-  if (k == key::kEnterKey) return cardCell(s.cursorIndex);
+  if (k == key::kEnterKey) return cardCell(s.view.cursor);
   return k;
 }
 
@@ -157,9 +158,9 @@ TEST(WholeRun, AWholeRunPlayedByClicksIsTheRunPlayedByKeys) {
     ASSERT_EQ(a[i]->freqHz, b[i]->freqHz) << i;
     ASSERT_TRUE(a[i]->frame == b[i]->frame) << "the screen at entry " << i;
   }
-  EXPECT_EQ(clicks.state.playerTotal, keys.state.playerTotal);
-  EXPECT_EQ(clicks.state.computerTotal, keys.state.computerTotal);
-  EXPECT_EQ(clicks.state.playerWins, keys.state.playerWins);
+  EXPECT_EQ(clicks.state.tally.playerTotal, keys.state.tally.playerTotal);
+  EXPECT_EQ(clicks.state.tally.computerTotal, keys.state.tally.computerTotal);
+  EXPECT_EQ(clicks.state.tally.playerWins, keys.state.tally.playerWins);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ struct Board : TestGame {
     state.table.namedColour = named;
     redrawBoard(ctx);
     if (named) showWildLabel(ctx, *named);
-    state.cursorIndex = 1;
-    con.setCursor(state.handTopRow, state.handLeftColumn);
+    state.view.cursor = 1;
+    con.setCursor(state.view.topRow, state.view.leftColumn);
     backend.clearLog();
   }
   void script(const std::vector<Input>& inputs) {
@@ -62,8 +62,8 @@ struct Trace {
   std::string outcome;
   Table table;
   int cursorIndex = 0;
-  int cheatMode = 0;
-  int soundMode = 0;
+  Cheat cheatMode = Cheat::Off;
+  bool soundMode = false;
 };
 
 std::string outcomeName(TurnOutcome o) {
@@ -74,6 +74,8 @@ std::string outcomeName(TurnOutcome o) {
       return "played, moves again";
     case TurnOutcome::Passed:
       return "passed";
+    case TurnOutcome::Quit:
+      return "quit";
   }
   return "?";
 }
@@ -85,9 +87,9 @@ Trace traceOf(Board& b, const std::string& outcome) {
   t.last = b.con.screen();
   t.outcome = outcome;
   t.table = b.state.table;
-  t.cursorIndex = b.state.cursorIndex;
-  t.cheatMode = b.state.cheatMode;
-  t.soundMode = b.state.soundMode;
+  t.cursorIndex = b.state.view.cursor;
+  t.cheatMode = b.state.settings.cheat;
+  t.soundMode = b.state.settings.sound;
   return t;
 }
 
@@ -296,7 +298,7 @@ TEST(ClickOnTheBoard, TheCardInPlayCoversCards21And28UntilTheHandIsLaidOutAgain)
   Board d(blueCards(21), code('R', "9"));
   d.script({kEnd});
   d.backend.pressAt(100, key::kEscKey);
-  EXPECT_THROW(playerTurn(d.ctx), ProgramEnd);
+  EXPECT_EQ(playerTurn(d.ctx), TurnOutcome::Quit);
   EXPECT_EQ(meaning(d, {19, 70}), "card 21");
   EXPECT_EQ(meaning(d, {21, 70}), "End");
   EXPECT_EQ(meaning(d, {21, 5}), "card 22");
@@ -318,7 +320,7 @@ TEST(ClickOnTheBoard, NoCardOnTheHelpPageAndTheCardsAreBackAfterIt) {
   std::vector<std::string> seen;
   b.backend.onKeyTaken([&](const std::string&) { seen.push_back(meaning(b, onCard(2))); });
   b.script({"?", "x", key::kEscKey});
-  EXPECT_THROW(playerTurn(b.ctx), ProgramEnd);
+  EXPECT_EQ(playerTurn(b.ctx), TurnOutcome::Quit);
   EXPECT_EQ(seen, (std::vector<std::string>{"card 2", "nothing", "card 2"}))
       << "before the help page, on it, and on the board again";
 }

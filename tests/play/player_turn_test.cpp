@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "console/faults.hpp"
-#include "game/endings.hpp"
 #include "screen/board.hpp"
 #include "support/game_fixture.hpp"
 
@@ -24,8 +23,8 @@ struct Seen {
   int cursorRow;
   int cursorColumn;
   int cursorIndex;
-  int cheatMode;
-  int soundMode;
+  Cheat cheatMode;
+  bool soundMode;
 };
 
 // A board as the set-up leaves it: the hand laid out, the first card selected.
@@ -45,12 +44,12 @@ struct Turn : TestGame {
     state.table.namedColour = testing::colourNamed(wild);
     redrawBoard(ctx);
     if (isWild(inPlay) && state.table.namedColour) showWildLabel(ctx, *state.table.namedColour);
-    state.cursorIndex = 1;
-    con.setCursor(state.handTopRow, state.handLeftColumn);
+    state.view.cursor = 1;
+    con.setCursor(state.view.topRow, state.view.leftColumn);
     backend.clearLog();
     backend.onKeyTaken([this](const std::string& k) {
-      seen.push_back({k, con.screen(), con.cursorRow(), con.cursorColumn(), state.cursorIndex,
-                      state.cheatMode, state.soundMode});
+      seen.push_back({k, con.screen(), con.cursorRow(), con.cursorColumn(), state.view.cursor,
+                      state.settings.cheat, state.settings.sound});
     });
   }
   static bool isWild(CardCode c) { return c % 27 == 26 || c % 27 == 0; }
@@ -91,10 +90,10 @@ struct PromptCase {
 TEST(ShowTurnPrompt, WritesEitherFormCellByCell) {
   const std::string first = "Your turn.  < ^ v >   {S} {C} {?}   {Enter} {End}     ";
   const std::vector<PromptCase> cases = {
-      {false, kFalse, first, 12},
-      {false, kTrue, first, 12},
-      {true, kFalse, kSecondForm, 36},
-      {true, kTrue, kSecondForm, 36},
+      {false, false, first, 12},
+      {false, true, first, 12},
+      {true, false, kSecondForm, 36},
+      {true, true, kSecondForm, 36},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.text + (tc.sound ? " with sound" : ""));
@@ -102,7 +101,7 @@ TEST(ShowTurnPrompt, WritesEitherFormCellByCell) {
     g.con.setCursor(20, 1);
     g.con.putText(std::string(70, 'x'));
     g.state.table.drawn = tc.drawn ? TurnDraw::Took : TurnDraw::None;
-    g.state.soundMode = tc.sound;
+    g.state.settings.sound = tc.sound;
     showTurnPrompt(g.ctx);
     const int n = static_cast<int>(tc.text.size());
     ASSERT_EQ(n, tc.drawn ? 53 : 54);
@@ -177,24 +176,24 @@ struct ToggleStep {
   std::string key;
   std::string text;  // row 25 from column 1 during the second
   int magentaTo;     // columns 1.. this one in light magenta
-  int cheatMode;
-  int soundMode;
+  Cheat cheatMode;
+  bool soundMode;
   bool beeps;
 };
 
 TEST(PlayerTurn, CheatAndSoundTogglesConfirmOnTheBottomLineForASecond) {
   const std::string b46(46, ' ');
   const std::vector<ToggleStep> steps = {
-      {"C", "CHEAT mode ON" + b46, 0, kCheatOn, kFalse, false},
-      {"c", "SUPERCHEAT mode ON" + b46, 11, kSuperCheat, kFalse, false},
-      {"C", "CHEAT mode OFF" + b46, 0, kCheatOff, kFalse, false},
-      {"s", "SOUND prompt ON" + std::string(45, ' '), 0, kCheatOff, kTrue, true},
-      {"S", "SOUND prompt OFF" + std::string(44, ' '), 0, kCheatOff, kFalse, false},
+      {"C", "CHEAT mode ON" + b46, 0, Cheat::ByColour, false, false},
+      {"c", "SUPERCHEAT mode ON" + b46, 11, Cheat::Full, false, false},
+      {"C", "CHEAT mode OFF" + b46, 0, Cheat::Off, false, false},
+      {"s", "SOUND prompt ON" + std::string(45, ' '), 0, Cheat::Off, true, true},
+      {"S", "SOUND prompt OFF" + std::string(44, ' '), 0, Cheat::Off, false, false},
   };
   Turn t(kBlueHand, code('R', "9"));
   for (const auto& s : steps) t.backend.press(s.key);
   t.backend.press(key::kEscKey);
-  EXPECT_THROW(t.run(), ProgramEnd);
+  EXPECT_EQ(t.run(), TurnOutcome::Quit);
 
   const auto waits = t.logOf(LogEntry::Kind::Wait);
   ASSERT_EQ(t.timeline(), std::vector<std::string>(steps.size(), "W1"));
@@ -271,16 +270,10 @@ TEST(PlayerTurn, AfterHelpTheBoardIsBackAndOneEndPasses) {
   }
 }
 
-TEST(PlayerTurn, EscEndsTheRunAtOnceWithStatusZero) {
+TEST(PlayerTurn, EscQuitsAtOnce) {
   Turn t(kBlueHand, code('R', "9"));
   t.backend.press({key::kRight, key::kEscKey, key::kEnd});
-  try {
-    t.run();
-    FAIL() << "the turn went on after Esc";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 0);
-    EXPECT_TRUE(end.errorLine.empty());
-  }
+  EXPECT_EQ(t.run(), TurnOutcome::Quit);
   EXPECT_EQ(t.backend.keysLeft(), 1u) << "nothing after Esc is read";
   EXPECT_EQ(t.backend.log().size(), 2u) << "two keys read, no wait, no tone";
 }
@@ -403,7 +396,7 @@ TEST(PlayerTurn, TakingTheHighlightOffALastRowCardLeavesThePlayAreaAlone) {
     for (int i = 0; i < steps; ++i) t.backend.press(key::kRight);
     t.backend.press(key::kEnd);
     ASSERT_EQ(t.run(), TurnOutcome::Passed);
-    ASSERT_EQ(t.state.cursorIndex, c.cursorOn);
+    ASSERT_EQ(t.state.view.cursor, c.cursorOn);
     // What the computer's move leaves on the screen.
     refreshPlayArea(t.ctx);
     const Screen before = t.con.screen();

@@ -101,5 +101,25 @@ TEST(HeadlessPlay, AStrategyOfferingARefusedCardIsAFault) {
   EXPECT_THROW(playHand(table, refuser, classic), std::logic_error);
 }
 
+// What a side may know of the other: its count and the colours it drew on rather than follow.
+TEST(TableView, ShowsTheOpponentsCountAndTheColoursItDidNotFollow) {
+  Table t;
+  Dealer(5).deal(t);
+  t.cardInPlay = 50;  // green 9
+  noteDraw(t, Side::Computer);
+  const TableView player(t, Side::Player);
+  EXPECT_EQ(player.opponentCount(), t.computer.count);
+  EXPECT_TRUE(player.opponentNotFollowed().has(Colour::Green));
+  EXPECT_FALSE(player.opponentNotFollowed().has(Colour::Red));
+  EXPECT_TRUE(TableView(t, Side::Computer).opponentNotFollowed().empty());
+
+  // Once it plays a green card it evidently had one.
+  t.computer.cards[1] = 30;  // green 1
+  playFromHand(t, Side::Computer, 1);
+  EXPECT_FALSE(player.opponentNotFollowed().has(Colour::Green));
+  EXPECT_EQ(player.played().times[30], 1);
+  EXPECT_EQ(player.cardInPlay(), 30);
+}
+
 }  // namespace
 }  // namespace telva

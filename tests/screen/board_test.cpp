@@ -102,7 +102,7 @@ struct Span {
 
 struct PlayAreaCase {
   const char* name;
-  int cheat;
+  Cheat cheat;
   std::vector<CardCode> hand;
   std::string row25;
   std::vector<Span> colours;  // cells not listed are 7
@@ -114,8 +114,8 @@ class PlayArea : public ::testing::TestWithParam<PlayAreaCase> {};
 TEST_P(PlayArea, Row25) {
   const PlayAreaCase& pc = GetParam();
   TestGame g;
-  g.state.cheatMode = static_cast<std::int16_t>(pc.cheat);
-  g.state.marks = pc.marks;
+  g.state.settings.cheat = pc.cheat;
+  g.state.settings.marks = pc.marks;
   setComputerCards(g, pc.hand);
   g.con.setCursor(24, 1);
   g.con.putText("row 24 stays");
@@ -144,36 +144,36 @@ INSTANTIATE_TEST_SUITE_P(
     CheatModes, PlayArea,
     ::testing::Values(
         PlayAreaCase{"OffSevenCards",
-                     kCheatOff,
+                     Cheat::Off,
                      sevenMixed(),
                      playAreaRow("Computer has  " + blocks(7) + "= 7 "),
                      {}},
         PlayAreaCase{
             "CheatColoursByCard",
-            kCheatOn,
+            Cheat::ByColour,
             sevenMixed(),
             playAreaRow("Computer has  " + blocks(7) + "= 7 "),
             {{15, 2, 9}, {17, 2, 2}, {19, 2, 4}, {21, 2, 14}, {23, 2, 5}, {25, 2, 5}, {27, 2, 9}}},
         PlayAreaCase{"SupercheatTokens",
-                     kSuperCheat,
+                     Cheat::Full,
                      {code('B', "WD4"), code('R', "5"), code('G', "D2")},
                      playAreaRow("Computer has  WD4 5 D2 = 3 "),
                      {{15, 4, 5}, {19, 2, 4}, {21, 3, 2}}},
         PlayAreaCase{
             "SupercheatEveryColour",
-            kSuperCheat,
+            Cheat::Full,
             sevenMixed(),
             playAreaRow("Computer has  7 2 9 5 W WD4 0 = 7 "),
             {{15, 2, 9}, {17, 2, 2}, {19, 2, 4}, {21, 2, 14}, {23, 2, 5}, {25, 4, 5}, {29, 2, 9}}},
-        PlayAreaCase{"EmptyHand", kCheatOff, {}, playAreaRow("Computer has  = 0 "), {}},
+        PlayAreaCase{"EmptyHand", Cheat::Off, {}, playAreaRow("Computer has  = 0 "), {}},
         // 28 blocks and the count end at column 75, over the start of the label.
         PlayAreaCase{"OffTwentyEightCardsCoverTheLabel",
-                     kCheatOff,
+                     Cheat::Off,
                      sameCard(code('G', "4"), 28),
                      padded("Computer has  " + blocks(28) + "= 28 lay"),
                      {}},
         PlayAreaCase{"SupercheatClippedInsideAToken",
-                     kSuperCheat,
+                     Cheat::Full,
                      wideHandEndingInWD4(),
                      "Computer has  W W W W R R R R R R R R S S S S D2 D2 D2 D2 D2 D2 D2 D2 WD4 "
                      "WD4 WD",
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {65, 6, 14},
                       {71, 10, 5}}},
         PlayAreaCase{"SupercheatEndingExactlyAtColumn80",
-                     kSuperCheat,
+                     Cheat::Full,
                      wideHandEndingAtColumn80(),
                      "Computer has  WD4 WD4 WD4 WD4 D2 D2 D2 D2 D2 D2 D2 D2 W W W W R R R R R R R "
                      "R S ",
@@ -206,26 +206,26 @@ INSTANTIATE_TEST_SUITE_P(
                       {75, 4, 14},
                       {79, 2, 9}}},
         PlayAreaCase{"CheatTwentyEightBlocks",
-                     kCheatOn,
+                     Cheat::ByColour,
                      sameCard(code('Y', "1"), 28),
                      padded("Computer has  " + blocks(28) + "= 28 lay"),
                      {{15, 56, 14}}},
         // With marks each card is its letter instead of a block, W for a wild card.
         PlayAreaCase{"MarksOffCheatStillBlocks",
-                     kCheatOff,
+                     Cheat::Off,
                      sevenMixed(),
                      playAreaRow("Computer has  " + blocks(7) + "= 7 "),
                      {},
                      true},
         PlayAreaCase{
             "MarksCheatLetters",
-            kCheatOn,
+            Cheat::ByColour,
             sevenMixed(),
             playAreaRow("Computer has  B G R Y W W B = 7 "),
             {{15, 2, 9}, {17, 2, 2}, {19, 2, 4}, {21, 2, 14}, {23, 2, 5}, {25, 2, 5}, {27, 2, 9}},
             true},
         PlayAreaCase{"MarksSupercheatLetterThenValue",
-                     kSuperCheat,
+                     Cheat::Full,
                      {code('B', "WD4"), code('R', "5"), code('G', "D2"), code('Y', "W"),
                       code('Y', "S"), code('B', "R")},
                      playAreaRow("Computer has  WD4 R5 GD2 W YS BR = 6 "),
@@ -233,14 +233,14 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         // Longer tokens still stop at column 80, inside a token if need be.
         PlayAreaCase{"MarksSupercheatClippedAtColumn80",
-                     kSuperCheat,
+                     Cheat::Full,
                      sameCard(code('G', "D2"), 22),
                      "Computer has  GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 GD2 "
                      "GD2 GD",
                      {{15, 66, 2}},
                      true},
         PlayAreaCase{"MarksCheatTwentyEightLetters",
-                     kCheatOn,
+                     Cheat::ByColour,
                      sameCard(code('R', "1"), 28),
                      padded("Computer has  " +
                             [] {
@@ -287,8 +287,7 @@ void startBoard(TestGame& g, std::initializer_list<CardCode> hand) {
 // A card drawn alone at a place, for comparison.
 Screen cardAlone(CardCode card, int row, int column) {
   TestGame ref;
-  ref.con.setCursor(row, column);
-  drawCardFace(ref.ctx, card);
+  drawCardFace(ref.ctx, card, row, column);
   return ref.con.screen();
 }
 
@@ -368,7 +367,7 @@ class OneCardAlert : public ::testing::TestWithParam<AlertCase> {};
 TEST_P(OneCardAlert, BlinksForTwoSeconds) {
   const AlertCase& a = GetParam();
   TestGame g;
-  g.state.soundMode = static_cast<std::int16_t>(a.sound);
+  g.state.settings.sound = static_cast<std::int16_t>(a.sound);
   g.setPlayerHand(a.computerSide ? std::initializer_list<CardCode>{code('B', "1"), code('B', "2")}
                                  : std::initializer_list<CardCode>{code('B', "1")});
   if (a.computerSide) {
@@ -484,7 +483,7 @@ TEST(RefreshPlayArea, BlanksRows24And25AndRedrawsTheCardInPlay) {
 
 TEST(KeyLegend, EightPiecesInAlternatingColours) {
   TestGame g;
-  g.state.gameNumber = 1;
+  g.state.tally.gameNumber = 1;
   g.con.setColor(12, 3);
   showKeyLegend(g.ctx);
   struct Piece {
@@ -523,7 +522,7 @@ class KeyLegendPause : public ::testing::TestWithParam<LegendPause> {};
 
 TEST_P(KeyLegendPause, LongerInTheFirstGame) {
   TestGame g;
-  g.state.gameNumber = static_cast<std::int16_t>(GetParam().gameNumber);
+  g.state.tally.gameNumber = GetParam().gameNumber;
   showKeyLegend(g.ctx);
   EXPECT_EQ(g.timeline(), std::vector<std::string>{GetParam().pause});
 }
@@ -534,7 +533,7 @@ INSTANTIATE_TEST_SUITE_P(Games, KeyLegendPause,
 
 TEST(KeyLegend, AKeyEndsThePauseAndStaysQueued) {
   TestGame g;
-  g.state.gameNumber = 1;
+  g.state.tally.gameNumber = 1;
   g.backend.pressAt(1.5, "c");
   showKeyLegend(g.ctx);
   EXPECT_DOUBLE_EQ(g.backend.elapsed(), 1.5);
@@ -586,8 +585,8 @@ class EndsInNormalColour : public ::testing::TestWithParam<ProcedureCase> {};
 TEST_P(EndsInNormalColour, SevenOnZero) {
   TestGame g;
   startBoard(g, {code('Y', "4"), code('G', "W")});
-  g.state.cheatMode = kSuperCheat;
-  g.state.gameNumber = 2;
+  g.state.settings.cheat = Cheat::Full;
+  g.state.tally.gameNumber = 2;
   g.con.setCursor(20, 1);
   g.con.setColor(12, 3);
   GetParam().run(g);

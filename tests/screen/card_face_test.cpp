@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cell_picture.hpp"
+#include "screen/card_cursor.hpp"
 #include "screen/hand_layout.hpp"
 #include "support/game_fixture.hpp"
 
@@ -40,8 +41,7 @@ class CardFace : public ::testing::TestWithParam<FaceCase> {};
 TEST_P(CardFace, DrawsFrameGroundAndFaceText) {
   const FaceCase& c = GetParam();
   TestGame g;
-  g.con.setCursor(9, 12);
-  drawCardFace(g.ctx, c.card);
+  drawCardFace(g.ctx, c.card, 9, 12);
   EXPECT_TRUE(matchesPicture(g.con.screen(), 9, 12, {framed(c.interior), c.fg, c.bg}));
   EXPECT_EQ(isCard(c.card) ? faceToken(faceOf(c.card)) : "", c.token);
   EXPECT_EQ(g.con.cursorRow(), 9);
@@ -153,10 +153,9 @@ class CardAtPosition : public ::testing::TestWithParam<CornerCase> {};
 TEST_P(CardAtPosition, FrameColours) {
   const CornerCase& c = GetParam();
   TestGame g;
-  g.state.handTopRow = static_cast<std::int16_t>(c.handTop);
-  g.state.handLeftColumn = static_cast<std::int16_t>(c.handLeft);
-  g.con.setCursor(c.row, c.column);
-  drawCardFace(g.ctx, c.card);
+  g.state.view.topRow = static_cast<std::int16_t>(c.handTop);
+  g.state.view.leftColumn = static_cast<std::int16_t>(c.handLeft);
+  drawCardFace(g.ctx, c.card, c.row, c.column);
   const Screen& s = g.con.screen();
   for (int i = 0; i < 5; ++i) {
     for (int j = 0; j < 9; ++j) {
@@ -230,8 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CardFace, HighlightKeepsTheCardsGround) {
   TestGame g;
-  g.con.setCursor(3, 1);
-  drawCardFace(g.ctx, code('B', "7"));
+  drawCardFace(g.ctx, code('B', "7"), 3, 1);
   EXPECT_EQ(g.cell(4, 3).ch, '7');
   EXPECT_EQ(g.cell(4, 3).fg, 15);
   EXPECT_EQ(g.cell(4, 3).bg, 1);
@@ -257,11 +255,10 @@ TEST_P(ColourMark, OnlyTheBottomRightInteriorCellChanges) {
        {std::tuple{9, 12, 3}, std::tuple{3, 1, 3}, std::tuple{1, 1, 0}, std::tuple{19, 68, 3}}) {
     SCOPED_TRACE("card at (" + std::to_string(row) + "," + std::to_string(column) + ")");
     TestGame plain, marked;
-    marked.state.marks = true;
+    marked.state.settings.marks = true;
     for (TestGame* g : {&plain, &marked}) {
-      g->state.handTopRow = static_cast<std::int16_t>(handTop);
-      g->con.setCursor(row, column);
-      drawCardFace(g->ctx, m.card);
+      g->state.view.topRow = static_cast<std::int16_t>(handTop);
+      drawCardFace(g->ctx, m.card, row, column);
     }
     for (int r = 1; r <= kScreenRows; ++r) {
       for (int c = 1; c <= kScreenColumns; ++c) {
@@ -300,12 +297,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColourMark, EveryCardOfTheHandCarriesItsLetterAndTheCursorStillMoves) {
   TestGame g;
-  g.state.marks = true;
+  g.state.settings.marks = true;
   g.setPlayerHand({code('B', "1"), code('G', "2"), code('R', "3"), code('Y', "4"), code('R', "W"),
                    code('Y', "S"), code('G', "WD4"), code('B', "D2")});
   g.con.setCursor(3, 1);
   layOutHand(g.ctx);
-  g.state.cursorIndex = 1;
+  g.state.view.cursor = 1;
   g.con.setCursor(3, 1);
   EXPECT_EQ(g.row(6).substr(0, 75),
             "|      B|  |      G|  |      R|  |######Y|  |       |  |######Y|  | Four  |");
@@ -349,7 +346,7 @@ void dealMixedHand(TestGame& g, int count) {
   g.state.table.player.count = static_cast<std::int16_t>(count);
   g.con.setCursor(3, 1);
   layOutHand(g.ctx);
-  g.state.cursorIndex = 1;
+  g.state.view.cursor = 1;
   g.con.setCursor(3, 1);
 }
 
@@ -368,13 +365,13 @@ TEST_P(CursorMove, SelectsTheCardAndMovesTheHighlight) {
   TestGame g;
   dealMixedHand(g, m.count);
   for (int i = 1; i < m.start; ++i) drawCursor(g.ctx, key::kRight);
-  ASSERT_EQ(g.state.cursorIndex, m.start);
+  ASSERT_EQ(g.state.view.cursor, m.start);
   const Screen before = g.con.screen();
   g.con.setColor(12, 3);
 
   drawCursor(g.ctx, m.key);
 
-  EXPECT_EQ(g.state.cursorIndex, m.wantSlot);
+  EXPECT_EQ(g.state.view.cursor, m.wantSlot);
   const int r = rowOf(m.wantSlot), c = columnOf(m.wantSlot);
   EXPECT_EQ(g.con.cursorRow(), r);
   EXPECT_EQ(g.con.cursorColumn(), c);
@@ -432,10 +429,10 @@ TEST(CursorMove, LeftWrapFollowsTheRecordedLastCard) {
   // The wrap target comes from the last layout, not from the count.
   TestGame g;
   dealMixedHand(g, 10);
-  g.state.lastCardRow = 15;
-  g.state.lastCardColumn = 45;
+  g.state.view.lastCardRow = 15;
+  g.state.view.lastCardColumn = 45;
   drawCursor(g.ctx, key::kLeft);
-  EXPECT_EQ(g.state.cursorIndex, 10);
+  EXPECT_EQ(g.state.view.cursor, 10);
   EXPECT_EQ(g.con.cursorRow(), 15);
   EXPECT_EQ(g.con.cursorColumn(), 45);
   EXPECT_EQ(g.cell(15, 45).fg, 15);

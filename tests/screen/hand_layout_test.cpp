@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "screen/card_face.hpp"
@@ -31,10 +32,9 @@ void dealCards(TestGame& g, int count) {
 // The card as drawCardFace alone puts it there, on a screen of its own.
 ::testing::AssertionResult cardStandsAt(const TestGame& g, CardCode card, int row, int column) {
   TestGame reference;
-  reference.state.handTopRow = g.state.handTopRow;
-  reference.state.handLeftColumn = g.state.handLeftColumn;
-  reference.con.setCursor(row, column);
-  drawCardFace(reference.ctx, card);
+  reference.state.view.topRow = g.state.view.topRow;
+  reference.state.view.leftColumn = g.state.view.leftColumn;
+  drawCardFace(reference.ctx, card, row, column);
   for (int r = row; r < row + 5; ++r) {
     for (int c = column; c < column + 9; ++c) {
       if (!(g.cell(r, c) == reference.cell(r, c))) {
@@ -66,8 +66,8 @@ TEST_P(HandLayout, SevenToARowSixRowsApart) {
     const int row = 3 + 6 * ((i - 1) / 7);
     EXPECT_TRUE(cardStandsAt(g, nthCard(i), row, kColumns[(i - 1) % 7])) << "card " << i;
   }
-  EXPECT_EQ(g.state.lastCardRow, lc.lastRow);
-  EXPECT_EQ(g.state.lastCardColumn, lc.lastColumn);
+  EXPECT_EQ(g.state.view.lastCardRow, lc.lastRow);
+  EXPECT_EQ(g.state.view.lastCardColumn, lc.lastColumn);
   EXPECT_EQ(g.con.cursorRow(), lc.lastRow);
   EXPECT_EQ(g.con.cursorColumn(), lc.lastColumn);
   EXPECT_EQ(g.con.screen().foreground(), 7);
@@ -103,7 +103,7 @@ TEST(HandLayout, TwentyEightCardsReachRow25) {
             "+-------+  +-------+  +-------+  +-------+  +-------+  +-------+  +-------+");
 }
 
-TEST(HandLayout, FirstCardGoesToColumnOneWhateverTheCursorColumn) {
+TEST(HandLayout, FirstCardGoesToColumnOneWhereverTheTextCursorIs) {
   TestGame g;
   dealCards(g, 2);
   g.con.setCursor(3, 40);
@@ -113,16 +113,15 @@ TEST(HandLayout, FirstCardGoesToColumnOneWhateverTheCursorColumn) {
   EXPECT_EQ(g.text(3, 40, 1), " ");  // nothing drawn at the cursor's own column
 }
 
-TEST(HandLayout, StartsAtTheCursorRow) {
+TEST(HandLayout, StartsAtTheRowItIsGiven) {
   TestGame g;
   dealCards(g, 9);
-  g.con.setCursor(1, 1);
-  layOutHand(g.ctx);
+  layOutCards(g.ctx, g.state.table.player, 1);
   EXPECT_TRUE(cardStandsAt(g, nthCard(1), 1, 1));
   EXPECT_TRUE(cardStandsAt(g, nthCard(8), 7, 1));
   EXPECT_TRUE(cardStandsAt(g, nthCard(9), 7, 12));
-  EXPECT_EQ(g.state.lastCardRow, 7);
-  EXPECT_EQ(g.state.lastCardColumn, 12);
+  EXPECT_EQ(g.state.view.lastCardRow, 7);
+  EXPECT_EQ(g.state.view.lastCardColumn, 12);
   // Row 1 is not the hand's origin: no card carries the cursor.
   EXPECT_EQ(g.cell(1, 1).fg, 7);
 }
@@ -147,6 +146,43 @@ TEST(HandLayout, EmptyHandDrawsNothing) {
   const Screen before = g.con.screen();
   layOutHand(g.ctx);
   EXPECT_TRUE(g.con.screen() == before);
+}
+
+// Which card a cell of the hand belongs to, from the view alone.
+TEST(HandView, EachCellOfACardFaceNamesItsSlot) {
+  HandView view;
+  view.topRow = 3;
+  view.leftColumn = 1;
+  const struct {
+    int count, row, column;
+    std::optional<int> slot;
+  } cases[] = {
+      {28, 3, 1, 1},
+      {28, 7, 9, 1},
+      {28, 5, 10, std::nullopt},  // between two cards
+      {28, 3, 12, 2},
+      {28, 9, 1, 8},
+      {28, 13, 75, 14},
+      {28, 8, 5, std::nullopt},  // between two rows
+      {28, 21, 67, 28},
+      {28, 25, 75, 28},
+      {14, 15, 1, std::nullopt},  // past the hand's count
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(slotAt(view, c.count, c.row, c.column), c.slot) << c.row << "," << c.column;
+  EXPECT_EQ(slotRow(view, 28), 21);
+  EXPECT_EQ(slotColumn(view, 28), 67);
+}
+
+TEST(HandView, ALayoutFromTheOriginRecordsTheHighlightOnTheFirstCard) {
+  TestGame g;
+  dealCards(g, 3);
+  g.state.view.highlighted.reset();
+  layOutCards(g.ctx, g.state.table.player, 1);  // not the hand's origin: no highlight
+  EXPECT_EQ(g.state.view.highlighted, std::nullopt);
+  layOutHand(g.ctx);
+  EXPECT_EQ(g.state.view.highlighted, 1);
+  EXPECT_EQ(g.cell(3, 1).fg, 15);
 }
 
 }  // namespace

@@ -24,9 +24,8 @@ std::string padded(const std::string& s) {
 // The title runs before the first game, while the hand origin is still unset.
 struct TitleGame : TestGame {
   TitleGame() {
-    state.handTopRow = 0;
-    state.handLeftColumn = 0;
-    state.handRightColumn = 0;
+    state.view.topRow = 0;
+    state.view.leftColumn = 0;
   }
 };
 
@@ -55,8 +54,7 @@ TEST(TitleScreen, FourRowsOfSevenCardsFromRowOne) {
   for (int i = 1; i <= 28; ++i) {
     const int row = rows[(i - 1) / 7], column = columns[(i - 1) % 7];
     TitleGame alone;
-    alone.con.setCursor(row, column);
-    drawCardFace(alone.ctx, g.state.table.player.cards[i]);
+    drawCardFace(alone.ctx, g.state.table.player.cards[i], row, column);
     for (int r = row; r < row + 5; ++r)
       for (int c = column; c < column + 9; ++c)
         if (!inBand(r, c)) {
@@ -117,7 +115,7 @@ class TitleScreenPause : public ::testing::TestWithParam<TitlePause> {};
 
 TEST_P(TitleScreenPause, ShownWholeForThePause) {
   TitleGame g;
-  g.state.fastStart = static_cast<std::int16_t>(GetParam().fastStart);
+  g.state.settings.fastStart = static_cast<std::int16_t>(GetParam().fastStart);
   g.con.clearScreen();
   titleScreen(g.ctx);
   EXPECT_EQ(g.timeline(), std::vector<std::string>{GetParam().pause});

@@ -23,7 +23,7 @@
 
 namespace {
 
-struct Settings {
+struct SoakSettings {
   int hands = 100000;
   double mischief = 0.05;
   std::uint64_t seed = 1;
@@ -49,7 +49,7 @@ struct Sample {
   long kb;
 };
 
-bool parse(int argc, char** argv, Settings& s) {
+bool parse(int argc, char** argv, SoakSettings& s) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     const std::string v = argv[i + 1];
@@ -74,7 +74,7 @@ bool parse(int argc, char** argv, Settings& s) {
 
 int main(int argc, char** argv) {
   using namespace telva;
-  Settings settings;
+  SoakSettings settings;
   try {
     if (!parse(argc, argv, settings)) throw std::invalid_argument("bad arguments");
   } catch (const std::exception&) {
@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
   const int every = std::max(1, settings.hands / settings.samples);
 
   auto stop = [&](const std::string& what) {
-    problem = what + " (hand " + std::to_string(state.playerWins + state.computerWins + 1) + ")";
+    problem = what + " (hand " +
+              std::to_string(state.tally.playerWins + state.tally.computerWins + 1) + ")";
     throw RunStop{RunStop::Why::ScriptEnded, 0, "soak check failed"};
   };
   backend.onKeyTaken([&](const std::string&) {
@@ -111,12 +112,12 @@ int main(int argc, char** argv) {
       if (std::string p = fuzz::checkAtTurnPrompt(state, shown); !p.empty()) stop(p);
     }
     if (shown.rowText(22).rfind("Play again?", 0) == 0) {
-      const int wins[2] = {state.playerWins, state.computerWins};
+      const int wins[2] = {state.tally.playerWins, state.tally.computerWins};
       const int winner = wins[0] > lastWins[0] ? 0 : 1;
       if (wins[0] + wins[1] != lastWins[0] + lastWins[1] + 1)
         stop("a hand ended without exactly one more win");
-      if (state.handScore < 0) stop("a hand scored " + std::to_string(state.handScore));
-      scored[winner] += state.handScore;
+      if (state.tally.handScore < 0) stop("a hand scored " + std::to_string(state.tally.handScore));
+      scored[winner] += state.tally.handScore;
       lastWins[0] = wins[0];
       lastWins[1] = wins[1];
       const int done = wins[0] + wins[1];
@@ -132,27 +133,27 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  const int hands = state.playerWins + state.computerWins;
+  const int hands = state.tally.playerWins + state.tally.computerWins;
   if (problem.empty()) {
     if (out.kind != RunOutcome::Kind::Closed || out.status != 0) {
       problem = "the run did not close normally: " + out.message;
     } else if (bot.handsFinished() != settings.hands || hands != settings.hands) {
       problem = "the bot finished " + std::to_string(bot.handsFinished()) + " hands, the game " +
                 std::to_string(hands) + ", of " + std::to_string(settings.hands);
-    } else if (scored[0] != state.playerTotal || scored[1] != state.computerTotal) {
+    } else if (scored[0] != state.tally.playerTotal || scored[1] != state.tally.computerTotal) {
       problem = "the totals are not the sum of the hands' scores";
-    } else if (state.gameNumber != hands) {
-      problem = "gameNumber is " + std::to_string(state.gameNumber) + " after " +
+    } else if (state.tally.gameNumber != hands) {
+      problem = "gameNumber is " + std::to_string(state.tally.gameNumber) + " after " +
                 std::to_string(hands) + " games";
     }
   }
 
   std::cout << "soak: " << hands << " hands in one run (seed " << settings.seed << ", mischief "
             << settings.mischief << "), " << keys << " keys, " << seconds << " s\n"
-            << "  wins: player " << state.playerWins << ", computer " << state.computerWins
-            << "; totals: player " << state.playerTotal << ", computer " << state.computerTotal
-            << "; gameNumber now " << state.gameNumber
-            << "\n  resident memory (VmRSS kB) by hands played:";
+            << "  wins: player " << state.tally.playerWins << ", computer "
+            << state.tally.computerWins << "; totals: player " << state.tally.playerTotal
+            << ", computer " << state.tally.computerTotal << "; gameNumber now "
+            << state.tally.gameNumber << "\n  resident memory (VmRSS kB) by hands played:";
   for (const Sample& s : samples) std::cout << " " << s.hands << ":" << s.kb;
   std::cout << "\n";
   if (samples.size() >= 2) {

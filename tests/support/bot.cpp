@@ -109,7 +109,7 @@ std::optional<std::string> Bot::nextKey() {
   }
   const int slot = firstPlayableSlot(state_);
   if (slot == 0) return key::kEnd;  // draw, and at the next prompt pass
-  if (state_.cursorIndex != slot) return key::kRight;
+  if (state_.view.cursor != slot) return key::kRight;
   return key::kEnterKey;
 }
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "cards/state.hpp"
 #include "console/console.hpp"
 #include "console/scripted_backend.hpp"
-#include "game/state.hpp"
 
 namespace telva::testing {
 

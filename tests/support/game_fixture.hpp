@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "cards/context.hpp"
+#include "cards/state.hpp"
 #include "console/console.hpp"
 #include "console/scripted_backend.hpp"
-#include "game/context.hpp"
-#include "game/state.hpp"
 
 namespace telva::testing {
 
@@ -30,9 +30,8 @@ struct TestGame {
   Context ctx{state, con};
 
   TestGame() {
-    state.handTopRow = 3;
-    state.handLeftColumn = 1;
-    state.handRightColumn = 67;
+    state.view.topRow = 3;
+    state.view.leftColumn = 1;
   }
   // A row of the screen model, readable.
   std::string row(int r) const;

@@ -1,5 +1,6 @@
 #pragma once
-// Screen positions and colours the game uses in more than one place.
+// Screen positions and colours the game uses in more than one place: where things go on the
+// 25 x 80 board, for every layer that draws, from the cards up.
 
 namespace telva {
 

@@ -1,9 +1,9 @@
 #pragma once
-// What every game procedure works on: the shared state and the console. Passed explicitly, so each
-// test starts from a fresh game.
+// What every procedure that shows the game works on: the state, the console, and the strategy the
+// computer plays by. Passed explicitly, so each test starts from a fresh game.
 
+#include "cards/state.hpp"
 #include "console/console.hpp"
-#include "game/state.hpp"
 #include "rules/classic.hpp"
 
 namespace telva {

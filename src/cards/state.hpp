@@ -1,21 +1,46 @@
 #pragma once
-// The shared variables of one run: the table of the hand being played and what the game keeps
-// around it.
+// The state of one run, split by what it is about: the table of the hand in play, the settings
+// the player chose, the tally of the run, and what the hand's view has drawn where.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "console/screen.hpp"
 #include "rules/table.hpp"
 
 namespace telva {
 
-// Flags are 0 for false and -1 for true, as everywhere in the game.
-inline constexpr std::int16_t kTrue = -1;
-inline constexpr std::int16_t kFalse = 0;
-inline constexpr std::int16_t kCheatOff = 0;
-inline constexpr std::int16_t kCheatOn = -1;
-inline constexpr std::int16_t kSuperCheat = 99;
+// How much of the computer's hand its line shows: nothing, each card's colour, colour and value.
+enum class Cheat : std::uint8_t { Off, ByColour, Full };
+
+struct Settings {
+  bool fastStart = false;    // for the whole run: short title, no key legend
+  bool marks = false;        // every card face and the cheat line carry the colour's letter
+  bool sound = false;        // prompt beeps; off again at the start of every game
+  Cheat cheat = Cheat::Off;  // off again at the start of every game
+};
+
+// Counted on for the whole run; a long run would overflow 16 bits.
+struct Tally {
+  int gameNumber = 0;
+  int handScore = 0;
+  int playerTotal = 0;
+  int computerTotal = 0;
+  int playerWins = 0;
+  int computerWins = 0;
+};
+
+// Where the player's hand is drawn, and which of its cards carries the card cursor. Set where
+// the hand and the cursor are drawn, read to find a card again; never worked out from the screen.
+struct HandView {
+  int topRow = 0;  // the hand's origin; 0 until the first game lays out a hand
+  int leftColumn = 0;
+  int lastCardRow = 0;  // where the last card of the hand went in the last layout
+  int lastCardColumn = 0;
+  int cursor = 0;                  // the slot the card cursor is on
+  std::optional<int> highlighted;  // the slot whose frame shows the card cursor on the screen
+};
 
 // Which card each cell of the board shows as the drawing left it: a slot of the player's hand, the
 // card in play, or neither. Set where cards are drawn and where other things are drawn over them,
@@ -59,25 +84,9 @@ struct BoardView {
 
 struct GameState {
   Table table;
-  std::int16_t cursorIndex = 0;
-  std::int16_t soundMode = 0;
-  std::int16_t cheatMode = 0;
-  std::int16_t fastStart = 0;
-  bool marks = false;           // every card face and the cheat line carry the colour's letter
-  std::int32_t gameNumber = 0;  // counted on for the whole run, so 32-bit like the scores
-  std::int16_t handTopRow = 0;
-  std::int16_t handLeftColumn = 0;
-  std::int16_t handRightColumn = 0;
-  std::int16_t lastCardRow = 0;
-  std::int16_t lastCardColumn = 0;
-  std::int16_t savedRow = 0;
-  std::int16_t savedColumn = 0;
-  // Scores over a long run would overflow 16 bits, so they are 32-bit.
-  std::int32_t handScore = 0;
-  std::int32_t playerTotal = 0;
-  std::int32_t computerTotal = 0;
-  std::int32_t playerWins = 0;
-  std::int32_t computerWins = 0;
+  Settings settings;
+  Tally tally;
+  HandView view;
   BoardView board;
 };
 

@@ -1,0 +1,69 @@
+#include "play/toggles.hpp"
+
+#include <string>
+
+#include "cards/layout.hpp"
+#include "screen/board.hpp"
+
+namespace telva {
+
+namespace {
+
+constexpr int kStatusBlanks = 46;  // after a cheat confirmation
+constexpr int kSoundBlanks = 60;
+constexpr double kToggleSeconds = 1.0;
+
+// The confirmation stands a second, then the computer's line comes back and the text cursor
+// returns to the card under the card cursor, where it was.
+void endToggle(Context& ctx, int row, int column) {
+  ctx.con.waitSeconds(kToggleSeconds);
+  drawPlayArea(ctx);
+  ctx.con.setCursor(row, column);
+}
+
+}  // namespace
+
+void toggleSound(Context& ctx) {
+  GameState& s = ctx.state;
+  Console& con = ctx.con;
+  const int row = con.cursorRow();
+  const int column = con.cursorColumn();
+  s.settings.sound = !s.settings.sound;
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.setCursor(kComputerRow, 1);
+  con.putText(std::string(kSoundBlanks, ' '));
+  con.setCursor(kComputerRow, 1);
+  if (s.settings.sound) {
+    con.tone(220, 1);
+    con.putText("SOUND prompt ON");
+  } else {
+    con.putText("SOUND prompt OFF");
+  }
+  endToggle(ctx, row, column);
+}
+
+void toggleCheat(Context& ctx) {
+  GameState& s = ctx.state;
+  Console& con = ctx.con;
+  const int row = con.cursorRow();
+  const int column = con.cursorColumn();
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.setCursor(kComputerRow, 1);
+  const std::string blanks(kStatusBlanks, ' ');
+  if (s.settings.cheat == Cheat::Off) {
+    s.settings.cheat = Cheat::ByColour;
+    con.putText("CHEAT mode ON" + blanks);
+  } else if (s.settings.cheat == Cheat::ByColour) {
+    s.settings.cheat = Cheat::Full;
+    con.setColor(color::kLightMagenta, color::kBlack);
+    con.putText("SUPERCHEAT ");
+    con.setColor(color::kLightGrey, color::kBlack);
+    con.putText("mode ON" + blanks);
+  } else {
+    s.settings.cheat = Cheat::Off;
+    con.putText("CHEAT mode OFF" + blanks);
+  }
+  endToggle(ctx, row, column);
+}
+
+}  // namespace telva

@@ -1,0 +1,13 @@
+#pragma once
+// The keys S and C at the turn prompt: the prompt beeps and the cheat display, each confirmed on
+// the computer's line for a second.
+
+#include "cards/context.hpp"
+
+namespace telva {
+
+void toggleSound(Context& ctx);
+// Off, then each card's colour, then colour and value, then off again.
+void toggleCheat(Context& ctx);
+
+}  // namespace telva

@@ -1,0 +1,23 @@
+#pragma once
+// The card cursor over the player's hand: a white frame on the card it is on. The hand's view
+// records which card carries it, so it can be taken off again without looking at the screen.
+
+#include <string>
+
+#include "cards/context.hpp"
+
+namespace telva {
+
+// Moves the card cursor one step for an arrow key string (NUL and scan code 72, 75, 77 or 80):
+// the frame of the card it leaves grey again, the new one white.
+void drawCursor(Context& ctx, const std::string& arrowKey);
+// Moves the card cursor to the card in `slot` (1..count) of the hand, drawing it as the arrow
+// keys do: the frame of the card it leaves grey again, the new one white.
+void drawCursorTo(Context& ctx, int slot);
+// At the start of a turn the cursor goes back to the first card. After a pass nothing lays the
+// hand out again, so the highlight may still stand where the player left it: it is taken off
+// there first, on every frame cell that still shows it (the computer's move may have drawn over
+// cards of the last rows since).
+void highlightFirstCard(Context& ctx);
+
+}  // namespace telva

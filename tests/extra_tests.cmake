@@ -46,3 +46,6 @@ foreach(check screens keys hands stops alt_keys fit24 suspend strong marks mouse
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/game_${check}.sh $<TARGET_FILE:telva>)
   set_tests_properties(e2e_game_${check} PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)
 endforeach()
+
+# ---- Folders include downwards only ------------------------------------------------------------
+include(${CMAKE_SOURCE_DIR}/tests/layers/layers.cmake)

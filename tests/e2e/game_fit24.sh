@@ -26,7 +26,7 @@ still_for() {
 }
 
 # The reference: the same seed in 25 rows.
-game_start --seed 7 --pace 0.4
+game_start --seed 7 --pace 1
 e2e_wait_for "Version 1.6" 5
 e2e_poll 5 still_for 0.2
 title=$(visible)
@@ -46,7 +46,7 @@ ends_with 0
 
 E2E_ROWS=24
 WHAT="title"
-game_start --seed 7 --pace 0.4
+game_start --seed 7 --pace 1
 e2e_wait_for "Version 1.6" 5
 e2e_poll 5 still_for 0.2
 e2e_shows "TELVA needs" && e2e_fail "the size notice at 80 x 24"

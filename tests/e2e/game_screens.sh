@@ -5,10 +5,11 @@
 # Usage: game_screens.sh TELVA
 . "$(dirname "$0")/game_lib.sh"
 
-# Pace 0.3 so the title and the legend stay long enough to be read (1.5 s each).
+# The game's own pace, so the title and the legend stay long enough (5 s each) to be read even
+# while the machine is busy building: at 1.5 s each a loaded run once missed the legend.
 WHAT="title"
-game_start --seed 7 --pace 0.3
-e2e_wait_for "Version 1.6" 5
+game_start --seed 7 --pace 1
+e2e_wait_for "Version 1.6" 10
 snapshot
 expect_row 25 "     Version 1.6"
 expect_colour 25 6 16 90
@@ -32,7 +33,7 @@ for r in 1 7 13 19; do
 done
 
 WHAT="key legend"
-e2e_wait_for "OUND mode is OFF." 5
+e2e_wait_for "OUND mode is OFF." 10
 snapshot
 expect_row 25 "  {S}OUND mode is OFF.   {C}HEAT mode is OFF.    {?}: Help.    {Esc}: Quit."
 expect_colour 25 3 5 93
@@ -41,7 +42,7 @@ expect_colour 25 26 28 93
 expect_colour 25 63 67 93
 
 WHAT="first board"
-e2e_wait_gone "OUND mode is OFF." 5
+e2e_wait_gone "OUND mode is OFF." 10
 wait_prompt
 snapshot
 expect_row 1 "                ─────      T    E    L    V    A      ─────"

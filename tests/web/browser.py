@@ -252,7 +252,13 @@ class Page:
                 except OSError:
                     pass
             self.log.close()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            # The browser's helper processes can still be writing their last files just after it
+            # has exited: try again for a moment rather than leave the profile behind.
+            for _ in range(30):
+                shutil.rmtree(self.profile, ignore_errors=True)
+                if not os.path.exists(self.profile):
+                    break
+                time.sleep(0.1)
 
     def __enter__(self):
         return self

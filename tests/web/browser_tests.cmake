@@ -5,5 +5,7 @@ foreach(check title_and_board keys mouse hands endings address idle)
            COMMAND ${TELVA_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/browser_tests.py ${check}
                    --page $<TARGET_FILE:telva_page> --fault-page $<TARGET_FILE:telva_fault_page>
                    --screens ${TELVA_NODE} $<TARGET_FILE:telva_scripted_screens>)
-  set_tests_properties(browser_${check} PROPERTIES TIMEOUT 240 LABELS browser)
+  # One browser at a time: seven starting together load the machine enough to upset the tests
+  # in a real terminal that ./test runs meanwhile, whose windows are a second long.
+  set_tests_properties(browser_${check} PROPERTIES TIMEOUT 240 LABELS browser RUN_SERIAL TRUE)
 endforeach()

@@ -140,7 +140,7 @@ class Game:
                 return value
             if time.monotonic() > deadline:
                 raise Failure("timed out waiting for " + what)
-            time.sleep(0.03)
+            time.sleep(0.05)
 
     def wait_grid(self, test, seconds, what):
         return self.wait_for(lambda: (lambda g: g if test(g) else None)(self.grid()), seconds, what)

@@ -59,15 +59,14 @@ cursor_is_bold() {
   done
 }
 
+# The toggle's confirmation stands for a tenth of a second at this pace, too short to be sure of
+# seeing it on a busy machine, so each line is awaited for itself: neither pattern matches blocks.
+row25_matches() { grep -q "$1" <(row 25); }
 cheat_lines() {
   e2e_keys c
-  e2e_wait_for "CHEAT mode ON" 5
-  e2e_wait_gone "CHEAT mode ON" 5
-  grep -q "$CHEAT" <(row 25) || e2e_fail "$WHAT: cheat line \"$(row 25)\""
+  e2e_poll 5 row25_matches "$CHEAT" || e2e_fail "$WHAT: cheat line \"$(row 25)\""
   e2e_keys c
-  e2e_wait_for "SUPERCHEAT" 5
-  e2e_wait_gone "SUPERCHEAT" 5
-  grep -q "$SUPERCHEAT" <(row 25) || e2e_fail "$WHAT: supercheat line \"$(row 25)\""
+  e2e_poll 5 row25_matches "$SUPERCHEAT" || e2e_fail "$WHAT: supercheat line \"$(row 25)\""
 }
 
 quit() {

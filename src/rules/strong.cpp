@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <utility>
 
 #include "rules/classic.hpp"
-#include "rules/deck.hpp"
-#include "rules/headless.hpp"
 #include "rules/judge.hpp"
 
 namespace telva {
@@ -16,6 +15,33 @@ namespace {
 
 // Every card of the hand, each colour for a wild card.
 constexpr int kMostChoices = kHandCapacity * static_cast<int>(kSuits.size());
+constexpr std::uint8_t kNoColour = 4;
+
+// What a card is, looked up rather than worked out: a play-out asks this millions of times.
+struct CardFacts {
+  std::array<std::uint8_t, kDeckSize + 1> colour{};  // 0..3, kNoColour for a wild card
+  std::array<std::uint8_t, kDeckSize + 1> face{};
+  std::array<std::uint8_t, kDeckSize + 1> points{};
+};
+
+constexpr CardFacts makeFacts() {
+  CardFacts f;
+  f.colour[0] = kNoColour;
+  f.face[0] = static_cast<std::uint8_t>(Face::N0);
+  for (int c = 1; c <= kDeckSize; ++c) {
+    const auto code = static_cast<CardCode>(c);
+    f.colour[c] = static_cast<std::uint8_t>(colourOf(code));
+    f.face[c] = static_cast<std::uint8_t>(faceOf(code));
+    f.points[c] = static_cast<std::uint8_t>(points(faceOf(code)));
+  }
+  return f;
+}
+
+constexpr CardFacts kFacts = makeFacts();
+
+constexpr std::uint8_t faceCode(Face f) {
+  return static_cast<std::uint8_t>(f);
+}
 
 std::uint64_t splitMix(std::uint64_t& state) {
   std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
@@ -24,14 +50,225 @@ std::uint64_t splitMix(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-int below(std::uint64_t& state, int n) {
-  return static_cast<int>((splitMix(state) >> 32) % static_cast<std::uint64_t>(n));
+// A uniform number below n (n at most 2^32) from one step of the generator.
+std::uint32_t below(std::uint64_t& state, std::uint32_t n) {
+  const std::uint64_t r = splitMix(state) >> 32;
+  return static_cast<std::uint32_t>((r * n) >> 32);
 }
 
-// The table as the side to move sees it, with the unseen part made up afresh for every sample.
+}  // namespace
+
+// One hand on the play-out table. Cards sit in order of arrival, each at a place of its own
+// that never moves, so that taking a card out clears a bit instead of closing a gap; a bit mask
+// per colour and per face then answers "the first card of this kind" with one instruction.
+struct PlayOutHand {
+  static constexpr int kPlaces = 64;
+  std::array<std::uint8_t, kPlaces> cards{};
+  std::array<std::uint64_t, 4> colour{};   // by Colour, the wild cards in none
+  std::array<std::uint64_t, 15> face{};    // by Face
+  std::array<std::uint8_t, 4> ofColour{};  // cards of each colour, counted as they come and go
+  std::uint64_t all = 0;
+  int nextPlace = 0;
+  int held = 0;
+
+  int count() const { return held; }
+
+  void add(std::uint8_t card) {
+    if (nextPlace == kPlaces) closeUp();
+    const int place = nextPlace++;
+    const std::uint64_t bit = std::uint64_t{1} << place;
+    cards[place] = card;
+    all |= bit;
+    ++held;
+    if (kFacts.colour[card] != kNoColour) {
+      colour[kFacts.colour[card]] |= bit;
+      ++ofColour[kFacts.colour[card]];
+    }
+    face[kFacts.face[card]] |= bit;
+  }
+
+  void removeAt(int place) {
+    const std::uint64_t bit = ~(std::uint64_t{1} << place);
+    const std::uint8_t card = cards[place];
+    all &= bit;
+    --held;
+    if (kFacts.colour[card] != kNoColour) {
+      colour[kFacts.colour[card]] &= bit;
+      --ofColour[kFacts.colour[card]];
+    }
+    face[kFacts.face[card]] &= bit;
+  }
+
+  // Every place used once: the cards move down to the first places, in the same order.
+  void closeUp() {
+    const std::array<std::uint8_t, kPlaces> old = cards;
+    std::uint64_t left = all;
+    *this = PlayOutHand{};
+    for (; left != 0; left &= left - 1) add(old[std::countr_zero(left)]);
+  }
+};
+
+// The table cut down to what a classic play-out needs: both hands, the deck position, the card
+// in play and the colour to follow. The deck is kept apart, shared by every choice on a sample.
+struct PlayOutState {
+  std::array<PlayOutHand, 2> hands{};  // by Side
+  int nextDeckIndex = 1;
+  std::uint8_t inPlay = 0;
+  std::uint8_t colour = kNoColour;  // the colour to follow, kNoColour for none
+};
+
+namespace {
+
+using PlayDeck = std::array<std::uint8_t, kDeckSize + 1>;
+
+int sideIndex(Side s) {
+  return static_cast<int>(s);
+}
+
+int lowest(std::uint64_t mask) {
+  return std::countr_zero(mask);
+}
+
+void drawInto(PlayOutState& s, const PlayDeck& deck, int side) {
+  PlayOutHand& h = s.hands[side];
+  if (h.count() >= kHandCapacity) return;
+  if (s.nextDeckIndex > kDeckSize) s.nextDeckIndex = 1;
+  h.add(deck[s.nextDeckIndex++]);
+}
+
+bool followsNow(const PlayOutState& s, std::uint8_t card) {
+  const std::uint8_t f = kFacts.face[card];
+  return (s.colour != kNoColour && kFacts.colour[card] == s.colour) || f >= faceCode(Face::Wild) ||
+         f == kFacts.face[s.inPlay];
+}
+
+// The classic order of preference over a hand, as the classic computer applies it: the place of
+// the card to play, or -1 to draw.
+int classicPlace(const PlayOutState& s, int side) {
+  const PlayOutHand& h = s.hands[side];
+  const std::uint64_t ofColour = s.colour != kNoColour ? h.colour[s.colour] : 0;
+  if (ofColour != 0) {
+    const std::uint64_t word =
+        ofColour & (h.face[faceCode(Face::Reverse)] | h.face[faceCode(Face::Skip)]);
+    // Hold on to a Draw Two of the colour: a Reverse or Skip of it first keeps the move.
+    if ((ofColour & h.face[faceCode(Face::DrawTwo)]) != 0)
+      return lowest(word != 0 ? word : ofColour & h.face[faceCode(Face::DrawTwo)]);
+    if (s.inPlay != 0 && kFacts.face[s.inPlay] == faceCode(Face::DrawTwo) &&
+        h.face[faceCode(Face::DrawTwo)] != 0)
+      return lowest(h.face[faceCode(Face::DrawTwo)]);
+    return lowest(word != 0 ? word : ofColour);
+  }
+  if (s.inPlay != 0 && kFacts.face[s.inPlay] == faceCode(Face::DrawTwo) &&
+      h.face[faceCode(Face::DrawTwo)] != 0)
+    return lowest(h.face[faceCode(Face::DrawTwo)]);
+  if (h.face[faceCode(Face::WildDrawFour)] != 0)
+    return lowest(h.face[faceCode(Face::WildDrawFour)]);
+  if (s.inPlay != 0 && h.face[kFacts.face[s.inPlay]] != 0)
+    return lowest(h.face[kFacts.face[s.inPlay]]);
+  if (h.face[faceCode(Face::Wild)] != 0) return lowest(h.face[faceCode(Face::Wild)]);
+  return -1;
+}
+
+// The colour the classic computer names: the one it holds most of (counts above ten alike),
+// among equals red, blue, green, yellow; red for none.
+std::uint8_t classicColourOf(const PlayOutState& s, int side) {
+  constexpr std::array<Colour, 4> kOrder = {Colour::Red, Colour::Blue, Colour::Green,
+                                            Colour::Yellow};
+  std::uint8_t best = static_cast<std::uint8_t>(Colour::Red);
+  int most = 0;
+  for (Colour c : kOrder) {
+    const int n = std::min<int>(s.hands[side].ofColour[static_cast<int>(c)], 11);
+    if (n > most) {
+      most = n;
+      best = static_cast<std::uint8_t>(c);
+    }
+  }
+  return best;
+}
+
+// The card at `place` goes into play.
+inline void playPlace(PlayOutState& s, int side, int place) {
+  const std::uint8_t card = s.hands[side].cards[place];
+  s.hands[side].removeAt(place);
+  s.inPlay = card;
+  if (kFacts.colour[card] != kNoColour) s.colour = kFacts.colour[card];
+}
+
+// The effect of the card just played by `side` but the colour of a wild card, which the caller
+// names first: true when the side moves again.
+inline bool carryOut(PlayOutState& s, const PlayDeck& deck, int side) {
+  switch (static_cast<Face>(kFacts.face[s.inPlay])) {
+    case Face::Reverse:
+    case Face::Skip:
+      return true;
+    case Face::DrawTwo:
+      drawInto(s, deck, side ^ 1);
+      drawInto(s, deck, side ^ 1);
+      return true;
+    case Face::WildDrawFour:
+      for (int i = 0; i < 4; ++i) drawInto(s, deck, side ^ 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct PlayOutEnd {
+  int winner = -1;  // the side index, -1 when the turns ran out first
+  int turns = 0;
+};
+
+// Both sides play on in the classic order from `side`'s move for at most `maxTurns` turns.
+PlayOutEnd playOn(PlayOutState& s, const PlayDeck& deck, int side, int maxTurns) {
+  PlayOutEnd end;
+  while (end.turns < maxTurns) {
+    ++end.turns;
+    int place = classicPlace(s, side);
+    if (place < 0) {
+      PlayOutHand& h = s.hands[side];
+      if (h.count() >= kHandCapacity) {
+        side ^= 1;
+        continue;
+      }
+      drawInto(s, deck, side);
+      place = h.nextPlace - 1;
+      if (!followsNow(s, h.cards[place])) {
+        side ^= 1;
+        continue;
+      }
+    }
+    playPlace(s, side, place);
+    if (kFacts.colour[s.inPlay] == kNoColour) s.colour = classicColourOf(s, side);
+    const bool again = carryOut(s, deck, side);
+    if (s.hands[side].all == 0) {
+      end.winner = side;
+      return end;
+    }
+    if (!again) side ^= 1;
+  }
+  return end;
+}
+
+// A hand of the table, in its order, onto the play-out table.
+void copyHand(PlayOutHand& to, const HandCards& from) {
+  to = PlayOutHand{};
+  for (int i = 1; i <= from.count && i <= kHandCapacity; ++i)
+    to.add(static_cast<std::uint8_t>(isCard(from.cards[i]) ? from.cards[i] : 0));
+}
+
+int pointsOf(const PlayOutHand& h) {
+  int total = 0;
+  for (std::uint64_t left = h.all; left != 0; left &= left - 1)
+    total += kFacts.points[h.cards[lowest(left)]];
+  return total;
+}
+
+// The unseen cards and what is known about them, from the view, once a move; then a made-up
+// table for every sample.
 class TableMaker {
  public:
-  explicit TableMaker(const TableView& view) : view_(view), me_(view.side()) {
+  TableMaker(const TableView& view, std::uint64_t& random)
+      : view_(view), me_(sideIndex(view.side())) {
     std::array<bool, kDeckSize + 1> seen{};
     const PlayedCards& played = view.played();
     for (int c = 1; c <= kDeckSize; ++c) seen[c] = played.times[c] > 0;
@@ -40,49 +277,74 @@ class TableMaker {
     for (int i = 1; i <= mine.count && i <= kHandCapacity; ++i)
       if (isCard(mine.cards[i])) seen[mine.cards[i]] = true;
     for (int c = 1; c <= kDeckSize; ++c)
-      if (!seen[c]) unseen_[unseenCount_++] = static_cast<CardCode>(c);
+      if (!seen[c]) unseen_[unseenCount_++] = static_cast<std::uint8_t>(c);
+
+    copyHand(base_.hands[me_], mine);
+    base_.inPlay = static_cast<std::uint8_t>(isCard(view.cardInPlay()) ? view.cardInPlay() : 0);
+    const std::optional<Colour> current = view.currentColour();
+    base_.colour = current ? static_cast<std::uint8_t>(*current) : kNoColour;
+    wanted_ = std::clamp(view.opponentCount(), 0, kHandCapacity);
+    lacking_ = view.opponentNotFollowed();
+
+    // The deck comes round in the order it was dealt in, which nobody at the table knows: a
+    // shuffle of every code stands for it, the same for every sample.
+    std::array<std::uint8_t, kDeckSize> all{};
+    for (int c = 1; c <= kDeckSize; ++c) all[c - 1] = static_cast<std::uint8_t>(c);
+    for (int i = kDeckSize - 1; i > 0; --i)
+      std::swap(all[i], all[below(random, static_cast<std::uint32_t>(i + 1))]);
+    const int left = std::max(0, unseenCount_ - wanted_);
+    firstDeckSlot_ = kDeckSize + 1 - left;
+    for (int slot = 1; slot < firstDeckSlot_; ++slot) deck_[slot] = all[slot - 1];
   }
 
-  // Only what the view shows is copied; the opponent's cards and the deck are drawn at random.
-  void make(Table& t, std::uint64_t& random) {
-    for (int i = unseenCount_ - 1; i > 0; --i) std::swap(unseen_[i], unseen_[below(random, i + 1)]);
-    t = Table{};
-    t.hand(me_) = view_.hand();
-    t.cardInPlay = view_.cardInPlay();
-    t.namedColour = view_.namedColour();
-    t.toMove = me_;
+  const PlayDeck& deck() const { return deck_; }
 
-    // The opponent holds none of a colour it did not follow, as far as the unseen cards allow.
-    const ColourSet lacking = view_.opponentNotFollowed();
-    HandCards& theirs = t.hand(opponentOf(me_));
-    const int wanted = std::min(view_.opponentCount(), kHandCapacity);
-    std::array<bool, kDeckSize> taken{};
-    for (int pass = 0; pass < 2 && theirs.count < wanted; ++pass) {
-      for (int i = 0; i < unseenCount_ && theirs.count < wanted; ++i) {
-        if (taken[i]) continue;
-        const Colour c = colourOf(unseen_[i]);
-        if (pass == 0 && c != Colour::Wild && lacking.has(c)) continue;
-        taken[i] = true;
-        theirs.cards[++theirs.count] = unseen_[i];
-      }
+  // Only what the view shows is copied; the opponent's cards and the deck are drawn at random,
+  // the opponent holding none of a colour it did not follow as far as the unseen cards allow.
+  void make(PlayOutState& s, std::uint64_t& random) {
+    // Two exchanges from every step of the generator: its low and its high half.
+    for (int i = unseenCount_ - 1; i > 0; i -= 2) {
+      const std::uint64_t r = splitMix(random);
+      std::swap(unseen_[i], unseen_[((r & 0xFFFFFFFFU) * static_cast<std::uint64_t>(i + 1)) >> 32]);
+      if (i > 1)
+        std::swap(unseen_[i - 1], unseen_[((r >> 32) * static_cast<std::uint64_t>(i)) >> 32]);
     }
+    s = base_;
+    const int them = me_ ^ 1;
+    std::array<std::uint8_t, kHandCapacity> theirs{};
+    int count = 0;
+    int slot = firstDeckSlot_;
+    std::array<std::uint8_t, kDeckSize> skipped{};
+    int skippedCount = 0;
+    for (int i = 0; i < unseenCount_; ++i) {
+      const std::uint8_t card = unseen_[i];
+      const std::uint8_t c = kFacts.colour[card];
+      if (count < wanted_ && (c == kNoColour || !lacking_.has(static_cast<Colour>(c))))
+        theirs[count++] = card;
+      else
+        skipped[skippedCount++] = card;
+    }
+    // Not enough cards of the colours it may hold: the rest of the unseen cards, in order.
+    int k = 0;
+    while (count < wanted_ && k < skippedCount) theirs[count++] = skipped[k++];
     // Once the deck has come round, the record no longer tells which cards are out: any card.
-    while (theirs.count < wanted)
-      theirs.cards[++theirs.count] = static_cast<CardCode>(below(random, kDeckSize) + 1);
-
-    int slot = 1;
-    for (int i = 0; i < unseenCount_; ++i)
-      if (!taken[i]) t.deck[slot++] = unseen_[i];
-    for (; slot <= kDeckSize; ++slot)
-      t.deck[slot] = static_cast<CardCode>(below(random, kDeckSize) + 1);
-    t.nextDeckIndex = 1;
+    while (count < wanted_)
+      theirs[count++] = static_cast<std::uint8_t>(below(random, kDeckSize) + 1);
+    for (; k < skippedCount && slot <= kDeckSize; ++k) deck_[slot++] = skipped[k];
+    for (int i = 0; i < count; ++i) s.hands[them].add(theirs[i]);
+    s.nextDeckIndex = firstDeckSlot_;
   }
 
  private:
   const TableView& view_;
-  Side me_;
-  std::array<CardCode, kDeckSize> unseen_{};
+  int me_;
+  std::array<std::uint8_t, kDeckSize> unseen_{};
   int unseenCount_ = 0;
+  int wanted_ = 0;
+  ColourSet lacking_;
+  PlayOutState base_;
+  PlayDeck deck_{};
+  int firstDeckSlot_ = kDeckSize + 1;
 };
 
 // The colours worth naming for a wild card: those the hand holds, or all four when it holds none.
@@ -95,17 +357,51 @@ ColourSet coloursToName(const HandCards& hand) {
   return held;
 }
 
-// A draw as the game makes it: a full hand takes nothing.
-void drawFor(Table& t, Side side) {
-  if (t.hand(side).count >= kHandCapacity) return;
-  if (deckRunOut(t)) renewDeck(t);
-  takeCard(t, side);
+// Where the card of `slot` sits on the play-out table: the computer's hand gives up the first
+// slot holding the same code, as the game takes a card out of it.
+int placeOf(const TableView& view, int slot) {
+  const HandCards& hand = view.hand();
+  if (view.side() == Side::Computer)
+    for (int i = 1; i < slot; ++i)
+      if (hand.cards[i] == hand.cards[slot]) return i - 1;
+  return slot - 1;
 }
 
 }  // namespace
 
+ClassicPlayOut classicPlayOut(const Table& table, Side first, int maxTurns) {
+  PlayOutState s;
+  for (Side side : {Side::Player, Side::Computer}) {
+    const HandCards& h = table.hand(side);
+    const int i = sideIndex(side);
+    copyHand(s.hands[i], h);
+  }
+  PlayDeck deck{};
+  for (int slot = 1; slot <= kDeckSize; ++slot)
+    deck[slot] = static_cast<std::uint8_t>(table.deck[slot]);
+  s.nextDeckIndex = table.nextDeckIndex;
+  s.inPlay = static_cast<std::uint8_t>(table.cardInPlay);
+  const std::optional<Colour> current = currentColour(table);
+  s.colour = current ? static_cast<std::uint8_t>(*current) : kNoColour;
+  const PlayOutEnd end = playOn(s, deck, sideIndex(first), maxTurns);
+  ClassicPlayOut result;
+  result.turns = end.turns;
+  result.finished = end.winner >= 0;
+  if (result.finished) {
+    result.winner = static_cast<Side>(end.winner);
+    result.points = pointsOf(s.hands[end.winner ^ 1]);
+  }
+  for (Side side : {Side::Player, Side::Computer})
+    result.left[sideIndex(side)] = s.hands[sideIndex(side)].count();
+  return result;
+}
+
 StrongStrategy::StrongStrategy(std::uint64_t seed, StrongSettings settings)
     : settings_(settings), random_(seed) {}
+
+void StrongStrategy::reseed(std::uint64_t seed) {
+  random_ = seed;
+}
 
 std::uint64_t StrongStrategy::nextRandom() {
   return splitMix(random_);
@@ -113,26 +409,26 @@ std::uint64_t StrongStrategy::nextRandom() {
 
 // How well a choice did on one made-up table: 1 for a hand won, 0 for one lost, and for a hand
 // still going after the turns looked ahead, more the fewer cards it holds against the opponent.
-double StrongStrategy::playOut(const Table& made, Side me, const Choice& choice) const {
-  Strategy& classic = classicComputer();
-  const Side them = opponentOf(me);
-  Table trial = made;
-  if (choice.slot > 0) playFromHand(trial, me, choice.slot);
-  const Effect effect = effectOf(trial.cardInPlay, me);
-  if (effect.nameColour) trial.namedColour = choice.colour;
-  for (int d = 0; d < effect.draws; ++d) drawFor(trial, effect.drawer);
-  if (trial.hand(me).count <= 0) return 1.0;
-  const Side next = effect.moveAgain ? me : them;
-  const HandResult r = playHand(trial, classic, classic, {}, settings_.turnsAhead, next);
-  if (r.finished) return r.winner == me ? 1.0 : 0.0;
-  const int lead = trial.hand(them).count - trial.hand(me).count;
+double StrongStrategy::playOut(const PlayOutState& made, const PlayDeck& deck, Side me,
+                               const Choice& choice) const {
+  const int mine = sideIndex(me);
+  PlayOutState s = made;
+  if (choice.slot > 0) playPlace(s, mine, choice.place);
+  if (choice.colour && kFacts.colour[s.inPlay] == kNoColour)
+    s.colour = static_cast<std::uint8_t>(*choice.colour);
+  const bool again = carryOut(s, deck, mine);
+  if (s.hands[mine].all == 0) return 1.0;
+  const PlayOutEnd end = playOn(s, deck, again ? mine : mine ^ 1, settings_.turnsAhead);
+  if (end.winner >= 0) return end.winner == mine ? 1.0 : 0.0;
+  const int lead = s.hands[mine ^ 1].count() - s.hands[mine].count();
   return 1.0 / (1.0 + std::exp(-settings_.cardWeight * lead));
 }
 
 StrongStrategy::Choice StrongStrategy::bestOf(const TableView& view, const Choice* choices,
                                               int count) {
   if (count == 1) return choices[0];
-  TableMaker maker(view);
+  std::uint64_t deckRandom = nextRandom();
+  TableMaker maker(view, deckRandom);
   std::array<double, kMostChoices> score{};
   std::array<int, kMostChoices> alive{};
   for (int i = 0; i < count; ++i) alive[i] = i;
@@ -140,7 +436,7 @@ StrongStrategy::Choice StrongStrategy::bestOf(const TableView& view, const Choic
   int rounds = 0;
   while ((1 << rounds) < count) ++rounds;
   const int budget = settings_.samples * count;
-  Table made;
+  PlayOutState made;
   for (int round = 0; round < rounds && left > 1; ++round) {
     const int samples = std::max(1, budget / (left * rounds));
     for (int s = 0; s < samples; ++s) {
@@ -148,7 +444,7 @@ StrongStrategy::Choice StrongStrategy::bestOf(const TableView& view, const Choic
       maker.make(made, sampleRandom);
       // Every choice meets the same made-up tables, so the comparison is fair to each.
       for (int k = 0; k < left; ++k)
-        score[alive[k]] += playOut(made, view.side(), choices[alive[k]]);
+        score[alive[k]] += playOut(made, maker.deck(), view.side(), choices[alive[k]]);
     }
     // The better half goes on to be tried on more tables.
     std::stable_sort(alive.begin(), alive.begin() + left,
@@ -182,9 +478,9 @@ std::optional<int> StrongStrategy::chooseCard(const TableView& view) {
     if (isWildCode(card)) {
       const ColourSet named = coloursToName(hand);
       for (Colour c : kSuits)
-        if (named.has(c)) choices[count++] = Choice{slot, c};
+        if (named.has(c)) choices[count++] = Choice{slot, placeOf(view, slot), c};
     } else {
-      choices[count++] = Choice{slot, std::nullopt};
+      choices[count++] = Choice{slot, placeOf(view, slot), std::nullopt};
     }
   }
   if (count == 0) return std::nullopt;
@@ -208,7 +504,7 @@ Colour StrongStrategy::chooseColour(const TableView& view) {
   int count = 0;
   const ColourSet named = coloursToName(view.hand());
   for (Colour c : kSuits)
-    if (named.has(c)) choices[count++] = Choice{0, c};
+    if (named.has(c)) choices[count++] = Choice{0, 0, c};
   return *bestOf(view, choices.data(), count).colour;
 }
 

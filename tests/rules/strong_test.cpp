@@ -78,6 +78,51 @@ TEST(StrongComputer, EveryMoveOfManySeededHandsIsLegalEveryHandEndsAndTheCardsAr
   EXPECT_GT(renewals, 0);
 }
 
+// The strong computer thinks on a cut-down table of its own; played on by the classic order from
+// any point of a hand, it must go exactly as the game's rules and the classic computer go.
+TEST(StrongComputer, ItsPlayOutTableEndsEveryHandAsTheRulesAndClassicPlayDo) {
+  ClassicStrategy classic;
+  Dealer dealer(45);
+  int renewed = 0;
+  int cut = 0;
+  for (int hand = 0; hand < 300; ++hand) {
+    Table start;
+    dealer.deal(start);
+    // Some hands begin near the end of the deck, so that it comes round.
+    if (hand % 4 == 0) start.nextDeckIndex = kDeckSize - hand % 7;
+    // Positions under way: the classic game played some turns in, either side to move.
+    std::vector<std::pair<Table, Side>> positions = {{start, Side::Player}};
+    Table t = start;
+    int seen = 0;
+    playHand(t, classic, classic, [&](const Table& before, const Move& m) {
+      if ((m.kind == Move::Kind::Play || m.kind == Move::Kind::Draw) &&
+          before.drawn == TurnDraw::None && ++seen % 5 == 0)
+        positions.emplace_back(before, m.side);
+    });
+    for (const auto& [position, side] : positions) {
+      // A short limit too, so that a hand cut short leaves the same hands.
+      for (int limit : {100000, 6}) {
+        Table game = position;
+        const HandResult r = playHand(game, classic, classic, {}, limit, side);
+        const ClassicPlayOut fast = classicPlayOut(position, side, limit);
+        SCOPED_TRACE("hand " + std::to_string(hand) + ", limit " + std::to_string(limit));
+        ASSERT_EQ(fast.finished, r.finished);
+        ASSERT_EQ(fast.turns, r.turns);
+        EXPECT_EQ(fast.left[0], game.player.count);
+        EXPECT_EQ(fast.left[1], game.computer.count);
+        if (r.finished) {
+          EXPECT_EQ(fast.winner, r.winner);
+          EXPECT_EQ(fast.points, r.points);
+        }
+        cut += !r.finished;
+        renewed += game.nextDeckIndex < position.nextDeckIndex;
+      }
+    }
+  }
+  EXPECT_GT(renewed, 0);
+  EXPECT_GT(cut, 0);
+}
+
 // Positions from seeded hands where the computer is about to choose a card.
 std::vector<Table> computerChoices(int wanted) {
   std::vector<Table> found;

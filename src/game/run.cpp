@@ -15,18 +15,20 @@ namespace telva {
 
 namespace {
 
-// Start-up and the endless round of games; leaves only by an exception.
-[[noreturn]] void playRun(Context& ctx, const Options& options) {
+// Start-up and the endless round of games; leaves only by an exception. The strong computer's
+// thinking takes the run's seed too, so that a run without --seed thinks differently as well as
+// dealing differently, and a seeded run replays move for move.
+[[noreturn]] void playRun(Context& ctx, const Options& options, StrongStrategy& strong) {
   ctx.state.settings.fastStart = options.fastStart;
   // main settles auto by the terminal; a run without one (tests) draws no marks unless asked.
   ctx.state.settings.marks = options.marks == MarksMode::On;
   ctx.con.setPace(options.pace);
-  if (options.seed) {
-    ctx.con.seedRandom(*options.seed);
-  } else {
-    // Seeded from the time of day, to the microsecond, so every run deals differently.
-    ctx.con.seedRandom(static_cast<std::uint64_t>(std::llround(ctx.con.secondsClock() * 1e6)));
-  }
+  // Without a seed, the time of day to the microsecond, so every run deals differently.
+  const std::uint64_t seed =
+      options.seed ? *options.seed
+                   : static_cast<std::uint64_t>(std::llround(ctx.con.secondsClock() * 1e6));
+  ctx.con.seedRandom(seed);
+  strong.reseed(seed);
   ctx.con.clearScreen();
   titleScreen(ctx);
   for (;;) {
@@ -56,16 +58,16 @@ int faultCodeOf(std::exception_ptr fault) {
 }  // namespace
 
 RunOutcome runProgram(Console& con, GameState& state, const Options& options) {
-  // The strong computer's own random source only makes up the tables it thinks on; a seeded run
-  // seeds it too, so the run replays move for move.
-  StrongStrategy strong(options.seed.value_or(1));
+  // The strong computer's own random source only makes up the tables it thinks on; playRun
+  // seeds it with the run's seed.
+  StrongStrategy strong;
   Strategy& computer =
       options.computer == ComputerPlay::Strong ? static_cast<Strategy&>(strong) : classicComputer();
   Context ctx{state, con, computer};
   RunOutcome outcome;
   try {
     try {
-      playRun(ctx, options);
+      playRun(ctx, options, strong);
     } catch (const ProgramEnd&) {
       throw;
     } catch (const RunStop&) {

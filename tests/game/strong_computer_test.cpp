@@ -113,25 +113,40 @@ TEST(StrongComputerOnScreen, WholeHandsAgainstItEndInThePlayAgainQuestion) {
   EXPECT_EQ(state.tally.playerWins + state.tally.computerWins, 12);
 }
 
+// The bot's keys through four hands of a run against the strong computer, and the totals.
+std::vector<std::string> botKeys(const Options& options, double clockAtStart) {
+  std::vector<std::string> run;
+  ScriptedBackend backend(clockAtStart);
+  backend.keepFrames(false);
+  Console con(backend);
+  GameState state;
+  testing::Bot bot(backend, state, 4, 0.0, 3);
+  backend.whenIdle([&]() -> std::optional<std::string> {
+    auto key = bot.nextKey();
+    if (key) run.push_back(*key);
+    return key;
+  });
+  runProgram(con, state, options);
+  run.push_back(std::to_string(state.tally.playerTotal) + "/" +
+                std::to_string(state.tally.computerTotal));
+  return run;
+}
+
 // With the same seed a run against the strong computer replays move for move.
 TEST(StrongComputerOnScreen, TheSameSeedPlaysTheSameRun) {
-  std::vector<std::string> keys[2];
-  for (auto& run : keys) {
-    ScriptedBackend backend;
-    backend.keepFrames(false);
-    Console con(backend);
-    GameState state;
-    testing::Bot bot(backend, state, 4, 0.0, 3);
-    backend.whenIdle([&]() -> std::optional<std::string> {
-      auto key = bot.nextKey();
-      if (key) run.push_back(*key);
-      return key;
-    });
-    runProgram(con, state, strongRun(12));
-    run.push_back(std::to_string(state.tally.playerTotal) + "/" +
-                  std::to_string(state.tally.computerTotal));
-  }
-  EXPECT_EQ(keys[0], keys[1]);
+  EXPECT_EQ(botKeys(strongRun(12), 12 * 3600.0), botKeys(strongRun(12), 12 * 3600.0));
+}
+
+// A run without --seed takes its seed from the clock, for the deal and for the strong computer's
+// thinking alike: it plays as the run seeded with that very number, not as one that only deals
+// alike.
+TEST(StrongComputerOnScreen, ARunWithoutASeedThinksWithTheSeedItTookFromTheClock) {
+  const double clock = 9 * 3600.0 + 0.25;  // 09:00:00.25, seed 32400250000
+  Options unseeded = strongRun(0);
+  unseeded.seed.reset();
+  const std::vector<std::string> run = botKeys(unseeded, clock);
+  EXPECT_EQ(run, botKeys(strongRun(32400250000ULL), 12 * 3600.0));
+  EXPECT_NE(run, botKeys(unseeded, clock + 1.0));
 }
 
 }  // namespace

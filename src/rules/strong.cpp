@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "rules/classic.hpp"
+#include "rules/deck.hpp"
 #include "rules/judge.hpp"
 
 namespace telva {
@@ -263,12 +264,17 @@ int pointsOf(const PlayOutHand& h) {
   return total;
 }
 
+}  // namespace
+
 // The unseen cards and what is known about them, from the view, once a move; then a made-up
 // table for every sample.
 class TableMaker {
  public:
-  TableMaker(const TableView& view, std::uint64_t& random)
-      : view_(view), me_(sideIndex(view.side())) {
+  // Cards of the deck a play-out is expected to reach; past them the deck's order is not fresh.
+  static constexpr int kShuffledDraws = 40;
+
+  TableMaker(const TableView& view, const OpponentMove& move, std::uint64_t& random)
+      : view_(view), me_(sideIndex(view.side())), move_(move) {
     std::array<bool, kDeckSize + 1> seen{};
     const PlayedCards& played = view.played();
     for (int c = 1; c <= kDeckSize; ++c) seen[c] = played.times[c] > 0;
@@ -285,6 +291,12 @@ class TableMaker {
     base_.colour = current ? static_cast<std::uint8_t>(*current) : kNoColour;
     wanted_ = std::clamp(view.opponentCount(), 0, kHandCapacity);
     lacking_ = view.opponentNotFollowed();
+    // It drew on our card and could not play the card it drew: nothing it holds follows that card.
+    if (move_.kind == OpponentMove::Kind::DrewAndPassed) {
+      unfollowedCard_ = static_cast<std::uint8_t>(isCard(move_.before) ? move_.before : 0);
+      unfollowedColour_ =
+          move_.colourBefore ? static_cast<std::uint8_t>(*move_.colourBefore) : kNoColour;
+    }
 
     // The deck comes round in the order it was dealt in, which nobody at the table knows: a
     // shuffle of every code stands for it, the same for every sample.
@@ -299,39 +311,86 @@ class TableMaker {
 
   const PlayDeck& deck() const { return deck_; }
 
+  static constexpr int kTries = 12;
+
+  bool followsUnfollowed(std::uint8_t card) const {
+    if (move_.kind != OpponentMove::Kind::DrewAndPassed) return false;
+    const std::uint8_t f = kFacts.face[card];
+    return f >= faceCode(Face::Wild) ||
+           (unfollowedColour_ != kNoColour && kFacts.colour[card] == unfollowedColour_) ||
+           (unfollowedCard_ != 0 && f == kFacts.face[unfollowedCard_]);
+  }
+
   // Only what the view shows is copied; the opponent's cards and the deck are drawn at random,
   // the opponent holding none of a colour it did not follow as far as the unseen cards allow.
   void make(PlayOutState& s, std::uint64_t& random) {
-    // Two exchanges from every step of the generator: its low and its high half.
-    for (int i = unseenCount_ - 1; i > 0; i -= 2) {
+    // A card it played on ours tells what it held: tables on which the classic order would not
+    // have played it are made again, a few times at most.
+    for (int tries = 0; tries < kTries; ++tries) {
+      makeOnce(s, random);
+      if (move_.kind != OpponentMove::Kind::PlayedOne || wouldPlay(s)) return;
+    }
+  }
+
+  // Would the opponent, holding its made-up hand and the card it played, have played that card
+  // on ours in the classic order, and named the colour it named?
+  bool wouldPlay(const PlayOutState& s) const {
+    const int them = me_ ^ 1;
+    const auto played = static_cast<std::uint8_t>(move_.played);
+    PlayOutState before;
+    // The card first, so that among cards alike it is the one the order picks.
+    before.hands[them].add(played);
+    const PlayOutHand& now = s.hands[them];
+    for (std::uint64_t left = now.all; left != 0; left &= left - 1)
+      before.hands[them].add(now.cards[lowest(left)]);
+    before.inPlay = static_cast<std::uint8_t>(isCard(move_.before) ? move_.before : 0);
+    before.colour = move_.colourBefore ? static_cast<std::uint8_t>(*move_.colourBefore) : kNoColour;
+    const int place = classicPlace(before, them);
+    if (place < 0) return false;
+    const std::uint8_t chosen = before.hands[them].cards[place];
+    if (kFacts.colour[chosen] != kFacts.colour[played] ||
+        kFacts.face[chosen] != kFacts.face[played])
+      return false;
+    return kFacts.colour[played] != kNoColour ||
+           (move_.named && classicColourOf(s, them) == static_cast<std::uint8_t>(*move_.named));
+  }
+
+  void makeOnce(PlayOutState& s, std::uint64_t& random) {
+    // Only the front of the unseen cards is shuffled: the opponent's hand and the cards a
+    // play-out draws come from there. The rest keep the order earlier samples left them in.
+    const int n = unseenCount_;
+    const int shuffled = std::min(n, wanted_ + kShuffledDraws);
+    for (int i = 0; i < shuffled; i += 2) {
+      // Two exchanges from every step of the generator: its low and its high half.
       const std::uint64_t r = splitMix(random);
-      std::swap(unseen_[i], unseen_[((r & 0xFFFFFFFFU) * static_cast<std::uint64_t>(i + 1)) >> 32]);
-      if (i > 1)
-        std::swap(unseen_[i - 1], unseen_[((r >> 32) * static_cast<std::uint64_t>(i)) >> 32]);
+      std::swap(unseen_[i],
+                unseen_[i + (((r & 0xFFFFFFFFU) * static_cast<std::uint64_t>(n - i)) >> 32)]);
+      if (i + 1 < n)
+        std::swap(unseen_[i + 1],
+                  unseen_[i + 1 + (((r >> 32) * static_cast<std::uint64_t>(n - i - 1)) >> 32)]);
     }
     s = base_;
-    const int them = me_ ^ 1;
-    std::array<std::uint8_t, kHandCapacity> theirs{};
-    int count = 0;
+    PlayOutHand& theirs = s.hands[me_ ^ 1];
     int slot = firstDeckSlot_;
-    std::array<std::uint8_t, kDeckSize> skipped{};
-    int skippedCount = 0;
-    for (int i = 0; i < unseenCount_; ++i) {
+    int i = 0;
+    // The opponent holds none of a colour it did not follow: those go to the deck instead.
+    for (; i < n && theirs.count() < wanted_; ++i) {
       const std::uint8_t card = unseen_[i];
       const std::uint8_t c = kFacts.colour[card];
-      if (count < wanted_ && (c == kNoColour || !lacking_.has(static_cast<Colour>(c))))
-        theirs[count++] = card;
-      else
-        skipped[skippedCount++] = card;
+      if ((c == kNoColour || !lacking_.has(static_cast<Colour>(c))) && !followsUnfollowed(card))
+        theirs.add(card);
+      else if (slot <= kDeckSize)
+        deck_[slot++] = card;
     }
-    // Not enough cards of the colours it may hold: the rest of the unseen cards, in order.
-    int k = 0;
-    while (count < wanted_ && k < skippedCount) theirs[count++] = skipped[k++];
-    // Once the deck has come round, the record no longer tells which cards are out: any card.
-    while (count < wanted_)
-      theirs[count++] = static_cast<std::uint8_t>(below(random, kDeckSize) + 1);
-    for (; k < skippedCount && slot <= kDeckSize; ++k) deck_[slot++] = skipped[k];
-    for (int i = 0; i < count; ++i) s.hands[them].add(theirs[i]);
+    if (theirs.count() < wanted_) {
+      // Not enough cards of the colours it may hold: some of those it did not follow too.
+      const int from = firstDeckSlot_;
+      while (theirs.count() < wanted_ && from < slot) theirs.add(deck_[--slot]);
+      // Once the deck has come round, the record no longer tells which cards are out: any card.
+      while (theirs.count() < wanted_)
+        theirs.add(static_cast<std::uint8_t>(below(random, kDeckSize) + 1));
+    }
+    for (; i < n && slot <= kDeckSize; ++i) deck_[slot++] = unseen_[i];
     s.nextDeckIndex = firstDeckSlot_;
   }
 
@@ -342,10 +401,15 @@ class TableMaker {
   int unseenCount_ = 0;
   int wanted_ = 0;
   ColourSet lacking_;
+  OpponentMove move_;
+  std::uint8_t unfollowedCard_ = 0;
+  std::uint8_t unfollowedColour_ = kNoColour;
   PlayOutState base_;
   PlayDeck deck_{};
   int firstDeckSlot_ = kDeckSize + 1;
 };
+
+namespace {
 
 // The colours worth naming for a wild card: those the hand holds, or all four when it holds none.
 ColourSet coloursToName(const HandCards& hand) {
@@ -355,16 +419,6 @@ ColourSet coloursToName(const HandCards& hand) {
   if (held.empty())
     for (Colour c : kSuits) held.add(c);
   return held;
-}
-
-// Where the card of `slot` sits on the play-out table: the computer's hand gives up the first
-// slot holding the same code, as the game takes a card out of it.
-int placeOf(const TableView& view, int slot) {
-  const HandCards& hand = view.hand();
-  if (view.side() == Side::Computer)
-    for (int i = 1; i < slot; ++i)
-      if (hand.cards[i] == hand.cards[slot]) return i - 1;
-  return slot - 1;
 }
 
 }  // namespace
@@ -416,8 +470,15 @@ double StrongStrategy::playOut(const PlayOutState& made, const PlayDeck& deck, S
   if (choice.slot > 0) playPlace(s, mine, choice.place);
   if (choice.colour && kFacts.colour[s.inPlay] == kNoColour)
     s.colour = static_cast<std::uint8_t>(*choice.colour);
-  const bool again = carryOut(s, deck, mine);
+  bool again = carryOut(s, deck, mine);
   if (s.hands[mine].all == 0) return 1.0;
+  if (again && choice.nextPlace >= 0) {
+    playPlace(s, mine, choice.nextPlace);
+    if (choice.nextColour && kFacts.colour[s.inPlay] == kNoColour)
+      s.colour = static_cast<std::uint8_t>(*choice.nextColour);
+    again = carryOut(s, deck, mine);
+    if (s.hands[mine].all == 0) return 1.0;
+  }
   const PlayOutEnd end = playOn(s, deck, again ? mine : mine ^ 1, settings_.turnsAhead);
   if (end.winner >= 0) return end.winner == mine ? 1.0 : 0.0;
   const int lead = s.hands[mine ^ 1].count() - s.hands[mine].count();
@@ -428,67 +489,197 @@ StrongStrategy::Choice StrongStrategy::bestOf(const TableView& view, const Choic
                                               int count) {
   if (count == 1) return choices[0];
   std::uint64_t deckRandom = nextRandom();
-  TableMaker maker(view, deckRandom);
+  TableMaker maker(view, settings_.readOpponent ? read_ : OpponentMove{}, deckRandom);
+  return race(view, maker, choices, count);
+}
+
+// Every choice still in the race meets the same made-up tables, a batch at a time; a choice that
+// does worse than the leader by more than the noise of the comparison leaves the race, so a plain
+// choice is settled on few tables and a close one gets them all.
+StrongStrategy::Choice StrongStrategy::race(const TableView& view, TableMaker& maker,
+                                            const Choice* choices, int count) {
+  constexpr int kBatch = 16;
   std::array<double, kMostChoices> score{};
   std::array<int, kMostChoices> alive{};
   for (int i = 0; i < count; ++i) alive[i] = i;
   int left = count;
-  int rounds = 0;
-  while ((1 << rounds) < count) ++rounds;
-  const int budget = settings_.samples * count;
+  // The sums of the differences between every two choices, and of their squares, by pair.
+  pairSums_.assign(static_cast<std::size_t>(count) * count * 2, 0.0);
+  const auto pair = [&](int a, int b) -> double* {
+    return &pairSums_[(static_cast<std::size_t>(a) * count + b) * 2];
+  };
+  std::array<double, kMostChoices> trial{};
   PlayOutState made;
-  for (int round = 0; round < rounds && left > 1; ++round) {
-    const int samples = std::max(1, budget / (left * rounds));
-    for (int s = 0; s < samples; ++s) {
+  int tried = 0;
+  while (left > 1 && tried < settings_.samples) {
+    for (int s = 0; s < kBatch; ++s) {
       std::uint64_t sampleRandom = nextRandom();
       maker.make(made, sampleRandom);
-      // Every choice meets the same made-up tables, so the comparison is fair to each.
-      for (int k = 0; k < left; ++k)
-        score[alive[k]] += playOut(made, maker.deck(), view.side(), choices[alive[k]]);
+      for (int k = 0; k < left; ++k) {
+        const int c = alive[k];
+        trial[c] = playOut(made, maker.deck(), view.side(), choices[c]);
+        score[c] += trial[c];
+      }
+      for (int a = 0; a < left; ++a)
+        for (int b = a + 1; b < left; ++b) {
+          const double d = trial[alive[a]] - trial[alive[b]];
+          double* p = pair(std::min(alive[a], alive[b]), std::max(alive[a], alive[b]));
+          p[0] += alive[a] < alive[b] ? d : -d;
+          p[1] += d * d;
+        }
     }
-    // The better half goes on to be tried on more tables.
-    std::stable_sort(alive.begin(), alive.begin() + left,
-                     [&](int a, int b) { return score[a] > score[b]; });
-    if (round + 1 < rounds) left = (left + 1) / 2;
+    tried += kBatch;
+    if (tried < settings_.fewestSamples) continue;
+    int leader = alive[0];
+    for (int k = 1; k < left; ++k)
+      if (score[alive[k]] > score[leader]) leader = alive[k];
+    int kept = 0;
+    for (int k = 0; k < left; ++k) {
+      const int c = alive[k];
+      bool behind = false;
+      if (c != leader) {
+        const double* p = pair(std::min(c, leader), std::max(c, leader));
+        const double mean = (leader < c ? p[0] : -p[0]) / tried;  // the leader's lead
+        const double spread = std::max(0.0, p[1] / tried - mean * mean);
+        behind = mean > settings_.margin * std::sqrt(spread / tried);
+      }
+      if (!behind) alive[kept++] = c;
+    }
+    left = kept;
   }
-  return choices[alive[0]];
+  int best = alive[0];
+  for (int k = 1; k < left; ++k)
+    if (score[alive[k]] > score[best]) best = alive[k];
+  return choices[best];
+}
+
+namespace {
+
+// Every card of the side's hand the rules accept now, each kind once (two alike are the same
+// choice), with each colour worth naming for a wild card: emit(slot, colour).
+template <typename Emit>
+void forEachChoice(const Table& t, Side side, Emit emit) {
+  const HandCards& hand = t.hand(side);
+  for (int slot = 1; slot <= hand.count && slot <= kHandCapacity; ++slot) {
+    if (judge(t, side, slot) != Verdict::Accepted) continue;
+    const CardCode card = hand.cards[slot];
+    bool alike = false;
+    for (int j = 1; j < slot && !alike; ++j)
+      alike = colourOf(hand.cards[j]) == colourOf(card) && faceOf(hand.cards[j]) == faceOf(card) &&
+              judge(t, side, j) == Verdict::Accepted;
+    if (alike) continue;
+    if (isWildCode(card)) {
+      const ColourSet named = coloursToName(hand);
+      for (Colour c : kSuits)
+        if (named.has(c)) emit(slot, std::optional<Colour>(c));
+    } else {
+      emit(slot, std::optional<Colour>());
+    }
+  }
+}
+
+// The slot the game takes a played card from: the computer's hand gives up the first slot
+// holding the same code.
+int slotTaken(const HandCards& hand, Side side, int slot) {
+  if (side == Side::Computer)
+    for (int i = 1; i < slot; ++i)
+      if (hand.cards[i] == hand.cards[slot]) return i;
+  return slot;
+}
+
+}  // namespace
+
+OpponentMove StrongStrategy::opponentMove(const TableView& view) const {
+  OpponentMove move;
+  const AfterOurMove& last = afterOurMove_;
+  if (last.played < 0) return move;
+  move.before = last.card;
+  move.colourBefore = last.colour;
+  const int played = view.played().total;
+  const int count = view.opponentCount();
+  if (played == last.played && view.cardInPlay() == last.card &&
+      view.currentColour() == last.colour && count == last.opponentCount + 1) {
+    move.kind = OpponentMove::Kind::DrewAndPassed;
+  } else if (played == last.played + 1 && count == last.opponentCount - 1 &&
+             isCard(view.cardInPlay()) &&
+             (isNumber(faceOf(view.cardInPlay())) || faceOf(view.cardInPlay()) == Face::Wild)) {
+    move.kind = OpponentMove::Kind::PlayedOne;
+    move.played = view.cardInPlay();
+    move.named = view.namedColour();
+  } else if (played == last.played && view.cardInPlay() == last.card &&
+             count == last.opponentCount) {
+    // Our own move again (a Reverse or Skip): its hand is as it was.
+    return read_;
+  }
+  return move;
 }
 
 std::optional<int> StrongStrategy::chooseCard(const TableView& view) {
   pendingColour_.reset();
   // After its draw it plays the drawn card when it follows, as the classic computer does.
-  if (view.drawn() != TurnDraw::None) return classicAfterDraw(view);
+  if (view.drawn() != TurnDraw::None) {
+    const std::optional<int> slot = classicAfterDraw(view);
+    if (slot) {
+      const CardCode card = view.hand().cards[*slot];
+      afterOurMove_ = {view.played().total + 1, card,
+                       isWildCode(card) ? std::nullopt : std::optional<Colour>(colourOf(card)),
+                       view.opponentCount()};
+    } else {
+      afterOurMove_ = {view.played().total, view.cardInPlay(), view.currentColour(),
+                       view.opponentCount()};
+    }
+    return slot;
+  }
+  read_ = opponentMove(view);
 
-  // The cards it may play, each kind once (two alike are the same choice).
+  const Side me = view.side();
   Table mine;
-  mine.hand(view.side()) = view.hand();
+  mine.hand(me) = view.hand();
   mine.cardInPlay = view.cardInPlay();
   mine.namedColour = view.namedColour();
   std::array<Choice, kMostChoices> choices{};
   int count = 0;
   const HandCards& hand = view.hand();
-  for (int slot = 1; slot <= hand.count && slot <= kHandCapacity; ++slot) {
-    if (judge(mine, view.side(), slot) != Verdict::Accepted) continue;
-    const CardCode card = hand.cards[slot];
-    bool alike = false;
-    for (int j = 1; j < slot && !alike; ++j)
-      alike = colourOf(hand.cards[j]) == colourOf(card) && faceOf(hand.cards[j]) == faceOf(card) &&
-              judge(mine, view.side(), j) == Verdict::Accepted;
-    if (alike) continue;
-    if (isWildCode(card)) {
-      const ColourSet named = coloursToName(hand);
-      for (Colour c : kSuits)
-        if (named.has(c)) choices[count++] = Choice{slot, placeOf(view, slot), c};
-    } else {
-      choices[count++] = Choice{slot, placeOf(view, slot), std::nullopt};
+  forEachChoice(mine, me, [&](int slot, std::optional<Colour> colour) {
+    if (count < kMostChoices)
+      choices[count++] = Choice{slot, slotTaken(hand, me, slot) - 1, colour, -1, std::nullopt};
+  });
+  // A card that gives another move is weighed with the move it makes room for: the play-outs
+  // would otherwise make that move in the classic order, and undervalue the card.
+  const int firsts = count;
+  if (settings_.chains)
+    for (int k = 0; k < firsts; ++k) {
+      const Choice first = choices[k];
+      Table after = mine;
+      playFromHand(after, me, first.slot);
+      const Effect effect = effectOf(after.cardInPlay, me);
+      if (!effect.moveAgain || after.hand(me).count == 0) continue;
+      if (effect.nameColour) after.namedColour = first.colour;
+      const int taken = slotTaken(hand, me, first.slot);
+      bool replaced = false;
+      forEachChoice(after, me, [&](int slot, std::optional<Colour> colour) {
+        const int inHand = slotTaken(after.hand(me), me, slot);
+        Choice chain = first;
+        chain.nextPlace = (inHand < taken ? inHand : inHand + 1) - 1;
+        chain.nextColour = colour;
+        if (!replaced) {
+          choices[k] = chain;
+          replaced = true;
+        } else if (count < kMostChoices) {
+          choices[count++] = chain;
+        }
+      });
     }
-  }
   if (count == 0) return std::nullopt;
   const Choice best = bestOf(view, choices.data(), count);
   if (best.colour) {
     pendingColour_ = best.colour;
     pendingCard_ = hand.cards[best.slot];
   }
+  const CardCode card = hand.cards[best.slot];
+  afterOurMove_ = {view.played().total + 1, card,
+                   best.colour ? best.colour : std::optional<Colour>(colourOf(card)),
+                   view.opponentCount()};
   return best.slot;
 }
 
@@ -504,7 +695,7 @@ Colour StrongStrategy::chooseColour(const TableView& view) {
   int count = 0;
   const ColourSet named = coloursToName(view.hand());
   for (Colour c : kSuits)
-    if (named.has(c)) choices[count++] = Choice{0, 0, c};
+    if (named.has(c)) choices[count++] = Choice{0, 0, c, -1, std::nullopt};
   return *bestOf(view, choices.data(), count).colour;
 }
 

@@ -1,28 +1,51 @@
 #pragma once
-// The strong computer. For every card it may play, and every colour it holds for a wild card,
-// it plays the hand on many times over on tables made up from what it can see: the opponent's
-// cards drawn from those it has not seen played or in its own hand (none of a colour the opponent
-// did not follow), the deck from what is left. Both sides play on in the classic order, on a
-// cut-down copy of the table made for that; a hand won counts one, a hand still going when the
-// turns run out counts by who holds fewer cards. It plays the choice that did best over the same
-// made-up tables, trying the better half of the choices on more tables round by round. It sees
-// the table through a TableView only, so it cannot peek at the opponent's cards or the deck.
+// The strong computer. For every card it may play, and every colour it holds for a wild card
+// (with the move it gives, for a card that gives one), it plays the hand on to its end many
+// times over on tables made up from what it can see: the opponent's cards drawn from those it
+// has not seen played or in its own hand, the deck from what is left. The made-up hands agree
+// with what the opponent showed: none of a colour it did not follow, nothing that follows a card
+// it drew on and passed, and the card it played on ours the one the classic order would play
+// from such a hand. Both sides play on in the classic order, on a cut-down copy of the table made
+// for that. Every choice meets the same made-up tables, a batch at a time, and one that trails
+// the leader by more than the noise drops out, so plain choices are settled quickly and close
+// ones get the most tables. It sees the table through TableViews only, so it cannot peek at the
+// opponent's cards or the deck; it remembers the last one it moved on.
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "rules/strategy.hpp"
 
 namespace telva {
 
 struct StrongSettings {
-  int samples = 100;        // made-up tables a choice is tried on, on average
-  int turnsAhead = 16;      // turns played on each before the cards left decide
-  double cardWeight = 0.2;  // how much one card more or less in hand counts when not played out
+  int samples = 2000;        // made-up tables a choice is tried on at most
+  int turnsAhead = 400;      // turns played on each before the cards left decide
+  double cardWeight = 0.2;   // how much one card more or less in hand counts when not played out
+  int fewestSamples = 48;    // tables every choice meets before any leaves the race
+  double margin = 2.0;       // how many times the noise a choice must trail by to leave
+  bool chains = true;        // a card that gives another move is weighed with that move
+  bool readOpponent = true;  // made-up hands agree with how the opponent moved on our card
 };
 
 struct PlayOutState;
+class TableMaker;
+
+// What the opponent did since our last move, as far as the table shows it.
+struct OpponentMove {
+  enum class Kind : std::uint8_t {
+    Unknown,
+    DrewAndPassed,  // it drew on our card and passed
+    PlayedOne,      // it played one card on ours, a number or a Wild, and the move came back
+  };
+  Kind kind = Kind::Unknown;
+  CardCode before = 0;  // the card in play it moved on, ours
+  std::optional<Colour> colourBefore;
+  CardCode played = 0;  // PlayedOne: its card, and the colour it named for a Wild
+  std::optional<Colour> named;
+};
 
 class StrongStrategy final : public Strategy {
  public:
@@ -40,17 +63,32 @@ class StrongStrategy final : public Strategy {
     int slot = 0;   // 0: the card is already in play (a drawn wild card), only the colour is left
     int place = 0;  // where the card sits on the play-out table
     std::optional<Colour> colour;
+    int nextPlace = -1;  // the card played in the move it gives, on the play-out table, if any
+    std::optional<Colour> nextColour;
   };
   Choice bestOf(const TableView& view, const Choice* choices, int count);
+  Choice race(const TableView& view, TableMaker& maker, const Choice* choices, int count);
   double playOut(const PlayOutState& made, const std::array<std::uint8_t, 109>& deck, Side me,
                  const Choice& choice) const;
   std::uint64_t nextRandom();
+  OpponentMove opponentMove(const TableView& view) const;
 
   StrongSettings settings_;
   std::uint64_t random_;
   // The colour decided together with a wild card, for the call that asks for it next.
   std::optional<Colour> pendingColour_;
   CardCode pendingCard_ = 0;
+  std::vector<double> pairSums_;
+  // The table as our last move left it: the record's length, the card in play and its colour,
+  // the opponent's count (a length of -1: nothing yet).
+  struct AfterOurMove {
+    int played = -1;
+    CardCode card = 0;
+    std::optional<Colour> colour;
+    int opponentCount = 0;
+  } afterOurMove_;
+  // What the opponent's last move told, kept through our moves that leave its hand alone.
+  OpponentMove read_;  // kept from move to move, so that a race allocates nothing
 };
 
 // A hand played on from `table` by the classic order on both sides, `first` to move, on the

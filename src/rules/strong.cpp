@@ -274,7 +274,7 @@ class TableMaker {
   static constexpr int kShuffledDraws = 40;
 
   TableMaker(const TableView& view, const OpponentMove& move, std::uint64_t& random)
-      : view_(view), me_(sideIndex(view.side())), move_(move) {
+      : me_(sideIndex(view.side())), move_(move) {
     std::array<bool, kDeckSize + 1> seen{};
     const PlayedCards& played = view.played();
     for (int c = 1; c <= kDeckSize; ++c) seen[c] = played.times[c] > 0;
@@ -395,7 +395,6 @@ class TableMaker {
   }
 
  private:
-  const TableView& view_;
   int me_;
   std::array<std::uint8_t, kDeckSize> unseen_{};
   int unseenCount_ = 0;

@@ -3,7 +3,7 @@
 # latency, start-up time, peak memory, hands per second, the bot's signature, the strong
 # computer against the classic one and against the first-legal-card player, and what the tones
 # do here. Builds what it needs in build-bench (configured like ./play's build), then measures.
-# Takes a few minutes, most of it the strong computer's hands.
+# Takes about twenty minutes, nearly all of it the strong computer's hands.
 # Usage: bench/run.sh [SECONDS_IDLE] [SIM_HANDS]   (defaults 10 and 100000)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -2,6 +2,7 @@
 // pitched tone where a sound device opens, else the bell). This part sets the terminal up,
 // restores it, and stops and resumes with the program (Ctrl-Z, fg).
 #include <langinfo.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,10 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
   impl->traits.unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   impl->traits.escapeDelayMs = term::escapeDelayFrom(std::getenv("ESCDELAY"), kEscapeDelayMs);
 
+  // The settings a crash puts back: curses changes them from here on.
+  termios startSettings{};
+  tcgetattr(STDIN_FILENO, &startSettings);
+
   // The window's size comes from the terminal, never from LINES or COLUMNS.
   use_env(FALSE);
   use_tioctl(TRUE);
@@ -71,7 +76,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
   }
   impl->mouse = mouse && reportsMouse();
   impl->curses = std::make_unique<CursesSession>(
-      screen, std::string(impl->mouse ? kMouseOff : "") + closingScreen());
+      screen, std::string(impl->mouse ? kMouseOff : "") + closingScreen(),
+      crashClosing(impl->mouse), startSettings);
   cbreak();
   noecho();
   nonl();

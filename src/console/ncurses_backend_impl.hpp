@@ -25,6 +25,8 @@
 #include <curses.h>
 // clang-format on
 
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <deque>
@@ -39,9 +41,13 @@ using Clock = std::chrono::steady_clock;
 // The only code that ends curses: exactly once, however the program leaves.
 class CursesSession {
  public:
-  // `closing` goes to the terminal once curses has ended (see TerminalBackend::Impl::closing).
-  CursesSession(SCREEN* screen, std::string closing)
-      : screen_(screen), closing_(std::move(closing)) {}
+  // `closing` goes to the terminal once curses has ended (see TerminalBackend::Impl::closing);
+  // a crash meanwhile writes `crashClosing` and puts back `startSettings` instead.
+  CursesSession(SCREEN* screen, std::string closing, const std::string& crashClosing,
+                const termios& startSettings)
+      : screen_(screen),
+        closing_(std::move(closing)),
+        crashRestore_(STDOUT_FILENO, crashClosing, STDIN_FILENO, startSettings) {}
   CursesSession(const CursesSession&) = delete;
   CursesSession& operator=(const CursesSession&) = delete;
   ~CursesSession();
@@ -49,6 +55,8 @@ class CursesSession {
  private:
   SCREEN* screen_;
   std::string closing_;
+  // Last: it goes only once curses has ended.
+  term::CrashRestore crashRestore_;
 };
 
 RunStop terminalLost();

@@ -226,6 +226,12 @@ std::string closingScreen() {
   return expanded(tigetstr("clear")) + withParameters(cup, 1, 0);
 }
 
+std::string crashClosing(bool mouse) {
+  return std::string(mouse ? kMouseOff : "") + expanded(tigetstr("sgr0")) +
+         expanded(tigetstr("cnorm")) + expanded(tigetstr("rmkx")) + expanded(tigetstr("rmcup")) +
+         closingScreen();
+}
+
 bool reportsMouse() {
   return !capability("kmous").empty();
 }

@@ -25,6 +25,11 @@ std::string lineDrawingSetUp();
 // alternate screen, which gives back the screen from before the game.
 std::string closingScreen();
 
+// What a crash writes before the program dies, curses having no chance to end: attributes off,
+// the cursor shown, the keypad's own mode off and the alternate screen left (else the closing
+// screen), the mouse reports off first when `mouse`.
+std::string crashClosing(bool mouse);
+
 // Whether the terminal reports mouse presses: its description names the start of a report.
 bool reportsMouse();
 // The sequences that ask the terminal for press and release reports in the SGR form, and that

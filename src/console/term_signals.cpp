@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace telva::term {
 
@@ -52,7 +53,83 @@ sigset_t heldBack() {
   return set;
 }
 
+// ---- Crashes
+// Everything the crash handler reads is set up before it is put in: it may only make
+// async-signal-safe calls, and the heap or the terminal's own state may be what broke.
+constexpr std::array<int, 5> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::size_t kClosingRoom = 1024;
+// Far above MINSIGSTKSZ, which is not a constant everywhere.
+constexpr std::size_t kCrashStackSize = 64 * 1024;
+
+char gClosing[kClosingRoom];
+std::size_t gClosingLength = 0;
+int gClosingFd = -1;
+int gTtyFd = -1;
+termios gSettings{};
+std::array<struct sigaction, kFatal.size()> gPriorFatal{};
+alignas(16) char gCrashStack[kCrashStackSize];
+stack_t gPriorStack{};
+bool gCrashArmed = false;
+
+void onCrash(int sig, siginfo_t* info, void* /*context*/) {
+  std::size_t done = 0;
+  while (done < gClosingLength) {
+    const ssize_t n = write(gClosingFd, gClosing + done, gClosingLength - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // a full or vanished terminal must not hold the ending up
+    }
+  }
+  tcsetattr(gTtyFd, TCSANOW, &gSettings);
+  for (std::size_t i = 0; i < kFatal.size(); ++i) {
+    if (kFatal[i] == sig) sigaction(sig, &gPriorFatal[i], nullptr);
+  }
+  // A fault the processor raised comes again as the handler returns, now under the action from
+  // before, so the core dump shows where it was. A sent signal (kill, abort) is sent again.
+  if (info == nullptr || info->si_code <= 0) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+  }
+}
+
 }  // namespace
+
+CrashRestore::CrashRestore(int out, std::string_view closing, int tty, const termios& settings) {
+  if (gCrashArmed || closing.size() > kClosingRoom) return;
+  std::memcpy(gClosing, closing.data(), closing.size());
+  gClosingLength = closing.size();
+  gClosingFd = out;
+  gTtyFd = tty;
+  gSettings = settings;
+  stack_t stack{};
+  stack.ss_sp = gCrashStack;
+  stack.ss_size = sizeof gCrashStack;
+  if (sigaltstack(&stack, &gPriorStack) != 0) return;
+  struct sigaction action {};
+  action.sa_sigaction = onCrash;
+  sigfillset(&action.sa_mask);  // nothing else runs while the terminal is being given back
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  for (std::size_t i = 0; i < kFatal.size(); ++i) {
+    sigaction(kFatal[i], nullptr, &gPriorFatal[i]);
+    // Sent while ignored, the signal would not end the program: it is left alone.
+    if (gPriorFatal[i].sa_handler != SIG_IGN) sigaction(kFatal[i], &action, nullptr);
+  }
+  gCrashArmed = true;
+  armed_ = true;
+}
+
+CrashRestore::~CrashRestore() {
+  if (!armed_) return;
+  for (std::size_t i = 0; i < kFatal.size(); ++i) sigaction(kFatal[i], &gPriorFatal[i], nullptr);
+  sigaltstack(&gPriorStack, nullptr);
+  gCrashArmed = false;
+}
 
 Signals::Signals() {
   int fds[2];

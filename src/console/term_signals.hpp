@@ -4,9 +4,12 @@
 // ppoll(), and an idle program uses no processor time. SIGWINCH, SIGTSTP and SIGCONT stay blocked
 // except inside the wait, so they never cut a write to the terminal short.
 
+#include <termios.h>
+
 #include <array>
 #include <csignal>
 #include <ctime>
+#include <string_view>
 
 namespace telva::term {
 
@@ -53,6 +56,26 @@ class Signals {
   std::array<struct sigaction, 7> saved_{};
   sigset_t savedMask_{};
   sigset_t waitMask_{};
+};
+
+// While one lives, a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL or SIGABRT) gives the terminal back
+// before the program dies: its handler, on a stack of its own so that even a stack overflow gets
+// there, writes `closing` to `out`, puts `settings` back on `tty` and lets the signal end the
+// program as before (the same status and core dump; a handler that was there first, such as a
+// sanitizer's, still runs). One at a time; a second one, or a `closing` too long for the room
+// kept for it, arms nothing.
+class CrashRestore {
+ public:
+  CrashRestore(int out, std::string_view closing, int tty, const termios& settings);
+  CrashRestore(const CrashRestore&) = delete;
+  CrashRestore& operator=(const CrashRestore&) = delete;
+  // Puts back the handlers and the signal stack from before.
+  ~CrashRestore();
+
+  bool armed() const { return armed_; }
+
+ private:
+  bool armed_ = false;
 };
 
 }  // namespace telva::term

@@ -3,10 +3,15 @@
 
 #include "console/term_signals.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <string>
 
 namespace telva::term {
 namespace {
@@ -103,6 +108,126 @@ TEST(Signals, ASignalIgnoredFromTheStartStaysIgnored) {
     EXPECT_EQ(during.sa_handler, SIG_IGN);
   }
   sigaction(SIGHUP, &old, nullptr);
+}
+
+// ---- Crashes: each runs in a child of its own, with a pseudo-terminal for its settings.
+
+struct PseudoTerminal {
+  int master = -1;
+  int slave = -1;
+  PseudoTerminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  }
+  ~PseudoTerminal() {
+    if (slave >= 0) close(slave);
+    if (master >= 0) close(master);
+  }
+};
+
+constexpr const char* kClosing = "\033[?1006l\033[?1000l\033[?1049l";
+
+// Never false: it only keeps the compiler from seeing that the recursion has no end.
+volatile bool gDeeper = true;
+
+[[gnu::noinline]] int overflow(int depth) {
+  if (!gDeeper) return depth;
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  return overflow(depth + 1) + frame[0];
+}
+
+// Runs `crash` in a child whose terminal is in cbreak/noecho with the crash restore armed; the
+// child's status, what it wrote, and whether its terminal was given back its settings.
+struct Crashed {
+  int status = 0;
+  std::string written;
+  bool settingsBack = false;
+};
+
+template <typename Crash>
+Crashed crashInChild(Crash crash) {
+  PseudoTerminal tty;
+  EXPECT_GE(tty.slave, 0);
+  int out[2];
+  EXPECT_EQ(pipe(out), 0);
+  termios start{};
+  EXPECT_EQ(tcgetattr(tty.slave, &start), 0);
+  start.c_lflag |= ECHO | ICANON;
+  EXPECT_EQ(tcsetattr(tty.slave, TCSANOW, &start), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    // Whatever handler the test program has (a sanitizer's), the default action is what counts.
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(sig, SIG_DFL);
+    termios game = start;
+    game.c_lflag &= ~(ECHO | ICANON);
+    tcsetattr(tty.slave, TCSANOW, &game);
+    CrashRestore restore(out[1], kClosing, tty.slave, start);
+    if (!restore.armed()) _exit(3);
+    crash();
+    _exit(4);
+  }
+  close(out[1]);
+  Crashed result;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0) result.written.append(buffer, n);
+  close(out[0]);
+  EXPECT_EQ(waitpid(child, &result.status, 0), child);
+  termios after{};
+  EXPECT_EQ(tcgetattr(tty.slave, &after), 0);
+  result.settingsBack = (after.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
+  return result;
+}
+
+void expectDiedBy(const Crashed& crashed, int sig) {
+  ASSERT_TRUE(WIFSIGNALED(crashed.status)) << "status " << crashed.status;
+  EXPECT_EQ(WTERMSIG(crashed.status), sig);
+  EXPECT_EQ(crashed.written, kClosing);
+  EXPECT_TRUE(crashed.settingsBack);
+}
+
+TEST(CrashRestore, ASentFatalSignalGivesTheTerminalBackAndStillEndsTheProgram) {
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+    SCOPED_TRACE(sig);
+    expectDiedBy(crashInChild([sig] { kill(getpid(), sig); }), sig);
+  }
+  expectDiedBy(crashInChild([] { std::abort(); }), SIGABRT);
+}
+
+TEST(CrashRestore, AStackOverflowStillGetsTheTerminalBack) {
+  expectDiedBy(crashInChild([] { overflow(0); }), SIGSEGV);
+}
+
+TEST(CrashRestore, OnlyOneAtATimeAndTheHandlersAndStackFromBeforeComeBack) {
+  struct sigaction before {};
+  sigaction(SIGSEGV, nullptr, &before);
+  stack_t stackBefore{};
+  sigaltstack(nullptr, &stackBefore);
+  const termios none{};
+  {
+    CrashRestore restore(-1, "", -1, none);
+    ASSERT_TRUE(restore.armed());
+    CrashRestore second(-1, "", -1, none);
+    EXPECT_FALSE(second.armed());
+    struct sigaction during {};
+    sigaction(SIGSEGV, nullptr, &during);
+    EXPECT_NE(during.sa_sigaction, before.sa_sigaction);
+    EXPECT_TRUE((during.sa_flags & SA_ONSTACK) != 0);
+  }
+  struct sigaction after {};
+  sigaction(SIGSEGV, nullptr, &after);
+  EXPECT_EQ(after.sa_sigaction, before.sa_sigaction);
+  EXPECT_EQ(after.sa_flags & SA_ONSTACK, before.sa_flags & SA_ONSTACK);
+  stack_t stackAfter{};
+  sigaltstack(nullptr, &stackAfter);
+  EXPECT_EQ(stackAfter.ss_sp, stackBefore.ss_sp);
+  EXPECT_EQ(stackAfter.ss_flags, stackBefore.ss_flags);
+  // Too long a closing for the room kept: nothing armed rather than half of it written.
+  CrashRestore tooLong(-1, std::string(4096, 'x'), -1, none);
+  EXPECT_FALSE(tooLong.armed());
 }
 
 }  // namespace

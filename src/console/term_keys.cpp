@@ -1,5 +1,6 @@
 #include "console/term_keys.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -159,7 +160,11 @@ constexpr int kLargestCell = 255;  // key::click carries a byte each
 std::string KeyDecoder::mouseKey(int button, int column, int row, bool press) const {
   if (!press) return "";
   const bool left = (button & ~kModifierBits) == 0;  // the first button, not moving
-  if (clicks_ && left && row >= 1 && column >= 1 && row <= kLargestCell && column <= kLargestCell)
+  if (!clicks_) return key::extended(kScanUnknown);
+  // Another button, the wheel or motion does nothing at all: as a key it would end a pause or
+  // leave the help page under a player who only scrolled.
+  if (!left) return "";
+  if (row >= 1 && column >= 1 && row <= kLargestCell && column <= kLargestCell)
     return key::click({row, column});
   return key::extended(kScanUnknown);
 }
@@ -281,13 +286,7 @@ KeyDecoder::Match KeyDecoder::matchEscape(std::string_view s, bool complete) con
     }
     return Match{i + 1, unknown};
   }
-  if (c == kEscByte) {
-    // Alt and a key that itself starts with Esc.
-    const Match inner = matchEscape(s.substr(1), complete);
-    if (inner.length == 0) return wait;
-    if (inner.length == 1) return Match{2, key::extended(kScanAltEsc)};
-    return Match{1 + inner.length, unknown};
-  }
+  if (c == kEscByte) return matchEscapeRun(s, complete);
   if (inRange(c, 0x20, 0x7e)) return Match{2, altKey(c)};
   if (c == '\r' || c == '\n') return Match{2, key::extended(kScanAltEnter)};
   if (c == 8 || c == 127) return Match{2, key::extended(kScanAltBackspace)};
@@ -298,6 +297,38 @@ KeyDecoder::Match KeyDecoder::matchEscape(std::string_view s, bool complete) con
     return Match{length, unknown};
   }
   return Match{2, unknown};
+}
+
+// `s` starts with two Esc bytes: Alt and a key that itself starts with Esc, nested as often as
+// Esc repeats. Worked from the innermost Esc outwards, so a long run (a paste of Esc bytes) costs
+// no stack.
+KeyDecoder::Match KeyDecoder::matchEscapeRun(std::string_view s, bool complete) const {
+  std::size_t run = 2;
+  while (run < s.size() && static_cast<unsigned char>(s[run]) == kEscByte) ++run;
+  Match m = matchEscape(s.substr(run - 1), complete);  // one Esc and no other: no deeper
+  // Only a known key that itself starts with two Esc bytes can match inside the run.
+  const bool knownInRun = std::any_of(known_.begin(), known_.end(), [](const KeySequence& k) {
+    return k.bytes.size() >= 2 && static_cast<unsigned char>(k.bytes[1]) == kEscByte;
+  });
+  for (std::size_t i = run - 1; i-- > 0;) {
+    if (i > 0 && knownInRun) {  // the caller has already looked for a known key at s itself
+      bool couldGrow = false;
+      if (Match known = matchKnown(s.substr(i), complete, couldGrow); known.length != 0) {
+        m = known;
+        continue;
+      }
+      if (couldGrow) {
+        m = Match{};
+        continue;
+      }
+    }
+    if (m.length == 1) {
+      m = Match{2, key::extended(kScanAltEsc)};
+    } else if (m.length > 1) {
+      m = Match{1 + m.length, key::extended(kScanUnknown)};
+    }
+  }
+  return m;
 }
 
 }  // namespace telva::term

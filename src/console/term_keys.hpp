@@ -69,6 +69,7 @@ class KeyDecoder {
   // Where the held bytes begin in `bytes` (its size when none are held).
   std::size_t decode(std::string_view bytes, bool complete, std::deque<std::string>& keys);
   Match matchEscape(std::string_view s, bool complete) const;
+  Match matchEscapeRun(std::string_view s, bool complete) const;
   Match matchKnown(std::string_view s, bool complete, bool& couldGrow) const;
   // `s` starts with Esc [ <, or Esc [ M: a mouse report, or none when the bytes are not one.
   std::optional<Match> matchMouse(std::string_view s, bool complete) const;

@@ -86,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"a known key the PC lacks is dropped", "\033[24~x", {"x"}},
         DecodeCase{"Esc Esc is Alt+Esc", "\033\033", {key::extended(1)}},
         DecodeCase{"Esc and a sequence is Alt and that key", "\033\033[A", {kUnknown}},
+        DecodeCase{"three Esc bytes are one key", "\033\033\033", {kUnknown}},
+        DecodeCase{"Esc bytes before a sequence are one key with it, then a key",
+                   "\033\033\033\033[Ab",
+                   {kUnknown, "b"}},
         DecodeCase{"Alt and a UTF-8 character", "\033\xc3\xa9z", {kUnknown, "z"}},
         DecodeCase{"a lone Esc once the delay is over", "\033", {key::kEscKey}},
         DecodeCase{"Esc [ alone is Alt+[", "\033[", {key::extended(26)}},
@@ -139,6 +143,19 @@ TEST(Decoder, ANewHoldAfterAFinishedKeyRestartsTheDelay) {
   EXPECT_EQ(keys, (std::deque<std::string>{key::kRight, key::kEscKey}));
 }
 
+// A paste of Esc bytes arrives as one long hold: it must end as one key, whatever its length,
+// and the key after it must come through.
+TEST(Decoder, AFloodOfEscBytesIsOneKey) {
+  KeyDecoder decoder = xtermLike();
+  std::deque<std::string> keys;
+  const std::string chunk(4096, '\033');
+  for (int i = 0; i < 25; ++i) decoder.feed(chunk, keys);
+  EXPECT_TRUE(keys.empty());
+  decoder.expire(keys);
+  decoder.feed("y", keys);
+  EXPECT_EQ(keys, (std::deque<std::string>{kUnknown, "y"}));
+}
+
 TEST(Decoder, NoAltKeyIsOneThePromptsBind) {
   const std::vector<std::string> bound = {key::kUp, key::kDown, key::kLeft, key::kRight, key::kEnd};
   for (int ch = 0x20; ch < 0x7f; ++ch) {
@@ -186,20 +203,21 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"the corners of a big window",
                    "\033[<0;1;1M\033[<0;255;255M",
                    {key::click({1, 1}), key::click({255, 255})}},
-        DecodeCase{"the middle and right buttons",
-                   "\033[<1;12;5M\033[<1;12;5m\033[<2;12;5M",
-                   {kUnknown, kUnknown}},
-        DecodeCase{"the wheel", "\033[<64;12;5M\033[<65;12;5M", {kUnknown, kUnknown}},
-        DecodeCase{"motion with the button held", "\033[<32;13;5M", {kUnknown}},
+        // Other buttons, the wheel and motion give nothing: not even a key that ends a pause.
+        DecodeCase{"the middle and right buttons, then a key",
+                   "\033[<1;12;5M\033[<1;12;5m\033[<2;12;5My",
+                   {"y"}},
+        DecodeCase{"the wheel", "\033[<64;12;5M\033[<65;12;5M", {}},
+        DecodeCase{"motion with the button held", "\033[<32;13;5M", {}},
         DecodeCase{"a cell 0 or past 255 is no click",
                    "\033[<0;0;5M\033[<0;12;0M\033[<0;256;5M",
                    {kUnknown, kUnknown, kUnknown}},
         DecodeCase{"a report and then keys", "\033[<0;12;5Mab", {kClick5x12, "a", "b"}},
         DecodeCase{
             "an X10 left press and its release", x10(0, 12, 5) + x10(3, 12, 5), {kClick5x12}},
-        DecodeCase{"an X10 right button and the wheel",
-                   x10(2, 12, 5) + x10(64, 12, 5),
-                   {kUnknown, kUnknown}},
+        DecodeCase{"an X10 right button and the wheel, then a key",
+                   x10(2, 12, 5) + x10(64, 12, 5) + "y",
+                   {"y"}},
         DecodeCase{"an X10 report whose bytes read as keys",
                    x10(0, 35, 35) + "x",
                    {key::click({35, 35}), "x"}},

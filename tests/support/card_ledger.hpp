@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 #include "rules/deck.hpp"
 #include "rules/headless.hpp"
-#include "rules/judge.hpp"
 #include "rules/table.hpp"
 
 namespace telva::testing {
@@ -35,7 +35,7 @@ struct CardLedger {
   void watch(const Table& before, const Move& m) {
     switch (m.kind) {
       case Move::Kind::Play:
-        if (judge(before, m.side, m.slot) != Verdict::Accepted) ++illegalPlays;
+        if (!mayBePlayed(before, m.side, m.slot)) ++illegalPlays;
         covered(before.cardInPlay);
         break;
       case Move::Kind::Draw:
@@ -48,6 +48,28 @@ struct CardLedger {
         break;
       case Move::Kind::Pass:
         break;
+    }
+  }
+
+  // Whether the card in `slot` may be played, worked out here from colours and faces alone rather
+  // than by judge(), which the hand under test uses itself: a fault there must not hide here too.
+  static bool mayBePlayed(const Table& t, Side side, int slot) {
+    const HandCards& hand = t.hand(side);
+    if (slot < 1 || slot > hand.count) return false;
+    const CardCode card = hand.cards[slot];
+    const bool wildInPlay = colourOf(t.cardInPlay) == Colour::Wild;
+    const std::optional<Colour> follow =
+        wildInPlay ? t.namedColour : std::optional<Colour>(colourOf(t.cardInPlay));
+    switch (faceOf(card)) {
+      case Face::Wild:
+        return true;
+      case Face::WildDrawFour:
+        for (int i = 1; i <= hand.count; ++i)
+          if (follow && colourOf(hand.cards[i]) == *follow) return false;
+        return true;
+      default:
+        if (wildInPlay) return follow && colourOf(card) == *follow;
+        return colourOf(card) == colourOf(t.cardInPlay) || faceOf(card) == faceOf(t.cardInPlay);
     }
   }
 

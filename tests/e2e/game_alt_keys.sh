@@ -45,15 +45,21 @@ wait_prompt
 unchanged 0.5
 expect_row 25 "$COMPUTER"
 [ "$(visible)" = "$board" ] || e2e_fail "$WHAT: the board after the help page differs"
-# Cheat mode is still off: one C switches it on (not off again).
-e2e_keys C
-e2e_wait_for "CHEAT mode ON" 3
-e2e_wait_gone "CHEAT mode ON" 3
+# Cheat mode is still off: from off, C C C goes on, supercheat and off again, and the computer's
+# cards end as plain grey blocks; from on they would end in their colours. The end state is what
+# is checked: each confirmation stands a fifth of a second at this pace, too short to be sure of
+# catching on a busy machine.
+computer_line_settled() {
+  [ "$(row 25)" = "$COMPUTER" ] || return 1
+  sleep 0.6
+  [ "$(row 25)" = "$COMPUTER" ]
+}
+e2e_keys C C C
+e2e_poll 10 computer_line_settled || e2e_fail "$WHAT: the computer's line is \"$(row 25)\""
+snapshot
+expect_colour 25 15 27 37
 
 WHAT="at the colour prompt"
-e2e_keys C C  # supercheat, then off
-e2e_wait_for "CHEAT mode OFF" 5
-e2e_wait_gone "CHEAT mode OFF" 5
 wait_prompt
 e2e_keys Right Right Right Right Right Enter  # the W in slot 6
 e2e_wait_for "What color?" 5

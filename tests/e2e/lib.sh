@@ -50,11 +50,9 @@ e2e_fail() {
   exit 1
 }
 
-# Starts the program in a new 80 x 25 window. The window's shell notes the terminal settings
-# before and after the program and the program's exit status; the program's standard error goes
-# to a file. Everything the program writes to the terminal is kept in $E2E_DIR/output.
-e2e_start() {
-  local cols=${E2E_COLUMNS:-80} rows=${E2E_ROWS:-25}
+# The tmux server's settings for a test window: the terminal type under test, nothing of tmux's
+# own on screen, keys passed on at once.
+e2e_tmux_conf() {
   cat >"$E2E_DIR/tmux.conf" <<EOF
 set -g default-terminal "$E2E_TERM"
 set -g status off
@@ -62,6 +60,14 @@ set -g remain-on-exit off
 set -g escape-time 0
 set -g history-limit 0
 EOF
+}
+
+# Starts the program in a new 80 x 25 window. The window's shell notes the terminal settings
+# before and after the program and the program's exit status; the program's standard error goes
+# to a file. Everything the program writes to the terminal is kept in $E2E_DIR/output.
+e2e_start() {
+  local cols=${E2E_COLUMNS:-80} rows=${E2E_ROWS:-25}
+  e2e_tmux_conf
   e2e_tmux kill-server >/dev/null 2>&1 || true
   rm -f "$E2E_DIR"/{go,status,stderr,output,stty.before,stty.after}
   mkfifo "$E2E_DIR/go"
@@ -86,13 +92,7 @@ EOF
 # program, for tests of job control; type into it with e2e_literal and e2e_keys.
 e2e_shell() {
   local cols=${E2E_COLUMNS:-80} rows=${E2E_ROWS:-25}
-  cat >"$E2E_DIR/tmux.conf" <<EOF
-set -g default-terminal "$E2E_TERM"
-set -g status off
-set -g remain-on-exit off
-set -g escape-time 0
-set -g history-limit 0
-EOF
+  e2e_tmux_conf
   # A server still running (a shell from before) takes a moment to go.
   e2e_tmux kill-server >/dev/null 2>&1 || true
   e2e_poll 5 test ! -e "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET" || true

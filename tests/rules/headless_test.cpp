@@ -32,14 +32,8 @@ TEST(HeadlessPlay, AThousandSeededHandsEndWithEveryMoveLegalAndTheCardsConserved
     const HandResult r = hand % 2 == 0 ? playHand(table, first, classic, observe)
                                        : playHand(table, classic, first, observe);
     SCOPED_TRACE("hand " + std::to_string(hand));
-    ASSERT_TRUE(r.finished);
-    EXPECT_EQ(ledger.illegalPlays, 0);
-    EXPECT_EQ(ledger.colourNamedWild, 0);
-    EXPECT_TRUE(ledger.balances(table));
-    EXPECT_EQ(table.hand(r.winner).count, 0);
-    const HandCards& loser = table.hand(opponentOf(r.winner));
-    EXPECT_GT(loser.count, 0);
-    EXPECT_EQ(r.points, handPoints(loser.cards, loser.count));
+    ledger.expectHandEnded(table, r);
+    if (::testing::Test::HasFatalFailure()) return;
     renewals += ledger.renewals;
   }
   // The deck came round in some hands, so repeated codes were accounted for too.

@@ -66,13 +66,8 @@ TEST(StrongComputer, EveryMoveOfManySeededHandsIsLegalEveryHandEndsAndTheCardsAr
     const HandResult r = strongFirst ? playHand(table, strong, opponent, observe)
                                      : playHand(table, opponent, strong, observe);
     SCOPED_TRACE("hand " + std::to_string(hand));
-    ASSERT_TRUE(r.finished);
-    EXPECT_EQ(ledger.illegalPlays, 0);
-    EXPECT_EQ(ledger.colourNamedWild, 0);
-    EXPECT_TRUE(ledger.balances(table));
-    EXPECT_EQ(table.hand(r.winner).count, 0);
-    const HandCards& loser = table.hand(opponentOf(r.winner));
-    EXPECT_EQ(r.points, handPoints(loser.cards, loser.count));
+    ledger.expectHandEnded(table, r);
+    if (::testing::Test::HasFatalFailure()) return;
     renewals += ledger.renewals;
   }
   EXPECT_GT(renewals, 0);

@@ -73,6 +73,19 @@ struct CardLedger {
     }
   }
 
+  // A hand played to its end: every move legal, no wild colour named, every card accounted for, the
+  // winner's hand empty and the points those left in the loser's.
+  void expectHandEnded(const Table& t, const HandResult& r) const {
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(illegalPlays, 0);
+    EXPECT_EQ(colourNamedWild, 0);
+    EXPECT_TRUE(balances(t));
+    EXPECT_EQ(t.hand(r.winner).count, 0);
+    const HandCards& loser = t.hand(opponentOf(r.winner));
+    EXPECT_GT(loser.count, 0);
+    EXPECT_EQ(r.points, handPoints(loser.cards, loser.count));
+  }
+
   // Every code accounted for once for each time it left the deck.
   ::testing::AssertionResult balances(const Table& t) const {
     std::array<int, kDeckSize + 1> seen = playedOn;

@@ -19,7 +19,7 @@
 
 #include "rules/classic.hpp"
 #include "rules/first_legal.hpp"
-#include "rules/headless.hpp"
+#include "rules/hand_loop.hpp"
 #include "rules/strong.hpp"
 
 namespace {
@@ -88,7 +88,7 @@ std::optional<std::string> parse(const std::vector<std::string>& argv, Args& arg
   return std::nullopt;
 }
 
-std::unique_ptr<Strategy> strategyNamed(const std::string& name, std::uint64_t seed) {
+std::unique_ptr<Player> strategyNamed(const std::string& name, std::uint64_t seed) {
   if (name == "classic") return std::make_unique<ClassicStrategy>();
   if (name == "first") return std::make_unique<FirstLegalStrategy>();
   if (name == "strong") return std::make_unique<StrongStrategy>(seed);
@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   // Two strong players think with different made-up tables.
-  std::unique_ptr<Strategy> a = strategyNamed(args.names[0], args.seed * 2 + 1);
-  std::unique_ptr<Strategy> b = strategyNamed(args.names[1], args.seed * 2 + 2);
+  std::unique_ptr<Player> a = strategyNamed(args.names[0], args.seed * 2 + 1);
+  std::unique_ptr<Player> b = strategyNamed(args.names[1], args.seed * 2 + 2);
   for (int i = 0; i < 2; ++i) {
     if (!(i == 0 ? a : b)) {
       std::cerr << "telva-sim: no strategy called " << args.names[i]

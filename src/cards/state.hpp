@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "console/screen.hpp"
-#include "rules/table.hpp"
+#include "rules/hand.hpp"
+#include "rules/random.hpp"
 
 namespace telva {
 
@@ -83,7 +84,8 @@ struct BoardView {
 };
 
 struct GameState {
-  Table table;
+  HandState hand;
+  UnitRandom random;  // the run's: the title's cards and every deal
   Settings settings;
   Tally tally;
   HandView view;

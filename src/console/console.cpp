@@ -85,12 +85,4 @@ void Console::pauseSeconds(double seconds) {
   backend_.sleep(seconds * pace_, true, seconds);
 }
 
-double Console::randomUnit() {
-  return random_.next();
-}
-
-void Console::seedRandom(std::uint64_t seed) {
-  random_.seed(seed);
-}
-
 }  // namespace telva

@@ -1,6 +1,6 @@
 #pragma once
-// The console services every other subsystem uses: text screen, keyboard, tone, clock and random
-// source. All writes go to the Screen model; the back end is asked to show it before each wait.
+// The console services every other subsystem uses: text screen, keyboard, tone and clock. All
+// writes go to the Screen model; the back end is asked to show it before each wait.
 
 #include <cstdint>
 #include <string>
@@ -8,7 +8,6 @@
 
 #include "console/backend.hpp"
 #include "console/click.hpp"
-#include "console/random.hpp"
 #include "console/screen.hpp"
 
 namespace telva {
@@ -70,11 +69,6 @@ class Console {
   // Ends after `seconds` or at once when a key is queued; the key stays queued.
   void pauseSeconds(double seconds);
 
-  // Uniform in [0, 1); the standard distributions do not promise the same sequence everywhere.
-  double randomUnit();
-  void seedRandom(std::uint64_t seed);
-  UnitRandom& random() { return random_; }
-
   // Every wait of the game is scaled by this factor (0 skips them).
   void setPace(double pace) { pace_ = pace; }
   double pace() const { return pace_; }
@@ -85,7 +79,6 @@ class Console {
  private:
   Backend& backend_;
   Screen screen_;
-  UnitRandom random_;
   double pace_ = 1.0;
 };
 

@@ -1,19 +1,14 @@
 #pragma once
-// The two ways a run ends. Both end it by throwing ProgramEnd, which runProgram turns into the
-// outcome main acts on; no game code exits the process.
-
-#include <string>
+// The two ways a run ends, each as the outcome main acts on: no game code exits the process.
 
 #include "cards/context.hpp"
+#include "game/run.hpp"
 
 namespace telva {
 
-struct ProgramEnd {
-  int status = 0;
-  std::string errorLine;  // repeated on standard error once the terminal is restored
-};
-
-[[noreturn]] void closeProgram(Context& ctx);
-[[noreturn]] void reportCrash(Context& ctx, int faultCode);
+// The player left: the screen cleared, the cursor on its second row, status 0.
+RunOutcome closeProgram(Console& con);
+// The crash report on the board, and on standard error once the terminal is restored; status 1.
+RunOutcome reportCrash(Console& con, int faultCode);
 
 }  // namespace telva

@@ -15,10 +15,10 @@ namespace telva {
 
 namespace {
 
-// Start-up and the endless round of games; leaves only by an exception. The strong computer's
-// thinking takes the run's seed too, so that a run without --seed thinks differently as well as
-// dealing differently, and a seeded run replays move for move.
-[[noreturn]] void playRun(Context& ctx, const Options& options, StrongStrategy& strong) {
+// Start-up and the round of games until the player leaves. The strong computer's thinking takes
+// the run's seed too, so that a run without --seed thinks differently as well as dealing
+// differently, and a seeded run replays move for move.
+RunOutcome playRun(Context& ctx, const Options& options, StrongStrategy& strong) {
   ctx.state.settings.fastStart = options.fastStart;
   // main settles auto by the terminal; a run without one (tests) draws no marks unless asked.
   ctx.state.settings.marks = options.marks == MarksMode::On;
@@ -27,13 +27,13 @@ namespace {
   const std::uint64_t seed =
       options.seed ? *options.seed
                    : static_cast<std::uint64_t>(std::llround(ctx.con.secondsClock() * 1e6));
-  ctx.con.seedRandom(seed);
+  ctx.state.random.seed(seed);
   strong.reseed(seed);
   ctx.con.clearScreen();
   titleScreen(ctx);
   for (;;) {
     setUpGame(ctx);
-    turnLoop(ctx);
+    if (playGame(ctx) == GameEnd::Leave) return closeProgram(ctx.con);
   }
 }
 
@@ -61,25 +61,18 @@ RunOutcome runProgram(Console& con, GameState& state, const Options& options) {
   // The strong computer's own random source only makes up the tables it thinks on; playRun
   // seeds it with the run's seed.
   StrongStrategy strong;
-  Strategy& computer =
-      options.computer == ComputerPlay::Strong ? static_cast<Strategy&>(strong) : classicComputer();
+  Player& computer =
+      options.computer == ComputerPlay::Strong ? static_cast<Player&>(strong) : classicComputer();
   Context ctx{state, con, computer};
   RunOutcome outcome;
   try {
     try {
-      playRun(ctx, options, strong);
-    } catch (const ProgramEnd&) {
-      throw;
+      outcome = playRun(ctx, options, strong);
     } catch (const RunStop&) {
       throw;
     } catch (...) {
-      outcome.faultCode = faultCodeOf(std::current_exception());
-      reportCrash(ctx, outcome.faultCode);
+      outcome = reportCrash(con, faultCodeOf(std::current_exception()));
     }
-  } catch (const ProgramEnd& end) {
-    outcome.kind = end.status == 0 ? RunOutcome::Kind::Closed : RunOutcome::Kind::Crashed;
-    outcome.status = end.status;
-    outcome.message = end.errorLine;
   } catch (const RunStop& stop) {
     outcome.kind = RunOutcome::Kind::Stopped;
     outcome.signal = stop.signal;

@@ -24,7 +24,7 @@ constexpr PromptPiece kPlayAgain[] = {
 void scoreHand(Context& ctx) {
   GameState& s = ctx.state;
   Console& con = ctx.con;
-  const Table& t = s.table;
+  const Table& t = s.hand.table;
   Tally& tally = s.tally;
   if (t.computer.count <= 0) {
     con.putText("Computer wins!   Computer's score is");

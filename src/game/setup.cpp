@@ -9,9 +9,13 @@ namespace telva {
 
 void setUpGame(Context& ctx) {
   GameState& s = ctx.state;
-  buildDeck(s.table.deck);
-  shuffleDeck(ctx, s.table.deck, kDeckSize);
-  startHand(s.table);
+  // The colour named last game stays named, as it always has: no card follows it until a wild
+  // card is played and names another.
+  Table dealt = s.hand.table;
+  buildDeck(dealt.deck);
+  shuffleDeck(ctx, dealt.deck, kDeckSize);
+  startHand(dealt);
+  s.hand = HandState(dealt, Side::Player);
   s.settings.cheat = Cheat::Off;
   s.settings.sound = false;
   s.tally.gameNumber += 1;

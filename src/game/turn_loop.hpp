@@ -1,13 +1,20 @@
 #pragma once
+// A game on the grid: the hand played through the rules' hand loop by the player at the keyboard
+// and the computer, shown by the grid presenter, then scored, and the question whether to play
+// again.
 
 #include "cards/context.hpp"
+#include "rules/hand_loop.hpp"
 
 namespace telva {
 
-// Plays one hand; returns when the player answers yes to "Play again?".
-void turnLoop(Context& ctx);
-// The computer's side of the loop: its choice, the animation, the refresh and the effect, repeated
-// while it earns extra moves. Returns true when a hand ran empty.
-bool computerMoves(Context& ctx);
+enum class GameEnd { PlayAgain, Leave };
+
+// Plays the dealt hand and asks "Play again?": Leave for Esc at the turn prompt or a no.
+GameEnd playGame(Context& ctx);
+
+// The hand on from where it stands with the player at the keyboard and the computer, shown on the
+// grid, for at most `moves` moves begun (one under way goes on to its end in any case).
+HandResult playOn(Context& ctx, int moves);
 
 }  // namespace telva

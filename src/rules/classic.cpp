@@ -24,11 +24,6 @@ bool isReverseOrSkip(Face f) {
   return f == Face::Reverse || f == Face::Skip;
 }
 
-bool follows(const Target& t, CardCode card) {
-  const Face f = faceOf(card);
-  return (t.colour && colourOf(card) == *t.colour) || isWild(f) || f == t.face;
-}
-
 // In the order the count visits them, so that among equal counts the later one wins.
 constexpr std::array<Colour, 4> kCountOrder = {Colour::Yellow, Colour::Green, Colour::Blue,
                                                Colour::Red};
@@ -75,7 +70,7 @@ std::optional<int> classicAfterDraw(const TableView& view) {
   const HandCards& hand = view.hand();
   // A full hand took no card: nothing new to play.
   if (view.drawn() != TurnDraw::Took || hand.count < 1) return std::nullopt;
-  if (follows(targetOf(view), hand.cards[hand.count])) return hand.count;
+  if (view.verdict(hand.count) == Verdict::Accepted) return hand.count;
   return std::nullopt;
 }
 
@@ -95,13 +90,23 @@ Colour classicColour(const TableView& view) {
   return Colour::Red;
 }
 
-Strategy& classicComputer() {
+Player& classicComputer() {
   static ClassicStrategy classic;
   return classic;
 }
 
-std::optional<int> ClassicStrategy::chooseCard(const TableView& view) {
-  return view.drawn() == TurnDraw::None ? classicCard(view) : classicAfterDraw(view);
+Action playOrDraw(const TableView& view, std::optional<int> slot, Colour colour) {
+  if (!slot) return view.drawn() == TurnDraw::None ? Action{Draw{}} : Action{Pass{}};
+  if (!isWildCode(view.hand().cards[*slot])) return Play{*slot, std::nullopt};
+  return Play{*slot, colour};
+}
+
+Decision ClassicStrategy::choose(const TableView& view) {
+  // A wild card leaves the colour count as it was: the colour is the same before and after it.
+  if (view.colourToName()) return NameColour{classicColour(view)};
+  return playOrDraw(view,
+                    view.drawn() == TurnDraw::None ? classicCard(view) : classicAfterDraw(view),
+                    classicColour(view));
 }
 
 }  // namespace telva

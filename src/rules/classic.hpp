@@ -1,7 +1,7 @@
 #pragma once
 // The classic computer: a fixed order of preference over its own hand and the card in play.
 
-#include "rules/strategy.hpp"
+#include "rules/player.hpp"
 
 namespace telva {
 
@@ -10,20 +10,23 @@ namespace telva {
 //  Draw Two; any Draw Two on a Draw Two; a Reverse or Skip of the colour; any card of the colour;
 //  a Wild Draw Four (no card of the colour is left); a card of the same value; a Wild.
 std::optional<int> classicCard(const TableView& view);
-// After its draw it plays the drawn card when that follows, else it passes.
+// After its draw it plays the drawn card when the rules accept it, else it passes.
 std::optional<int> classicAfterDraw(const TableView& view);
 // The colour it holds most of, counts above ten all alike; among equals red, then blue, green,
 // yellow. A hand of wild cards only names red.
 Colour classicColour(const TableView& view);
 
-class ClassicStrategy final : public Strategy {
+// The action for a card chosen in the view's phase, or for none: a draw before the draw, a pass
+// after it. A wild card goes with `colour`.
+Action playOrDraw(const TableView& view, std::optional<int> slot, Colour colour);
+
+class ClassicStrategy final : public Player {
  public:
   std::string_view name() const override { return "classic"; }
-  std::optional<int> chooseCard(const TableView& view) override;
-  Colour chooseColour(const TableView& view) override { return classicColour(view); }
+  Decision choose(const TableView& view) override;
 };
 
 // One classic computer for whoever needs it: it keeps nothing from one call to the next.
-Strategy& classicComputer();
+Player& classicComputer();
 
 }  // namespace telva

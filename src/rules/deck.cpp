@@ -1,6 +1,7 @@
 #include "rules/deck.hpp"
 
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace telva {
@@ -73,10 +74,20 @@ void dealHands(Table& t) {
 void startHand(Table& t) {
   dealHands(t);
   t.nextDeckIndex = kFirstDrawSlot;
-  t.toMove = Side::Player;
-  t.drawn = TurnDraw::None;
   t.played = PlayedCards{};
   t.notFollowed = {};
+}
+
+DrawResult drawCard(Table& t, Side side) {
+  DrawResult r;
+  if (t.hand(side).count >= kHandCapacity) return r;
+  if (deckRunOut(t)) {
+    renewDeck(t);
+    r.renewed = true;
+  }
+  if (t.nextDeckIndex < 1) throw std::out_of_range("a draw before the deal");
+  r.took = takeCard(t, side);
+  return r;
 }
 
 bool deckRunOut(const Table& t) {

@@ -1,8 +1,8 @@
 #pragma once
 // The deck and the hands as the rules see them: shuffle, deal, draw, play a card out of a hand.
-// Nothing here shows anything; cards/ shows the same steps to the player.
+// Nothing here shows anything; the hand (hand.hpp) puts these steps together.
 
-#include "console/random.hpp"
+#include "rules/random.hpp"
 #include "rules/table.hpp"
 
 namespace telva {
@@ -18,8 +18,16 @@ void shuffleDeck(Deck& codes, int n, UnitRandom& random);
 // Seven cards to each hand from the top of the deck, and the first card in play, a number card:
 // word cards turned up move on down the pile until a number card lies in slot 15.
 void dealHands(Table& table);
-// A fresh hand from a shuffled deck: dealt, the record cleared, the player to move.
+// A fresh hand from a shuffled deck: dealt and the record cleared.
 void startHand(Table& table);
+
+// A draw for a side: a full hand takes nothing and leaves the deck as it is; a deck that has run
+// through comes in again first. A draw before the deal is a fault: std::out_of_range.
+struct DrawResult {
+  bool renewed = false;
+  bool took = false;
+};
+DrawResult drawCard(Table& table, Side side);
 
 // True when the next draw has to bring in the deck again.
 bool deckRunOut(const Table& table);

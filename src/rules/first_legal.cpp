@@ -2,31 +2,17 @@
 
 #include <array>
 
-#include "rules/judge.hpp"
+#include "rules/classic.hpp"
 
 namespace telva {
 
-std::optional<int> FirstLegalStrategy::chooseCard(const TableView& view) {
-  const HandCards& hand = view.hand();
-  const std::optional<Colour> current = view.currentColour();
-  const bool holdsCurrent = current && holdsColour(hand, *current);
-  const CardCode inPlay = view.cardInPlay();
-  for (int i = 1; i <= hand.count && i <= kHandCapacity; ++i) {
-    const CardCode c = hand.cards[i];
-    if (!isCard(c)) continue;
-    const Face f = faceOf(c);
-    if (f == Face::Wild) return i;
-    if (f == Face::WildDrawFour) {
-      if (!holdsCurrent) return i;
-      continue;
-    }
-    if (colourOf(c) == current) return i;
-    if (isCard(inPlay) && !isWildCode(inPlay) && f == faceOf(inPlay)) return i;
-  }
+std::optional<int> firstLegalCard(const TableView& view) {
+  for (int i = 1; i <= view.hand().count && i <= kHandCapacity; ++i)
+    if (view.verdict(i) == Verdict::Accepted) return i;
   return std::nullopt;
 }
 
-Colour FirstLegalStrategy::chooseColour(const TableView& view) {
+Colour firstLegalColour(const TableView& view) {
   std::array<int, kSuits.size()> counts{};
   const HandCards& hand = view.hand();
   for (int i = 1; i <= hand.count && i <= kHandCapacity; ++i)
@@ -36,6 +22,11 @@ Colour FirstLegalStrategy::chooseColour(const TableView& view) {
   for (std::size_t k = 1; k < counts.size(); ++k)
     if (counts[k] > counts[best]) best = k;
   return kSuits[best];
+}
+
+Decision FirstLegalStrategy::choose(const TableView& view) {
+  if (view.colourToName()) return NameColour{firstLegalColour(view)};
+  return playOrDraw(view, firstLegalCard(view), firstLegalColour(view));
 }
 
 }  // namespace telva

@@ -613,22 +613,46 @@ OpponentMove StrongStrategy::opponentMove(const TableView& view) const {
   return move;
 }
 
-std::optional<int> StrongStrategy::chooseCard(const TableView& view) {
-  pendingColour_.reset();
-  // After its draw it plays the drawn card when it follows, as the classic computer does.
-  if (view.drawn() != TurnDraw::None) {
-    const std::optional<int> slot = classicAfterDraw(view);
-    if (slot) {
-      const CardCode card = view.hand().cards[*slot];
-      afterOurMove_ = {view.played().total + 1, card,
-                       isWildCode(card) ? std::nullopt : std::optional<Colour>(colourOf(card)),
-                       view.opponentCount()};
-    } else {
-      afterOurMove_ = {view.played().total, view.cardInPlay(), view.currentColour(),
-                       view.opponentCount()};
-    }
-    return slot;
+namespace {
+
+// The table as the view shows it once the side has played the card in `slot`: only what the
+// view holds is copied, so nothing hidden can reach the thinking.
+Table afterPlaying(const TableView& view, int slot) {
+  const Side me = view.side();
+  Table t;
+  t.hand(me) = view.hand();
+  t.hand(opponentOf(me)).count = view.opponentCount();
+  t.notFollowedBy(opponentOf(me)) = view.opponentNotFollowed();
+  t.cardInPlay = view.cardInPlay();
+  t.namedColour = view.namedColour();
+  t.played = view.played();
+  playFromHand(t, me, slot);
+  return t;
+}
+
+}  // namespace
+
+// After its draw it plays the drawn card when the rules accept it, as the classic computer does;
+// a wild card drawn leaves only its colour to weigh.
+Action StrongStrategy::afterDraw(const TableView& view) {
+  const std::optional<int> slot = classicAfterDraw(view);
+  if (!slot) {
+    afterOurMove_ = {view.played().total, view.cardInPlay(), view.currentColour(),
+                     view.opponentCount()};
+    return Pass{};
   }
+  const CardCode card = view.hand().cards[*slot];
+  afterOurMove_ = {view.played().total + 1, card,
+                   isWildCode(card) ? std::nullopt : std::optional<Colour>(colourOf(card)),
+                   view.opponentCount()};
+  if (!isWildCode(card)) return Play{*slot, std::nullopt};
+  const Table after = afterPlaying(view, *slot);
+  return Play{*slot, colourFor(TableView(after, view.side()))};
+}
+
+Decision StrongStrategy::choose(const TableView& view) {
+  if (view.colourToName()) return NameColour{colourFor(view)};
+  if (view.drawn() != TurnDraw::None) return afterDraw(view);
   read_ = opponentMove(view);
 
   const Side me = view.side();
@@ -669,27 +693,16 @@ std::optional<int> StrongStrategy::chooseCard(const TableView& view) {
         }
       });
     }
-  if (count == 0) return std::nullopt;
+  if (count == 0) return Draw{};
   const Choice best = bestOf(view, choices.data(), count);
-  if (best.colour) {
-    pendingColour_ = best.colour;
-    pendingCard_ = hand.cards[best.slot];
-  }
   const CardCode card = hand.cards[best.slot];
   afterOurMove_ = {view.played().total + 1, card,
                    best.colour ? best.colour : std::optional<Colour>(colourOf(card)),
                    view.opponentCount()};
-  return best.slot;
+  return Play{best.slot, best.colour};
 }
 
-Colour StrongStrategy::chooseColour(const TableView& view) {
-  // The colour was weighed with the card when the card was chosen.
-  if (pendingColour_ && pendingCard_ == view.cardInPlay()) {
-    const Colour c = *pendingColour_;
-    pendingColour_.reset();
-    return c;
-  }
-  // A drawn wild card: only the colour is left to choose.
+Colour StrongStrategy::colourFor(const TableView& view) {
   std::array<Choice, kSuits.size()> choices{};
   int count = 0;
   const ColourSet named = coloursToName(view.hand());

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "rules/strategy.hpp"
+#include "rules/player.hpp"
 
 namespace telva {
 
@@ -47,7 +47,7 @@ struct OpponentMove {
   std::optional<Colour> named;
 };
 
-class StrongStrategy final : public Strategy {
+class StrongStrategy final : public Player {
  public:
   // The seed drives the made-up tables only: the same seed and the same views give the same play.
   explicit StrongStrategy(std::uint64_t seed = 1, StrongSettings settings = {});
@@ -55,8 +55,7 @@ class StrongStrategy final : public Strategy {
   void reseed(std::uint64_t seed);
 
   std::string_view name() const override { return "strong"; }
-  std::optional<int> chooseCard(const TableView& view) override;
-  Colour chooseColour(const TableView& view) override;
+  Decision choose(const TableView& view) override;
 
  private:
   struct Choice {
@@ -72,12 +71,12 @@ class StrongStrategy final : public Strategy {
                  const Choice& choice) const;
   std::uint64_t nextRandom();
   OpponentMove opponentMove(const TableView& view) const;
+  Action afterDraw(const TableView& view);
+  // The colour for the wild card just played, weighed on its own.
+  Colour colourFor(const TableView& view);
 
   StrongSettings settings_;
   std::uint64_t random_;
-  // The colour decided together with a wild card, for the call that asks for it next.
-  std::optional<Colour> pendingColour_;
-  CardCode pendingCard_ = 0;
   std::vector<double> pairSums_;
   // The table as our last move left it: the record's length, the card in play and its colour,
   // the opponent's count (a length of -1: nothing yet).

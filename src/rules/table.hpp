@@ -55,8 +55,6 @@ struct Table {
   HandCards computer;
   CardCode cardInPlay = 0;
   std::optional<Colour> namedColour;  // named for the last wild card; none before the first
-  Side toMove = Side::Player;
-  TurnDraw drawn = TurnDraw::None;  // what the side to move got when it drew this turn
   PlayedCards played;
   std::array<ColourSet, 2> notFollowed{};  // by Side: colours in play when that side drew
 

@@ -102,7 +102,7 @@ void eraseAlert(Console& con) {
 }
 
 void drawCardInPlay(Context& ctx) {
-  drawCardFace(ctx, ctx.state.table.cardInPlay, kCardInPlayRow, kCardInPlayColumn);
+  drawCardFace(ctx, ctx.state.hand.table.cardInPlay, kCardInPlayRow, kCardInPlayColumn);
   ctx.state.board.cells.card(kCardInPlayRow, kCardInPlayColumn, CardCells::kCardInPlay);
 }
 
@@ -134,7 +134,7 @@ void drawPlayArea(Context& ctx) {
   con.setCursor(kComputerRow, 1);
   con.putText(kComputerHas);
 
-  const HandCards& hand = state.table.computer;
+  const HandCards& hand = state.hand.table.computer;
   const int count = std::clamp<int>(hand.count, 0, kHandCapacity);
   for (int i = 1; i <= count; ++i) {
     const CardCode card = hand.cards[i];
@@ -169,7 +169,7 @@ void redrawBoard(Context& ctx) {
   drawCardInPlay(ctx);
   con.setColor(color::kLightGrey, color::kBlack);
   drawPlayArea(ctx);
-  if (state.table.player.count == 1) {
+  if (state.hand.table.player.count == 1) {
     oneCardAlert(ctx, kPlayerAlertColor);
     con.setColor(color::kLightGrey, color::kBlack);
     con.waitSeconds(kAlertSeconds);
@@ -188,7 +188,7 @@ void refreshPlayArea(Context& ctx) {
   drawCardInPlay(ctx);
   con.setColor(color::kLightGrey, color::kBlack);
   drawPlayArea(ctx);
-  if (ctx.state.table.computer.count == 1) {
+  if (ctx.state.hand.table.computer.count == 1) {
     oneCardAlert(ctx, kComputerAlertColor);
     con.waitSeconds(kAlertSeconds);
     // Still in the alert's colour: the blanks look the same either way.

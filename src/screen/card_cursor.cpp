@@ -27,7 +27,7 @@ int slotAfterKey(int from, int count, const std::string& arrowKey) {
 void drawCursor(Context& ctx, const std::string& arrowKey) {
   Console& con = ctx.con;
   HandView& view = ctx.state.view;
-  const HandCards& hand = ctx.state.table.player;
+  const HandCards& hand = ctx.state.hand.table.player;
   const int from = view.cursor;
   const int to = slotAfterKey(from, hand.count, arrowKey);
 
@@ -46,7 +46,7 @@ void drawCursor(Context& ctx, const std::string& arrowKey) {
 void drawCursorTo(Context& ctx, int slot) {
   Console& con = ctx.con;
   HandView& view = ctx.state.view;
-  const HandCards& hand = ctx.state.table.player;
+  const HandCards& hand = ctx.state.hand.table.player;
   con.setColor(color::kLightGrey, cardBackground(hand.cards[view.cursor]));
   drawCardFrame(con, slotRow(view, view.cursor), slotColumn(view, view.cursor));
   con.setColor(color::kWhite, cardBackground(hand.cards[slot]));
@@ -61,7 +61,7 @@ namespace {
 void drawSlotFrame(Context& ctx, int slot, int fg) {
   Console& con = ctx.con;
   HandView& view = ctx.state.view;
-  con.setColor(fg, cardBackground(ctx.state.table.player.cards[slot]));
+  con.setColor(fg, cardBackground(ctx.state.hand.table.player.cards[slot]));
   drawCardFrame(con, slotRow(view, slot), slotColumn(view, slot));
   con.setColor(color::kLightGrey, color::kBlack);
 }
@@ -99,7 +99,7 @@ void takeOffHighlight(Context& ctx, int slot) {
 
 void highlightFirstCard(Context& ctx) {
   const HandView& view = ctx.state.view;
-  const int count = ctx.state.table.player.count;
+  const int count = ctx.state.hand.table.player.count;
   if (view.highlighted && *view.highlighted >= 2 && *view.highlighted <= count)
     takeOffHighlight(ctx, *view.highlighted);
   if (count >= 1) {

@@ -44,7 +44,7 @@ void layOutCards(Context& ctx, const HandCards& cards, int row) {
 }
 
 void layOutHand(Context& ctx) {
-  layOutCards(ctx, ctx.state.table.player, ctx.state.view.topRow);
+  layOutCards(ctx, ctx.state.hand.table.player, ctx.state.view.topRow);
 }
 
 }  // namespace telva

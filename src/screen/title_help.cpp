@@ -78,7 +78,7 @@ constexpr HelpPiece kHelpPage[] = {
 void titleScreen(Context& ctx) {
   Console& con = ctx.con;
   GameState& state = ctx.state;
-  Table& t = state.table;
+  Table& t = state.hand.table;
   buildDeck(t.deck);
   shuffleDeck(ctx, t.deck, kDeckSize);
   for (int i = 1; i <= kDemoCards; ++i) t.player.cards[i] = t.deck[i];

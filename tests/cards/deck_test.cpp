@@ -36,14 +36,14 @@ TEST(BuildDeck, SlotIHoldsCodeI) {
 
 TEST(ShuffleDeck, ExchangesEachSlotWithOneDrawnFromTheWholeRange) {
   TestGame g;
-  g.con.seedRandom(1234);
-  Console replay{g.backend};
-  replay.seedRandom(1234);
+  g.state.random.seed(1234);
+  UnitRandom replay;
+  replay.seed(1234);
 
   Deck expected{};
   buildDeck(expected);
   for (int a = 1; a <= kDeckSize; ++a) {
-    const int j = static_cast<int>(replay.randomUnit() * kDeckSize) + 1;
+    const int j = static_cast<int>(replay.next() * kDeckSize) + 1;
     std::swap(expected[a], expected[j]);
   }
   Deck d{};
@@ -51,37 +51,37 @@ TEST(ShuffleDeck, ExchangesEachSlotWithOneDrawnFromTheWholeRange) {
   shuffleDeck(g.ctx, d, kDeckSize);
   EXPECT_EQ(d, expected);
   // One draw per slot, no more.
-  EXPECT_EQ(g.con.randomUnit(), replay.randomUnit());
+  EXPECT_EQ(g.state.random.next(), replay.next());
 }
 
 TEST(ShuffleDeck, OneSlotIsExchangedWithItself) {
   TestGame g;
-  g.con.seedRandom(7);
-  Console replay{g.backend};
-  replay.seedRandom(7);
+  g.state.random.seed(7);
+  UnitRandom replay;
+  replay.seed(7);
   Deck d{};
   buildDeck(d);
   shuffleDeck(g.ctx, d, 1);
   Deck untouched{};
   buildDeck(untouched);
   EXPECT_EQ(d, untouched);
-  replay.randomUnit();
-  EXPECT_EQ(g.con.randomUnit(), replay.randomUnit());
+  replay.next();
+  EXPECT_EQ(g.state.random.next(), replay.next());
 }
 
 TEST(ShuffleDeck, BelowOneDoesNothing) {
   for (int n : {0, -1, -108}) {
     TestGame g;
-    g.con.seedRandom(7);
-    Console replay{g.backend};
-    replay.seedRandom(7);
+    g.state.random.seed(7);
+    UnitRandom replay;
+    replay.seed(7);
     Deck d{};
     buildDeck(d);
     shuffleDeck(g.ctx, d, n);
     Deck untouched{};
     buildDeck(untouched);
     EXPECT_EQ(d, untouched) << n;
-    EXPECT_EQ(g.con.randomUnit(), replay.randomUnit()) << "no random number taken for " << n;
+    EXPECT_EQ(g.state.random.next(), replay.next()) << "no random number taken for " << n;
   }
 }
 
@@ -101,7 +101,7 @@ TEST(ShuffleDeck, MoreSlotsThanTheDeckIsAFault) {
 // 123, 312 and 321 from four. A shuffle over a..n would give each order 1/6.
 TEST(ShuffleDeck, ThreeSlotsShowTheWholeRangeBias) {
   TestGame g;
-  g.con.seedRandom(99);
+  g.state.random.seed(99);
   std::map<std::string, int> seen;
   constexpr int kRounds = 54000;
   for (int r = 0; r < kRounds; ++r) {
@@ -147,85 +147,89 @@ TEST(DealHands, WordCardsTurnedUpArePushedForward) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TestGame g;
-    buildDeck(g.state.table.deck);
+    buildDeck(g.state.hand.table.deck);
     for (std::size_t i = 0; i < c.fromSlot15.size(); ++i)
-      place(g.state.table.deck, 15 + static_cast<int>(i), c.fromSlot15[i]);
-    const Deck before = g.state.table.deck;
+      place(g.state.hand.table.deck, 15 + static_cast<int>(i), c.fromSlot15[i]);
+    const Deck before = g.state.hand.table.deck;
 
-    dealHands(g.state.table);
+    dealHands(g.state.hand.table);
 
-    EXPECT_EQ(g.state.table.cardInPlay, c.inPlay);
-    EXPECT_EQ(g.state.table.deck[15], c.inPlay);
+    EXPECT_EQ(g.state.hand.table.cardInPlay, c.inPlay);
+    EXPECT_EQ(g.state.hand.table.deck[15], c.inPlay);
     for (std::size_t i = 0; i < c.afterSlot15.size(); ++i)
-      EXPECT_EQ(g.state.table.deck[16 + i], c.afterSlot15[i]) << "slot " << 16 + i;
+      EXPECT_EQ(g.state.hand.table.deck[16 + i], c.afterSlot15[i]) << "slot " << 16 + i;
     // Nothing outside the turned-up run changes.
     const int runEnd = 15 + static_cast<int>(c.fromSlot15.size());
     for (int i = 1; i <= kDeckSize; ++i) {
       if (i >= 15 && i < runEnd) continue;
-      EXPECT_EQ(g.state.table.deck[i], before[i]) << "slot " << i;
+      EXPECT_EQ(g.state.hand.table.deck[i], before[i]) << "slot " << i;
     }
   }
 }
 
 TEST(DealHands, AllThirtyTwoWordCardsInARowEndBehindTheFirstNumber) {
   TestGame g;
-  buildDeck(g.state.table.deck);
+  buildDeck(g.state.hand.table.deck);
   std::vector<CardCode> words;
   for (int c = 1; c <= kDeckSize; ++c) {
     if (!isNumberCard(static_cast<CardCode>(c))) words.push_back(static_cast<CardCode>(c));
   }
   ASSERT_EQ(words.size(), 32u);
-  for (std::size_t i = 0; i < words.size(); ++i) place(g.state.table.deck, 15 + int(i), words[i]);
-  const CardCode number = g.state.table.deck[47];
+  for (std::size_t i = 0; i < words.size(); ++i)
+    place(g.state.hand.table.deck, 15 + int(i), words[i]);
+  const CardCode number = g.state.hand.table.deck[47];
 
-  dealHands(g.state.table);
+  dealHands(g.state.hand.table);
 
-  EXPECT_EQ(g.state.table.cardInPlay, number);
-  for (std::size_t i = 0; i < words.size(); ++i) EXPECT_EQ(g.state.table.deck[16 + i], words[i]);
+  EXPECT_EQ(g.state.hand.table.cardInPlay, number);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    EXPECT_EQ(g.state.hand.table.deck[16 + i], words[i]);
 }
 
 TEST(DealHands, SevenCardsEachFromTheTopOfTheDeck) {
   TestGame g;
-  buildDeck(g.state.table.deck);
+  buildDeck(g.state.hand.table.deck);
   // Leftovers of an earlier game must not survive the deal.
-  g.state.table.player.cards.fill(99);
-  g.state.table.computer.cards.fill(99);
-  g.state.table.player.count = 20;
-  g.state.table.computer.count = 3;
+  g.state.hand.table.player.cards.fill(99);
+  g.state.hand.table.computer.cards.fill(99);
+  g.state.hand.table.player.count = 20;
+  g.state.hand.table.computer.count = 3;
 
-  dealHands(g.state.table);
+  dealHands(g.state.hand.table);
 
-  EXPECT_EQ(g.state.table.player.count, 7);
-  EXPECT_EQ(g.state.table.computer.count, 7);
+  EXPECT_EQ(g.state.hand.table.player.count, 7);
+  EXPECT_EQ(g.state.hand.table.computer.count, 7);
   for (int i = 1; i <= 7; ++i) {
-    EXPECT_EQ(g.state.table.player.cards[i], g.state.table.deck[i]);
-    EXPECT_EQ(g.state.table.computer.cards[i], g.state.table.deck[7 + i]);
+    EXPECT_EQ(g.state.hand.table.player.cards[i], g.state.hand.table.deck[i]);
+    EXPECT_EQ(g.state.hand.table.computer.cards[i], g.state.hand.table.deck[7 + i]);
   }
   for (int i = 8; i <= kHandCapacity; ++i) {
-    EXPECT_EQ(g.state.table.player.cards[i], 0) << i;
-    EXPECT_EQ(g.state.table.computer.cards[i], 0) << i;
+    EXPECT_EQ(g.state.hand.table.player.cards[i], 0) << i;
+    EXPECT_EQ(g.state.hand.table.computer.cards[i], 0) << i;
   }
 }
 
 TEST(DealHands, EverySeedDealsEachCodeOnceAndANumberInPlay) {
   for (std::uint64_t seed = 1; seed <= 2000; ++seed) {
     TestGame g;
-    g.con.seedRandom(seed);
-    buildDeck(g.state.table.deck);
-    shuffleDeck(g.ctx, g.state.table.deck, kDeckSize);
-    dealHands(g.state.table);
-    g.state.table.nextDeckIndex = 16;
+    g.state.random.seed(seed);
+    buildDeck(g.state.hand.table.deck);
+    shuffleDeck(g.ctx, g.state.hand.table.deck, kDeckSize);
+    dealHands(g.state.hand.table);
+    g.state.hand.table.nextDeckIndex = 16;
 
     std::array<int, kDeckSize + 1> seen{};
-    for (int i = 1; i <= g.state.table.player.count; ++i) ++seen.at(g.state.table.player.cards[i]);
-    for (int i = 1; i <= g.state.table.computer.count; ++i)
-      ++seen.at(g.state.table.computer.cards[i]);
-    ++seen.at(g.state.table.cardInPlay);
-    for (int i = g.state.table.nextDeckIndex; i <= kDeckSize; ++i) ++seen.at(g.state.table.deck[i]);
+    for (int i = 1; i <= g.state.hand.table.player.count; ++i)
+      ++seen.at(g.state.hand.table.player.cards[i]);
+    for (int i = 1; i <= g.state.hand.table.computer.count; ++i)
+      ++seen.at(g.state.hand.table.computer.cards[i]);
+    ++seen.at(g.state.hand.table.cardInPlay);
+    for (int i = g.state.hand.table.nextDeckIndex; i <= kDeckSize; ++i)
+      ++seen.at(g.state.hand.table.deck[i]);
     for (int c = 1; c <= kDeckSize; ++c) ASSERT_EQ(seen[c], 1) << "code " << c << " seed " << seed;
     ASSERT_EQ(seen[0], 0) << "seed " << seed;
 
-    ASSERT_TRUE(isNumberCard(g.state.table.cardInPlay)) << "seed " << seed;
+    ASSERT_TRUE(isNumberCard(g.state.hand.table.cardInPlay)) << "seed " << seed;
   }
 }
 

@@ -9,7 +9,7 @@
 #include "cards/layout.hpp"
 #include "console/faults.hpp"
 #include "rules/deck.hpp"
-#include "screen/draw_card.hpp"
+#include "screen/grid_presenter.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -20,13 +20,22 @@ using testing::TestGame;
 
 const std::string kDrawLine = "Drawing a card . . . ." + std::string(40, ' ');
 
+// A draw as the grid shows every draw: the notice of a new deck when it comes in, then the draw's
+// message and pause. True when a card went into the hand.
+bool drawCard(Context& ctx, Side side) {
+  const DrawResult r = telva::drawCard(ctx.state.hand.table, side);
+  if (r.renewed) showNewDeck(ctx);
+  showDrawMessage(ctx.con, side);
+  return r.took;
+}
+
 // A dealt game from a fixed seed, with the draw pile starting at slot 16.
 void dealGame(TestGame& g, std::uint64_t seed = 5) {
-  g.con.seedRandom(seed);
-  buildDeck(g.state.table.deck);
-  shuffleDeck(g.ctx, g.state.table.deck, kDeckSize);
-  dealHands(g.state.table);
-  g.state.table.nextDeckIndex = 16;
+  g.state.random.seed(seed);
+  buildDeck(g.state.hand.table.deck);
+  shuffleDeck(g.ctx, g.state.hand.table.deck, kDeckSize);
+  dealHands(g.state.hand.table);
+  g.state.hand.table.nextDeckIndex = 16;
 }
 
 void fillHand(HandCards& hand) {
@@ -59,18 +68,21 @@ TEST(DrawCard, GivesTheNextCardToTheSideWhoseTurnItIs) {
     SCOPED_TRACE(c.what);
     TestGame g;
     dealGame(g);
-    const Hand otherBefore = c.toPlayer ? g.state.table.computer.cards : g.state.table.player.cards;
-    const CardCode next = g.state.table.deck[16];
+    const Hand otherBefore =
+        c.toPlayer ? g.state.hand.table.computer.cards : g.state.hand.table.player.cards;
+    const CardCode next = g.state.hand.table.deck[16];
     g.con.setCursor(9, 23);
 
     EXPECT_TRUE(drawCard(g.ctx, c.side));
 
-    const Hand& hand = c.toPlayer ? g.state.table.player.cards : g.state.table.computer.cards;
-    EXPECT_EQ(c.toPlayer ? g.state.table.player.count : g.state.table.computer.count, 8);
-    EXPECT_EQ(c.toPlayer ? g.state.table.computer.count : g.state.table.player.count, 7);
+    const Hand& hand =
+        c.toPlayer ? g.state.hand.table.player.cards : g.state.hand.table.computer.cards;
+    EXPECT_EQ(c.toPlayer ? g.state.hand.table.player.count : g.state.hand.table.computer.count, 8);
+    EXPECT_EQ(c.toPlayer ? g.state.hand.table.computer.count : g.state.hand.table.player.count, 7);
     EXPECT_EQ(hand[8], next);
-    EXPECT_EQ(c.toPlayer ? g.state.table.computer.cards : g.state.table.player.cards, otherBefore);
-    EXPECT_EQ(g.state.table.nextDeckIndex, 17);
+    EXPECT_EQ(c.toPlayer ? g.state.hand.table.computer.cards : g.state.hand.table.player.cards,
+              otherBefore);
+    EXPECT_EQ(g.state.hand.table.nextDeckIndex, 17);
 
     ASSERT_EQ(g.timeline(), (std::vector<std::string>{"W0.5"}));
     expectText(g.logOf(LogEntry::Kind::Wait)[0].frame, kMessageRow, 1, kDrawLine, c.fg);
@@ -99,10 +111,11 @@ TEST(DrawCard, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {
 // Draws every card of the pile for the player, each played away again so the hand never fills.
 void drawThePile(TestGame& g) {
   for (int i = 16; i <= kDeckSize; ++i) {
-    ASSERT_EQ(g.state.table.nextDeckIndex, i);
+    ASSERT_EQ(g.state.hand.table.nextDeckIndex, i);
     ASSERT_TRUE(drawCard(g.ctx, Side::Player));
-    ASSERT_EQ(g.state.table.player.cards[g.state.table.player.count], g.state.table.deck[i]);
-    playFromHand(g.state.table, Side::Player, g.state.table.player.count);
+    ASSERT_EQ(g.state.hand.table.player.cards[g.state.hand.table.player.count],
+              g.state.hand.table.deck[i]);
+    playFromHand(g.state.hand.table, Side::Player, g.state.hand.table.player.count);
   }
 }
 
@@ -113,7 +126,7 @@ TEST(DrawCard, TheNinetyFourthDrawBringsInANewDeck) {
     dealGame(g);
     g.state.settings.sound = sound;
     drawThePile(g);
-    EXPECT_EQ(g.state.table.nextDeckIndex, kDeckSize + 1);
+    EXPECT_EQ(g.state.hand.table.nextDeckIndex, kDeckSize + 1);
     EXPECT_TRUE(g.logOf(LogEntry::Kind::Tone).empty()) << "no renewal before the 94th draw";
 
     g.backend.clearLog();
@@ -143,15 +156,17 @@ TEST(DrawCard, TheNinetyFourthDrawBringsInANewDeck) {
     expectText(waits[1].frame, kMessageRow, 1, kDrawLine, color::kYellow);
 
     // The deck was not reshuffled: the draw took slot 1 of the same order.
-    EXPECT_EQ(g.state.table.player.cards[g.state.table.player.count], g.state.table.deck[1]);
-    EXPECT_EQ(g.state.table.nextDeckIndex, 2);
+    EXPECT_EQ(g.state.hand.table.player.cards[g.state.hand.table.player.count],
+              g.state.hand.table.deck[1]);
+    EXPECT_EQ(g.state.hand.table.nextDeckIndex, 2);
     EXPECT_EQ(g.con.cursorRow(), 4);
     EXPECT_EQ(g.con.cursorColumn(), 12);
 
     g.backend.clearLog();
     drawCard(g.ctx, Side::Player);
-    EXPECT_EQ(g.state.table.player.cards[g.state.table.player.count], g.state.table.deck[2]);
-    EXPECT_EQ(g.state.table.nextDeckIndex, 3);
+    EXPECT_EQ(g.state.hand.table.player.cards[g.state.hand.table.player.count],
+              g.state.hand.table.deck[2]);
+    EXPECT_EQ(g.state.hand.table.nextDeckIndex, 3);
     EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W0.5"}));
   }
 }
@@ -165,7 +180,7 @@ TEST(DrawCard, AFullHandTakesNoCardButTheDrawIsStillShown) {
     SCOPED_TRACE(c.what);
     TestGame g;
     dealGame(g);
-    HandCards& hand = g.state.table.hand(c.side);
+    HandCards& hand = g.state.hand.table.hand(c.side);
     fillHand(hand);
     const Hand before = hand.cards;
     g.con.setCursor(3, 1);
@@ -174,7 +189,7 @@ TEST(DrawCard, AFullHandTakesNoCardButTheDrawIsStillShown) {
 
     EXPECT_EQ(hand.count, kHandCapacity);
     EXPECT_EQ(hand.cards, before);
-    EXPECT_EQ(g.state.table.nextDeckIndex, 16);
+    EXPECT_EQ(g.state.hand.table.nextDeckIndex, 16);
     ASSERT_EQ(g.timeline(), (std::vector<std::string>{"W0.5"}));
     expectText(g.logOf(LogEntry::Kind::Wait)[0].frame, kMessageRow, 1, kDrawLine, c.fg);
     EXPECT_EQ(g.con.cursorRow(), 3);
@@ -185,29 +200,25 @@ TEST(DrawCard, AFullHandTakesNoCardButTheDrawIsStillShown) {
 TEST(DrawCard, AFullHandLeavesTheRenewalToTheNextDrawThatTakesACard) {
   TestGame g;
   dealGame(g);
-  fillHand(g.state.table.computer);
-  g.state.table.nextDeckIndex = kDeckSize + 1;
+  fillHand(g.state.hand.table.computer);
+  g.state.hand.table.nextDeckIndex = kDeckSize + 1;
 
   EXPECT_FALSE(drawCard(g.ctx, Side::Computer));
-  EXPECT_EQ(g.state.table.nextDeckIndex, kDeckSize + 1);
+  EXPECT_EQ(g.state.hand.table.nextDeckIndex, kDeckSize + 1);
   EXPECT_TRUE(g.logOf(LogEntry::Kind::Tone).empty());
   EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W0.5"}));
 
   EXPECT_TRUE(drawCard(g.ctx, Side::Player));
   EXPECT_EQ(g.logOf(LogEntry::Kind::Tone).size(), 1u);
-  EXPECT_EQ(g.state.table.player.cards[8], g.state.table.deck[1]);
-  EXPECT_EQ(g.state.table.nextDeckIndex, 2);
+  EXPECT_EQ(g.state.hand.table.player.cards[8], g.state.hand.table.deck[1]);
+  EXPECT_EQ(g.state.hand.table.nextDeckIndex, 2);
 }
 
 TEST(DrawCard, BeforeAnyDealIsAFault) {
   TestGame g;
-  try {
-    drawCard(g.ctx, Side::Player);
-    FAIL() << "no fault";
-  } catch (const Fault& f) {
-    EXPECT_EQ(f.code(), fault::kSubscript);
-  }
-  EXPECT_EQ(g.state.table.player.count, 0);
+  // The run reports it as fault 9, a slot out of range.
+  EXPECT_THROW(drawCard(g.ctx, Side::Player), std::out_of_range);
+  EXPECT_EQ(g.state.hand.table.player.count, 0);
 }
 
 struct RemovalCase {

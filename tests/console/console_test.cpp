@@ -196,30 +196,5 @@ TEST_F(ConsoleTest, SecondsClockRunsWithTheWaits) {
   EXPECT_DOUBLE_EQ(con.secondsClock() - start, 1.5);
 }
 
-TEST_F(ConsoleTest, RandomUnitLiesInZeroToOneAndRepeatsForASeed) {
-  con.seedRandom(12345);
-  std::vector<double> first;
-  for (int i = 0; i < 1000; ++i) {
-    const double u = con.randomUnit();
-    ASSERT_GE(u, 0.0);
-    ASSERT_LT(u, 1.0);
-    first.push_back(u);
-  }
-  con.seedRandom(12345);
-  for (double u : first) ASSERT_EQ(con.randomUnit(), u);
-  con.seedRandom(12346);
-  EXPECT_NE(con.randomUnit(), first[0]);
-}
-
-TEST_F(ConsoleTest, RandomUnitSpreadsOverTheWholeInterval) {
-  con.seedRandom(7);
-  int tenths[10] = {};
-  for (int i = 0; i < 10000; ++i) ++tenths[static_cast<int>(con.randomUnit() * 10)];
-  for (int count : tenths) {
-    EXPECT_GT(count, 850);
-    EXPECT_LT(count, 1150);
-  }
-}
-
 }  // namespace
 }  // namespace telva

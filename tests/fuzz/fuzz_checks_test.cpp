@@ -10,10 +10,10 @@
 #include "fuzz/invariants.hpp"
 #include "fuzz/key_stream.hpp"
 #include "fuzz/seed_inputs.hpp"
-#include "play/player_turn.hpp"
 #include "screen/board.hpp"
 #include "screen/card_cursor.hpp"
 #include "screen/card_face.hpp"
+#include "screen/turn_prompt.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva::fuzz {
@@ -109,8 +109,8 @@ struct Prompt : TestGame {
     setPlayerHand({code('R', "1"), code('G', "2"), code('B', "3"), code('Y', "4"), code('R', "S"),
                    code('G', "D2"), code('X', "W"), code('B', "R"), code('Y', "9")});
     setComputerHand({code('G', "1"), code('G', "5")});
-    state.table.cardInPlay = code('R', "7");
-    state.table.nextDeckIndex = 16;
+    state.hand.table.cardInPlay = code('R', "7");
+    state.hand.table.nextDeckIndex = 16;
     state.tally.gameNumber = 1;
     redrawBoard(ctx);
     showTurnPrompt(ctx);
@@ -178,19 +178,20 @@ TEST(AfterKeyCheck, FiresOnBrokenHandsDeckIndexCursorAndScrolling) {
       {"title screen, no deal yet",
        [](GameState& s, Screen&) {
          s.tally.gameNumber = 0;
-         s.table.nextDeckIndex = 0;
+         s.hand.table.nextDeckIndex = 0;
        },
        ""},
-      {"29 cards", [](GameState& s, Screen&) { s.table.player.count = 29; }, "player count 29"},
-      {"negative count", [](GameState& s, Screen&) { s.table.computer.count = -1; },
+      {"29 cards", [](GameState& s, Screen&) { s.hand.table.player.count = 29; },
+       "player count 29"},
+      {"negative count", [](GameState& s, Screen&) { s.hand.table.computer.count = -1; },
        "computer count -1"},
-      {"empty slot in the hand", [](GameState& s, Screen&) { s.table.computer.cards[2] = 0; },
+      {"empty slot in the hand", [](GameState& s, Screen&) { s.hand.table.computer.cards[2] = 0; },
        "computer slot 2 holds card code 0"},
-      {"code past the deck", [](GameState& s, Screen&) { s.table.player.cards[9] = 109; },
+      {"code past the deck", [](GameState& s, Screen&) { s.hand.table.player.cards[9] = 109; },
        "player slot 9 holds card code 109"},
-      {"deck index past the end", [](GameState& s, Screen&) { s.table.nextDeckIndex = 110; },
+      {"deck index past the end", [](GameState& s, Screen&) { s.hand.table.nextDeckIndex = 110; },
        "nextDeckIndex 110"},
-      {"deck index zero in a game", [](GameState& s, Screen&) { s.table.nextDeckIndex = 0; },
+      {"deck index zero in a game", [](GameState& s, Screen&) { s.hand.table.nextDeckIndex = 0; },
        "nextDeckIndex 0"},
       {"cursor below the screen", [](GameState&, Screen& sc) { sc.setCursor(26, 1); },
        "off the screen at (26, 1)"},

@@ -35,14 +35,14 @@ int slotColumn(int slot) {
 }
 
 std::string checkAfterKey(const GameState& s, const Screen& screen) {
-  std::string problem = handProblem("player", s.table.player.cards, s.table.player.count);
+  std::string problem = handProblem("player", s.hand.table.player.cards, s.hand.table.player.count);
   if (problem.empty())
-    problem = handProblem("computer", s.table.computer.cards, s.table.computer.count);
+    problem = handProblem("computer", s.hand.table.computer.cards, s.hand.table.computer.count);
   if (!problem.empty()) return problem;
   // Before the first deal (title screen) the deck index is not set yet.
   if (s.tally.gameNumber != 0 &&
-      (s.table.nextDeckIndex < 1 || s.table.nextDeckIndex > kDeckSize + 1))
-    return "nextDeckIndex " + std::to_string(s.table.nextDeckIndex) + " is outside 1..109";
+      (s.hand.table.nextDeckIndex < 1 || s.hand.table.nextDeckIndex > kDeckSize + 1))
+    return "nextDeckIndex " + std::to_string(s.hand.table.nextDeckIndex) + " is outside 1..109";
   const int r = screen.cursorRow();
   const int c = screen.cursorColumn();
   if (r < 1 || r > kScreenRows || c < 1 || c > kScreenColumns + 1)
@@ -58,10 +58,10 @@ bool atTurnPrompt(const Screen& screen) {
 }
 
 std::string checkAtTurnPrompt(const GameState& s, const Screen& screen) {
-  if (s.view.cursor < 1 || s.view.cursor > s.table.player.count)
+  if (s.view.cursor < 1 || s.view.cursor > s.hand.table.player.count)
     return "at the prompt cursorIndex " + std::to_string(s.view.cursor) + " names no card of " +
-           std::to_string(s.table.player.count);
-  for (int slot = 1; slot <= s.table.player.count; ++slot) {
+           std::to_string(s.hand.table.player.count);
+  for (int slot = 1; slot <= s.hand.table.player.count; ++slot) {
     const Cell& corner = screen.at(slotRow(slot), slotColumn(slot));
     const bool lit = corner.fg == kHighlight;
     if (slot == s.view.cursor && (!lit || corner.ch != kCornerGlyph))

@@ -27,16 +27,17 @@ struct MoveCase {
 };
 
 // Sets up the same computer's move on a fresh game and plays it with `computer`.
-void playMove(TestGame& g, Strategy& computer, const MoveCase& m) {
+void playMove(TestGame& g, Player& computer, const MoveCase& m) {
   g.setPlayerHand({code('B', "1"), code('B', "2"), code('G', "6")});
-  g.state.table.computer = HandCards{};
-  for (CardCode c : m.hand) g.state.table.computer.cards[++g.state.table.computer.count] = c;
-  g.state.table.cardInPlay = m.inPlay;
-  g.state.table.nextDeckIndex = 50;
-  g.state.table.deck[50] = m.nextDraw;
+  g.state.hand.table.computer = HandCards{};
+  for (CardCode c : m.hand)
+    g.state.hand.table.computer.cards[++g.state.hand.table.computer.count] = c;
+  g.state.hand.table.cardInPlay = m.inPlay;
+  g.state.hand.table.nextDeckIndex = 50;
+  g.state.hand.table.deck[50] = m.nextDraw;
   drawPlayArea(g.ctx);
   Context ctx{g.state, g.con, computer};
-  computerMoves(ctx);
+  testing::computerMoves(ctx);
 }
 
 // Moves in which the strong computer chooses what the classic one does: what either shows and
@@ -69,7 +70,7 @@ TEST(StrongComputerOnScreen, ShowsAMoveExactlyAsTheClassicComputerDoes) {
     StrongStrategy strongComputer;
     playMove(classic, classicComputer(), m);
     playMove(strong, strongComputer, m);
-    EXPECT_EQ(strong.state.table.cardInPlay, classic.state.table.cardInPlay);
+    EXPECT_EQ(strong.state.hand.table.cardInPlay, classic.state.hand.table.cardInPlay);
     EXPECT_EQ(strong.timeline(), classic.timeline());
     const auto& a = classic.backend.log();
     const auto& b = strong.backend.log();

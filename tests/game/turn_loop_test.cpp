@@ -15,6 +15,7 @@ namespace telva {
 namespace {
 
 using testing::code;
+using testing::computerMoves;
 using testing::TestGame;
 
 std::vector<std::string> animationPauses() {
@@ -28,15 +29,15 @@ TEST(ComputerMove, PausesAnimatesAndRefreshesInOrder) {
   TestGame g;
   g.setPlayerHand({code('B', "1"), code('B', "2")});
   g.setComputerHand({code('G', "4"), code('R', "7"), code('Y', "9")});
-  g.state.table.cardInPlay = code('R', "3");
+  g.state.hand.table.cardInPlay = code('R', "3");
   g.con.setCursor(20, 1);
   g.con.putText(std::string(60, 'x'));  // whatever the last message left
   drawPlayArea(g.ctx);
   const bool over = computerMoves(g.ctx);
 
   EXPECT_FALSE(over);
-  EXPECT_EQ(g.state.table.cardInPlay, code('R', "7"));
-  EXPECT_EQ(g.state.table.computer.count, 2);
+  EXPECT_EQ(g.state.hand.table.cardInPlay, code('R', "7"));
+  EXPECT_EQ(g.state.hand.table.computer.count, 2);
   EXPECT_EQ(g.timeline(), animationPauses());
 
   // Frame k shows "Computer's turn.  Computer plays" and k + 1 dots, in light cyan.
@@ -61,10 +62,10 @@ TEST(ComputerMove, ChainsExtraMovesEachWithItsOwnAnimation) {
   g.setPlayerHand({code('B', "1"), code('B', "2")});
   // Red 5 in play: the S, then the R, then the red 9, each earning or ending the chain.
   g.setComputerHand({code('R', "S"), code('R', "R"), code('R', "9"), code('G', "1")});
-  g.state.table.cardInPlay = code('R', "5");
+  g.state.hand.table.cardInPlay = code('R', "5");
   EXPECT_FALSE(computerMoves(g.ctx));
-  EXPECT_EQ(g.state.table.cardInPlay, code('R', "9"));
-  EXPECT_EQ(g.state.table.computer.count, 1);
+  EXPECT_EQ(g.state.hand.table.cardInPlay, code('R', "9"));
+  EXPECT_EQ(g.state.hand.table.computer.count, 1);
   std::vector<std::string> expected;
   for (int move = 0; move < 3; ++move)
     for (const auto& p : animationPauses()) expected.push_back(p);
@@ -77,12 +78,12 @@ TEST(ComputerMove, APassGoesStraightBackToThePlayer) {
   TestGame g;
   g.setPlayerHand({code('B', "1")});
   g.setComputerHand({code('G', "8"), code('Y', "1")});
-  g.state.table.cardInPlay = code('R', "5");
-  g.state.table.nextDeckIndex = 16;
-  g.state.table.deck.fill(code('B', "2"));  // the drawn card does not fit either
+  g.state.hand.table.cardInPlay = code('R', "5");
+  g.state.hand.table.nextDeckIndex = 16;
+  g.state.hand.table.deck.fill(code('B', "2"));  // the drawn card does not fit either
   EXPECT_FALSE(computerMoves(g.ctx));
-  EXPECT_EQ(g.state.table.cardInPlay, code('R', "5"));
-  EXPECT_EQ(g.state.table.computer.count, 3);
+  EXPECT_EQ(g.state.hand.table.cardInPlay, code('R', "5"));
+  EXPECT_EQ(g.state.hand.table.computer.count, 3);
   EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W0.75", "W0.5", "W0.5", "W1", "W1"}))
       << "the draw and the pass, then no animation, refresh or effect";
   EXPECT_EQ(g.text(25, 1, 24), "Computer has  # # # = 3 ") << "the drawn card is on the line";
@@ -92,9 +93,9 @@ TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {
   TestGame g;
   g.setPlayerHand({code('R', "S"), code('R', "4"), code('G', "9")});
   g.setComputerHand({code('G', "1"), code('Y', "2")});
-  g.state.table.cardInPlay = code('R', "5");
-  g.state.table.nextDeckIndex = 16;
-  g.state.table.deck.fill(code('B', "8"));  // the computer draws and passes
+  g.state.hand.table.cardInPlay = code('R', "5");
+  g.state.hand.table.nextDeckIndex = 16;
+  g.state.hand.table.deck.fill(code('B', "8"));  // the computer draws and passes
   redrawBoard(g.ctx);
   // Enter plays the S; the next Enter (the red 4, now first) comes at the player's own prompt.
   g.backend.press({key::kEnterKey, key::kEnterKey});
@@ -103,22 +104,22 @@ TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {
   g.backend.onKeyTaken([&](const std::string&) {
     if (++enters == 2) timelineAtSecondKey = g.timeline();
   });
-  EXPECT_THROW(turnLoop(g.ctx), RunStop) << "the script ends at the player's next turn";
+  EXPECT_THROW(playGame(g.ctx), RunStop) << "the script ends at the player's next turn";
   ASSERT_EQ(enters, 2);
   EXPECT_TRUE(timelineAtSecondKey.empty()) << "no computer move, not even a draw, in between";
-  EXPECT_EQ(g.state.table.player.count, 1);
+  EXPECT_EQ(g.state.hand.table.player.count, 1);
 }
 
 TEST(ComputerMove, ALastDrawTwoStillMakesThePlayerDrawBeforeTheHandEnds) {
   TestGame g;
   g.setPlayerHand({code('B', "1")});
   g.setComputerHand({code('R', "D2")});
-  g.state.table.cardInPlay = code('R', "5");
-  g.state.table.nextDeckIndex = 16;
-  for (int i = 1; i <= kDeckSize; ++i) g.state.table.deck[i] = code('G', "6");
+  g.state.hand.table.cardInPlay = code('R', "5");
+  g.state.hand.table.nextDeckIndex = 16;
+  for (int i = 1; i <= kDeckSize; ++i) g.state.hand.table.deck[i] = code('G', "6");
   EXPECT_TRUE(computerMoves(g.ctx)) << "the hand is over";
-  EXPECT_EQ(g.state.table.computer.count, 0);
-  EXPECT_EQ(g.state.table.player.count, 3) << "the penalty cards are drawn";
+  EXPECT_EQ(g.state.hand.table.computer.count, 0);
+  EXPECT_EQ(g.state.hand.table.player.count, 3) << "the penalty cards are drawn";
   endOfHand(g.ctx);
   EXPECT_EQ(g.state.tally.handScore, 1 + 6 + 6) << "and scored";
 }
@@ -140,20 +141,11 @@ TEST_P(PlayAgainAnswer, YesOrNoAfterIgnoredKeys) {
   // The player's last card is a number card that fits: one Enter ends the hand.
   g.setPlayerHand({code('R', "4")});
   g.setComputerHand({code('G', "1"), code('B', "WD4")});
-  g.state.table.cardInPlay = code('R', "5");
+  g.state.hand.table.cardInPlay = code('R', "5");
   g.state.view.cursor = 1;
   g.backend.press({key::kEnterKey, key::kUp, "7", "q", key::kEnd, GetParam().key});
-  if (GetParam().ends) {
-    try {
-      turnLoop(g.ctx);
-      FAIL() << "the run should have ended";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.status, 0);
-    }
-    EXPECT_EQ(g.con.cursorRow(), 2);
-  } else {
-    turnLoop(g.ctx);  // returns: the caller sets up the next game
-  }
+  // Yes: the caller sets up the next game; no: the run closes.
+  EXPECT_EQ(playGame(g.ctx), GetParam().ends ? GameEnd::Leave : GameEnd::PlayAgain);
   EXPECT_EQ(g.state.tally.playerWins, 1);
   EXPECT_EQ(g.backend.keysLeft(), 0u) << "every ignored key was read";
 }
@@ -172,33 +164,27 @@ TEST(TurnLoop, EscAtTheTurnPromptEndsTheRunWithStatusZero) {
   TestGame g;
   g.setPlayerHand({code('B', "1"), code('B', "2")});
   g.setComputerHand({code('G', "1")});
-  g.state.table.cardInPlay = code('R', "5");
+  g.state.hand.table.cardInPlay = code('R', "5");
   g.backend.press({key::kRight, key::kEscKey, key::kEnd});
-  try {
-    turnLoop(g.ctx);
-    FAIL() << "the run went on after Esc";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 0);
-    EXPECT_TRUE(end.errorLine.empty());
-  }
+  EXPECT_EQ(playGame(g.ctx), GameEnd::Leave) << "the run ends after Esc";
   EXPECT_EQ(g.backend.keysLeft(), 1u) << "nothing after Esc is read";
-  EXPECT_EQ(g.row(1), std::string(80, ' ')) << "the screen is cleared";
+  EXPECT_EQ(g.state.tally.playerWins + g.state.tally.computerWins, 0) << "and nothing is scored";
 }
 
 TEST(TurnLoop, AKeyTypedDuringTheComputersLastMoveAnswersTheQuestion) {
   TestGame g;
   g.setPlayerHand({code('G', "2"), code('G', "3")});
   g.setComputerHand({code('R', "9")});
-  g.state.table.cardInPlay = code('R', "5");
+  g.state.hand.table.cardInPlay = code('R', "5");
   // The player passes: End draws (a green 8 that does not fit), End passes.
-  g.state.table.nextDeckIndex = 16;
-  for (int i = 1; i <= kDeckSize; ++i) g.state.table.deck[i] = code('G', "8");
+  g.state.hand.table.nextDeckIndex = 16;
+  for (int i = 1; i <= kDeckSize; ++i) g.state.hand.table.deck[i] = code('G', "8");
   g.backend.press({key::kEnd, key::kEnd});
   int ends = 0;
   g.backend.onKeyTaken([&](const std::string& k) {
     if (k == key::kEnd && ++ends == 2) g.backend.typeAhead("n");  // typed as the pass begins
   });
-  EXPECT_THROW(turnLoop(g.ctx), ProgramEnd);
+  EXPECT_EQ(playGame(g.ctx), GameEnd::Leave);
   EXPECT_EQ(g.state.tally.computerWins, 1);
 }
 

@@ -1,8 +1,7 @@
 # Fails when a source file includes a header of a folder above its own, naming the file.
 #   cmake -DSOURCE_DIR=<the src folder> -P check_layers.cmake
-# Folders include downwards only; play and computer stand side by side and include neither the
-# other nor game; the web page's back end and its main stand on top, like main.cpp.
-set(LAYERS console rules cards screen "play computer" game web)
+# Folders include downwards only; the web page's back end and its main stand on top, like main.cpp.
+set(LAYERS console rules cards screen play game web)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_layers: give -DSOURCE_DIR=<the src folder>")

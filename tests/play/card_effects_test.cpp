@@ -1,10 +1,9 @@
-#include "play/card_effects.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "play/human_player.hpp"
 #include "rules/classic.hpp"
 #include "screen/board.hpp"
 #include "support/game_fixture.hpp"
@@ -12,6 +11,7 @@
 namespace telva {
 namespace {
 
+using testing::applyCardEffect;
 using testing::code;
 using testing::readable;
 using testing::TestGame;
@@ -19,15 +19,15 @@ using testing::TestGame;
 // Puts cards on the draw pile from slot 16, the first slot drawn after the deal.
 void stackDeck(TestGame& g, const std::vector<CardCode>& cards) {
   int slot = 16;
-  for (CardCode c : cards) g.state.table.deck[slot++] = c;
-  g.state.table.nextDeckIndex = 16;
+  for (CardCode c : cards) g.state.hand.table.deck[slot++] = c;
+  g.state.hand.table.nextDeckIndex = 16;
 }
 
 void setComputerHand(TestGame& g, const std::vector<CardCode>& cards) {
-  g.state.table.computer.cards.fill(0);
+  g.state.hand.table.computer.cards.fill(0);
   int i = 0;
-  for (CardCode c : cards) g.state.table.computer.cards[++i] = c;
-  g.state.table.computer.count = static_cast<std::int16_t>(i);
+  for (CardCode c : cards) g.state.hand.table.computer.cards[++i] = c;
+  g.state.hand.table.computer.count = static_cast<std::int16_t>(i);
 }
 
 std::vector<CardCode> repeat(char colour, int n) {
@@ -49,7 +49,7 @@ std::vector<CardCode> join(std::initializer_list<std::vector<CardCode>> parts) {
 
 // The named colour's letter, empty when none is named.
 std::string namedLetter(const TestGame& g) {
-  const auto c = g.state.table.namedColour;
+  const auto c = g.state.hand.table.namedColour;
   return c ? std::string(1, colourLetter(*c)) : std::string();
 }
 
@@ -76,7 +76,7 @@ TEST(ComputerColorChoice, NamesTheColourItHoldsMostOfWithRedBlueGreenYellowBreak
   for (const auto& tc : cases) {
     TestGame g;
     setComputerHand(g, tc.hand);
-    const Colour named = classicColour(TableView(g.state.table, Side::Computer));
+    const Colour named = classicColour(TableView(g.state.hand.table, Side::Computer));
     EXPECT_EQ(std::string(1, colourLetter(named)), tc.expected) << tc.what;
   }
 }
@@ -113,7 +113,7 @@ TEST(WildColour, TheComputerAnnouncesItsChoiceShowsItAndLabelsIt) {
     SCOPED_TRACE(tc.what);
     TestGame g;
     setComputerHand(g, tc.hand);
-    g.state.table.cardInPlay = code('R', "W");
+    g.state.hand.table.cardInPlay = code('R', "W");
     EXPECT_FALSE(applyCardEffect(g.ctx, Side::Computer)) << "a W grants no second move";
 
     const Shown want = shownFor(tc.expected);
@@ -144,7 +144,7 @@ TEST(WildColour, ThePlayerIsAskedAndOnlyTheFourLettersInEitherCaseAnswer) {
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.letter);
     TestGame g;
-    g.state.table.cardInPlay = code('B', "W");
+    g.state.hand.table.cardInPlay = code('B', "W");
     for (const auto& k : tc.keys) g.backend.press(k);
     std::vector<Screen> seen;  // the screen as each key was taken
     g.backend.onKeyTaken([&](const std::string&) { seen.push_back(g.con.screen()); });
@@ -185,7 +185,7 @@ TEST(ApplyCardEffect, SkipAndReverseGrantAnotherMoveSilentlyANumberCardDoesNothi
   };
   for (const auto& tc : cases) {
     TestGame g;
-    g.state.table.cardInPlay = tc.card;
+    g.state.hand.table.cardInPlay = tc.card;
     const Screen before = g.con.screen();
     EXPECT_EQ(applyCardEffect(g.ctx, tc.side), tc.movesAgain) << tc.card;
     EXPECT_TRUE(g.backend.log().empty()) << tc.card;
@@ -241,24 +241,25 @@ TEST(ApplyCardEffect, PenaltyCardsAreAnnouncedAndDrawnOneByOne) {
     TestGame g;
     const std::vector<CardCode> playerCards = repeat('B', 7);
     const std::vector<CardCode> computerCards = repeat('G', 3);
-    g.state.table.player.cards.fill(0);
-    for (int i = 0; i < 7; ++i) g.state.table.player.cards[i + 1] = playerCards[i];
-    g.state.table.player.count = 7;
+    g.state.hand.table.player.cards.fill(0);
+    for (int i = 0; i < 7; ++i) g.state.hand.table.player.cards[i + 1] = playerCards[i];
+    g.state.hand.table.player.count = 7;
     setComputerHand(g, computerCards);
     stackDeck(g, pile);
-    g.state.table.cardInPlay = tc.card;
+    g.state.hand.table.cardInPlay = tc.card;
     redrawBoard(g.ctx);  // the board as the play left it
     g.backend.clearLog();
     for (const auto& k : tc.colourKeys) g.backend.press(k);
     EXPECT_TRUE(applyCardEffect(g.ctx, tc.side));
 
     const bool computerDraws = tc.side == Side::Player;
-    EXPECT_EQ(g.state.table.nextDeckIndex, 16 + tc.n);
-    const Hand& drawer = computerDraws ? g.state.table.computer.cards : g.state.table.player.cards;
+    EXPECT_EQ(g.state.hand.table.nextDeckIndex, 16 + tc.n);
+    const Hand& drawer =
+        computerDraws ? g.state.hand.table.computer.cards : g.state.hand.table.player.cards;
     const int before = computerDraws ? 3 : 7;
-    EXPECT_EQ(computerDraws ? g.state.table.computer.count : g.state.table.player.count,
+    EXPECT_EQ(computerDraws ? g.state.hand.table.computer.count : g.state.hand.table.player.count,
               before + tc.n);
-    EXPECT_EQ(computerDraws ? g.state.table.player.count : g.state.table.computer.count,
+    EXPECT_EQ(computerDraws ? g.state.hand.table.player.count : g.state.hand.table.computer.count,
               computerDraws ? 7 : 3)
         << "the side that played draws nothing";
     for (int i = 0; i < tc.n; ++i) EXPECT_EQ(drawer[before + 1 + i], pile[i]) << i;
@@ -317,10 +318,10 @@ TEST(ApplyCardEffect, TheWildDrawFourNamesItsColourBeforeThePenalty) {
   TestGame g;
   stackDeck(g, {code('B', "1"), code('B', "2"), code('B', "3"), code('B', "4")});
   setComputerHand(g, repeat('Y', 2));
-  g.state.table.cardInPlay = code('R', "WD4");
+  g.state.hand.table.cardInPlay = code('R', "WD4");
   g.backend.press("b");
   applyCardEffect(g.ctx, Side::Player);
-  EXPECT_EQ(g.state.table.namedColour, Colour::Blue);
+  EXPECT_EQ(g.state.hand.table.namedColour, Colour::Blue);
   const auto pauses = g.logOf(LogEntry::Kind::Pause);
   ASSERT_FALSE(pauses.empty());
   expectColoured(pauses[0].frame, 24, 69, " Blue ", 9);

@@ -11,7 +11,7 @@
 #include "console/faults.hpp"
 #include "game/endings.hpp"
 #include "game/turn_loop.hpp"
-#include "play/player_turn.hpp"
+#include "play/human_player.hpp"
 #include "screen/board.hpp"
 #include "support/game_fixture.hpp"
 
@@ -19,7 +19,9 @@ namespace telva {
 namespace {
 
 using testing::code;
+using testing::playerTurn;
 using testing::TestGame;
+using testing::TurnOutcome;
 
 // One thing the script does: a key, or a click on (row, column).
 using Input = std::variant<std::string, Click>;
@@ -27,16 +29,16 @@ using Input = std::variant<std::string, Click>;
 // A board as the set-up leaves it, the first card selected; the deck deals yellow 1, then 7s.
 struct Board : TestGame {
   Board(const std::vector<CardCode>& hand, CardCode inPlay, std::optional<Colour> named = {}) {
-    state.table.player.cards.fill(0);
+    state.hand.table.player.cards.fill(0);
     int i = 0;
-    for (CardCode c : hand) state.table.player.cards[++i] = c;
-    state.table.player.count = static_cast<std::int16_t>(i);
+    for (CardCode c : hand) state.hand.table.player.cards[++i] = c;
+    state.hand.table.player.count = static_cast<std::int16_t>(i);
     setComputerHand({code('G', "1"), code('G', "2"), code('G', "3")});
-    for (int slot = 16; slot <= kDeckSize; ++slot) state.table.deck[slot] = code('Y', "7");
-    state.table.deck[16] = code('Y', "1");
-    state.table.nextDeckIndex = 16;
-    state.table.cardInPlay = inPlay;
-    state.table.namedColour = named;
+    for (int slot = 16; slot <= kDeckSize; ++slot) state.hand.table.deck[slot] = code('Y', "7");
+    state.hand.table.deck[16] = code('Y', "1");
+    state.hand.table.nextDeckIndex = 16;
+    state.hand.table.cardInPlay = inPlay;
+    state.hand.table.namedColour = named;
     redrawBoard(ctx);
     if (named) showWildLabel(ctx, *named);
     state.view.cursor = 1;
@@ -86,7 +88,7 @@ Trace traceOf(Board& b, const std::string& outcome) {
     if (e.kind != LogEntry::Kind::KeyRead) t.entries.push_back(e);
   t.last = b.con.screen();
   t.outcome = outcome;
-  t.table = b.state.table;
+  t.table = b.state.hand.table;
   t.cursorIndex = b.state.view.cursor;
   t.cheatMode = b.state.settings.cheat;
   t.soundMode = b.state.settings.sound;
@@ -101,8 +103,6 @@ Trace playTurn(const std::vector<CardCode>& hand, CardCode inPlay, const std::ve
   std::string outcome;
   try {
     outcome = outcomeName(playerTurn(b.ctx));
-  } catch (const ProgramEnd&) {
-    outcome = "program ended";
   } catch (const RunStop&) {
     outcome = "script ran out";
   }
@@ -387,12 +387,7 @@ Trace playLastCard(const std::vector<Input>& inputs) {
   Board b({code('B', "3")}, code('B', "9"));
   b.script(inputs);
   std::string outcome;
-  try {
-    turnLoop(b.ctx);
-    outcome = "plays again";
-  } catch (const ProgramEnd&) {
-    outcome = "program ended";
-  }
+  outcome = playGame(b.ctx) == GameEnd::PlayAgain ? "plays again" : "program ended";
   EXPECT_EQ(b.backend.keysLeft(), 0u);
   return traceOf(b, outcome);
 }

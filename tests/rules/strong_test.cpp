@@ -11,7 +11,7 @@
 #include "rules/classic.hpp"
 #include "rules/deck.hpp"
 #include "rules/first_legal.hpp"
-#include "rules/headless.hpp"
+#include "rules/hand_loop.hpp"
 #include "rules/judge.hpp"
 #include "support/card_ledger.hpp"
 #include "support/game_fixture.hpp"
@@ -34,8 +34,13 @@ Table computerToMove(std::initializer_list<CardCode> hand, CardCode inPlay) {
   give(t.computer, hand);
   give(t.player, {code('G', "1"), code('G', "2"), code('Y', "3"), code('Y', "4"), code('B', "6")});
   t.cardInPlay = inPlay;
-  t.toMove = Side::Computer;
   return t;
+}
+
+// The slot a decision plays, or none for a draw or a pass.
+std::optional<int> slotPlayed(const Decision& d) {
+  const Play* p = d ? std::get_if<Play>(&*d) : nullptr;
+  return p ? std::optional<int>(p->slot) : std::nullopt;
 }
 
 int slotOf(const HandCards& hand, CardCode card) {
@@ -49,7 +54,7 @@ TEST(StrongComputer, EveryMoveOfManySeededHandsIsLegalEveryHandEndsAndTheCardsAr
   StrongStrategy other(4);
   ClassicStrategy classic;
   FirstLegalStrategy first;
-  Strategy* opponents[] = {&classic, &first, &other};
+  Player* opponents[] = {&classic, &first, &other};
   Dealer dealer(21);
   int renewals = 0;
   for (int hand = 0; hand < 150; ++hand) {
@@ -59,8 +64,8 @@ TEST(StrongComputer, EveryMoveOfManySeededHandsIsLegalEveryHandEndsAndTheCardsAr
     if (hand % 5 == 0) table.nextDeckIndex = kDeckSize - 4;
     CardLedger ledger;
     ledger.dealt(table);
-    const auto observe = [&](const Table& before, const Move& m) { ledger.watch(before, m); };
-    Strategy& opponent = *opponents[hand % 3];
+    const auto observe = [&](const HandState& before, const Action& a) { ledger.watch(before, a); };
+    Player& opponent = *opponents[hand % 3];
     // Seats alternate, so the strong computer moves first in half the hands.
     const bool strongFirst = hand % 2 == 0;
     const HandResult r = strongFirst ? playHand(table, strong, opponent, observe)
@@ -89,10 +94,9 @@ TEST(StrongComputer, ItsPlayOutTableEndsEveryHandAsTheRulesAndClassicPlayDo) {
     std::vector<std::pair<Table, Side>> positions = {{start, Side::Player}};
     Table t = start;
     int seen = 0;
-    playHand(t, classic, classic, [&](const Table& before, const Move& m) {
-      if ((m.kind == Move::Kind::Play || m.kind == Move::Kind::Draw) &&
-          before.drawn == TurnDraw::None && ++seen % 5 == 0)
-        positions.emplace_back(before, m.side);
+    playHand(t, classic, classic, [&](const HandState& before, const Action&) {
+      if (before.phase() == Phase::Move && ++seen % 5 == 0)
+        positions.emplace_back(before.table, before.toMove());
     });
     for (const auto& [position, side] : positions) {
       // A short limit too, so that a hand cut short leaves the same hands.
@@ -126,11 +130,10 @@ std::vector<Table> computerChoices(int wanted) {
   while (static_cast<int>(found.size()) < wanted) {
     Table table;
     dealer.deal(table);
-    playHand(table, classic, classic, [&](const Table& before, const Move& m) {
-      const bool choosing = m.kind == Move::Kind::Play || m.kind == Move::Kind::Draw;
-      if (choosing && m.side == Side::Computer && before.drawn == TurnDraw::None &&
+    playHand(table, classic, classic, [&](const HandState& before, const Action&) {
+      if (before.phase() == Phase::Move && before.toMove() == Side::Computer &&
           static_cast<int>(found.size()) < wanted)
-        found.push_back(before);
+        found.push_back(before.table);
     });
   }
   return found;
@@ -176,16 +179,8 @@ TEST(StrongComputer, WhatItSeesAndWhatItChoosesDoNotDependOnTheOpponentsCardsOrT
 
     StrongStrategy onSeen(9);
     StrongStrategy onHidden(9);
-    const std::optional<int> slot = onSeen.chooseCard(a);
-    ASSERT_EQ(slot, onHidden.chooseCard(b));
-    if (slot && isWildCode(seen.computer.cards[*slot])) {
-      Table afterA = seen;
-      Table afterB = hidden;
-      playFromHand(afterA, Side::Computer, *slot);
-      playFromHand(afterB, Side::Computer, *slot);
-      EXPECT_EQ(onSeen.chooseColour(TableView(afterA, Side::Computer)),
-                onHidden.chooseColour(TableView(afterB, Side::Computer)));
-    }
+    // The card and, for a wild card, its colour.
+    ASSERT_EQ(onSeen.choose(a), onHidden.choose(b));
   }
   EXPECT_EQ(hiddenDiffers, 40);
   EXPECT_GE(withAChoice, 10);  // positions where it had to weigh one card against another
@@ -195,30 +190,32 @@ TEST(StrongComputer, PlaysTheSkipBeforeItsLastNumberToGoOutAtOnce) {
   const CardCode skip = code('R', "S");
   const Table t = computerToMove({code('R', "5"), skip}, code('R', "3"));
   StrongStrategy strong;
-  EXPECT_EQ(strong.chooseCard(TableView(t, Side::Computer)), slotOf(t.computer, skip));
+  EXPECT_EQ(slotPlayed(strong.choose(TableView(t, Side::Computer))), slotOf(t.computer, skip));
 }
 
 // Blue is what it holds most of, the classic choice; yellow lets it go out at once: the Yellow
 // Skip, the Blue Skip on it, then the blue 8.
 TEST(StrongComputer, NamesTheColourThatTakesItOutRatherThanTheOneItHoldsMost) {
   const CardCode wild = code('X', "WD4");
-  Table t = computerToMove({code('B', "S"), wild, code('Y', "S"), code('B', "8")}, code('R', "3"));
+  const Table t =
+      computerToMove({code('B', "S"), wild, code('Y', "S"), code('B', "8")}, code('R', "3"));
   EXPECT_EQ(classicColour(TableView(t, Side::Computer)), Colour::Blue);
   StrongStrategy strong;
-  const std::optional<int> slot = strong.chooseCard(TableView(t, Side::Computer));
-  ASSERT_EQ(slot, slotOf(t.computer, wild));
-  playFromHand(t, Side::Computer, *slot);
-  EXPECT_EQ(strong.chooseColour(TableView(t, Side::Computer)), Colour::Yellow);
+  const Decision d = strong.choose(TableView(t, Side::Computer));
+  EXPECT_EQ(d, Decision(Play{slotOf(t.computer, wild), Colour::Yellow}));
 }
 
-TEST(StrongComputer, AColourWeighedWithOneWildCardIsNotNamedForAnother) {
+// A wild card it drew is played with a colour weighed on its own; so is one whose colour is
+// asked for after it went into play.
+TEST(StrongComputer, AWildCardDrawnOrPlayedWithoutItsColourHasItWeighedOnItsOwn) {
   StrongStrategy strong;
-  // It weighs the colour with the Wild it chooses here (blue, for its blue 1) ...
-  const Table before = computerToMove({code('B', "W"), code('B', "1")}, code('R', "3"));
-  ASSERT_EQ(strong.chooseCard(TableView(before, Side::Computer)), 1);
-  // ... but the card in play is another wild card, drawn and played: it thinks again.
-  Table drawnWild = computerToMove({code('G', "2"), code('G', "8")}, code('G', "WD4"));
-  EXPECT_EQ(strong.chooseColour(TableView(drawnWild, Side::Computer)), Colour::Green);
+  const Table drawn =
+      computerToMove({code('G', "2"), code('G', "8"), code('B', "WD4")}, code('R', "3"));
+  EXPECT_EQ(strong.choose(TableView(drawn, Side::Computer, TurnDraw::Took)),
+            Decision(Play{3, Colour::Green}));
+  const Table played = computerToMove({code('G', "2"), code('G', "8")}, code('G', "WD4"));
+  EXPECT_EQ(strong.choose(TableView(played, Side::Computer, TurnDraw::None, true)),
+            Decision(NameColour{Colour::Green}));
 }
 
 TEST(StrongComputer, AfterItsDrawPlaysTheDrawnCardOnlyWhenItFollows) {
@@ -235,20 +232,23 @@ TEST(StrongComputer, AfterItsDrawPlaysTheDrawnCardOnlyWhenItFollows) {
       {code('R', "9"), TurnDraw::HandFull, std::nullopt},  // nothing came: it passes
   };
   for (const Case& c : cases) {
-    Table t = computerToMove({code('G', "8"), code('Y', "1"), c.drawn}, code('R', "3"));
-    t.drawn = c.draw;
+    const Table t = computerToMove({code('G', "8"), code('Y', "1"), c.drawn}, code('R', "3"));
     StrongStrategy strong;
-    EXPECT_EQ(strong.chooseCard(TableView(t, Side::Computer)), c.expected) << c.drawn;
+    const Decision d = strong.choose(TableView(t, Side::Computer, c.draw));
+    EXPECT_EQ(slotPlayed(d), c.expected) << c.drawn;
+    if (!c.expected) {
+      EXPECT_EQ(d, Decision(Pass{})) << c.drawn;
+    }
   }
 }
 
 TEST(StrongComputer, DrawsWhenNothingFollowsAndKeepsItsWildDrawFourWhileItHoldsTheColour) {
   StrongStrategy strong;
   const Table none = computerToMove({code('B', "8"), code('Y', "1")}, code('G', "3"));
-  EXPECT_EQ(strong.chooseCard(TableView(none, Side::Computer)), std::nullopt);
+  EXPECT_EQ(strong.choose(TableView(none, Side::Computer)), Decision(Draw{}));
   const Table green =
       computerToMove({code('B', "8"), code('R', "WD4"), code('G', "8")}, code('G', "3"));
-  EXPECT_EQ(strong.chooseCard(TableView(green, Side::Computer)), 3);
+  EXPECT_EQ(slotPlayed(strong.choose(TableView(green, Side::Computer))), 3);
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ std::string repeated(const std::string& s, int n) {
 }
 
 void setComputerCards(TestGame& g, const std::vector<CardCode>& cards) {
-  g.state.table.computer.cards.fill(0);
+  g.state.hand.table.computer.cards.fill(0);
   int i = 0;
-  for (CardCode c : cards) g.state.table.computer.cards[++i] = c;
-  g.state.table.computer.count = static_cast<std::int16_t>(i);
+  for (CardCode c : cards) g.state.hand.table.computer.cards[++i] = c;
+  g.state.hand.table.computer.count = static_cast<std::int16_t>(i);
 }
 
 std::vector<CardCode> sevenMixed() {
@@ -272,7 +272,7 @@ TEST(PlayArea, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {
 void startBoard(TestGame& g, std::initializer_list<CardCode> hand) {
   g.setPlayerHand(hand);
   setComputerCards(g, sevenMixed());
-  g.state.table.cardInPlay = code('R', "5");
+  g.state.hand.table.cardInPlay = code('R', "5");
 }
 
 ::testing::AssertionResult sameCells(const Screen& a, const Screen& b, int row, int column,
@@ -327,11 +327,11 @@ TEST(RedrawBoard, DrawsTheWholeBoardFromAClearedScreen) {
 
 TEST(RedrawBoard, CardInPlayCoversCard21) {
   TestGame g;
-  g.state.table.player.cards.fill(0);
-  for (int i = 1; i <= 21; ++i) g.state.table.player.cards[i] = code('B', "3");
-  g.state.table.player.count = 21;
+  g.state.hand.table.player.cards.fill(0);
+  for (int i = 1; i <= 21; ++i) g.state.hand.table.player.cards[i] = code('B', "3");
+  g.state.hand.table.player.count = 21;
   setComputerCards(g, sevenMixed());
-  g.state.table.cardInPlay = code('Y', "8");
+  g.state.hand.table.cardInPlay = code('Y', "8");
   redrawBoard(g.ctx);
   EXPECT_TRUE(sameCells(g.con.screen(), cardAlone(code('Y', "8"), 19, 68), 19, 68, 5, 9));
   // Card 21 (row 15, column 67) keeps its left column, which the card in play does not reach.
@@ -341,11 +341,11 @@ TEST(RedrawBoard, CardInPlayCoversCard21) {
 
 TEST(RedrawBoard, FourthRowLosesItsBottomBordersToTheComputerLine) {
   TestGame g;
-  g.state.table.player.cards.fill(0);
-  for (int i = 1; i <= 28; ++i) g.state.table.player.cards[i] = code('G', "6");
-  g.state.table.player.count = 28;
+  g.state.hand.table.player.cards.fill(0);
+  for (int i = 1; i <= 28; ++i) g.state.hand.table.player.cards[i] = code('G', "6");
+  g.state.hand.table.player.count = 28;
   setComputerCards(g, sevenMixed());
-  g.state.table.cardInPlay = code('R', "R");
+  g.state.hand.table.cardInPlay = code('R', "R");
   redrawBoard(g.ctx);
   EXPECT_EQ(g.row(25), playAreaRow("Computer has  " + blocks(7) + "= 7 "));
   EXPECT_EQ(g.row(24).substr(0, 66), repeated("|       |  ", 6));
@@ -375,7 +375,7 @@ TEST_P(OneCardAlert, BlinksForTwoSeconds) {
   } else {
     setComputerCards(g, sevenMixed());
   }
-  g.state.table.cardInPlay = code('R', "5");
+  g.state.hand.table.cardInPlay = code('R', "5");
 
   if (a.computerSide) {
     refreshPlayArea(g.ctx);
@@ -415,7 +415,7 @@ TEST(OneCardAlert, NoneWithMoreThanOneCardOrOnTheOtherSidesRedraw) {
   TestGame g;
   g.setPlayerHand({code('B', "1")});
   setComputerCards(g, {code('G', "8")});
-  g.state.table.cardInPlay = code('R', "5");
+  g.state.hand.table.cardInPlay = code('R', "5");
   // The computer's single card gives no alert in a full redraw, the player's none in a refresh.
   redrawBoard(g.ctx);
   refreshPlayArea(g.ctx);
@@ -435,10 +435,10 @@ TEST(OneCardAlert, NoneWithMoreThanOneCardOrOnTheOtherSidesRedraw) {
 TEST(OneCardAlert, CoversALongComputerLineAndLeavesItsPlaceBlank) {
   TestGame g;
   g.setPlayerHand({code('B', "1")});
-  g.state.table.computer.cards.fill(0);
-  for (int i = 1; i <= 19; ++i) g.state.table.computer.cards[i] = code('R', "2");
-  g.state.table.computer.count = 19;
-  g.state.table.cardInPlay = code('R', "5");
+  g.state.hand.table.computer.cards.fill(0);
+  for (int i = 1; i <= 19; ++i) g.state.hand.table.computer.cards[i] = code('R', "2");
+  g.state.hand.table.computer.count = 19;
+  g.state.hand.table.cardInPlay = code('R', "5");
   redrawBoard(g.ctx);
   const Screen during = g.logOf(LogEntry::Kind::Wait).at(0).frame;
   EXPECT_EQ(readable(during.rowText(25)),
@@ -450,11 +450,11 @@ TEST(OneCardAlert, CoversALongComputerLineAndLeavesItsPlaceBlank) {
 
 TEST(RefreshPlayArea, BlanksRows24And25AndRedrawsTheCardInPlay) {
   TestGame g;
-  g.state.table.player.cards.fill(0);
-  for (int i = 1; i <= 28; ++i) g.state.table.player.cards[i] = code('G', "6");
-  g.state.table.player.count = 28;
+  g.state.hand.table.player.cards.fill(0);
+  for (int i = 1; i <= 28; ++i) g.state.hand.table.player.cards[i] = code('G', "6");
+  g.state.hand.table.player.count = 28;
   setComputerCards(g, sevenMixed());
-  g.state.table.cardInPlay = code('R', "5");
+  g.state.hand.table.cardInPlay = code('R', "5");
   redrawBoard(g.ctx);
   showWildLabel(g.ctx, Colour::Green);
   g.con.setCursor(24, 80);
@@ -462,7 +462,7 @@ TEST(RefreshPlayArea, BlanksRows24And25AndRedrawsTheCardInPlay) {
   g.con.setCursor(20, 1);
   g.con.putText("Computer's turn.");
   const Screen before = g.con.screen();
-  g.state.table.cardInPlay = code('B', "WD4");
+  g.state.hand.table.cardInPlay = code('B', "WD4");
   setComputerCards(g, {code('B', "3"), code('R', "3")});
 
   refreshPlayArea(g.ctx);

@@ -341,9 +341,9 @@ std::vector<std::pair<int, int>> frameCells(int r, int c) {
 void dealMixedHand(TestGame& g, int count) {
   const CardCode kinds[] = {code('B', "7"), code('Y', "5"), code('G', "D2"), code('R', "R"),
                             code('B', "W"), code('Y', "S"), code('R', "3")};
-  g.state.table.player.cards.fill(0);
-  for (int i = 1; i <= count; ++i) g.state.table.player.cards[i] = kinds[(i - 1) % 7];
-  g.state.table.player.count = static_cast<std::int16_t>(count);
+  g.state.hand.table.player.cards.fill(0);
+  for (int i = 1; i <= count; ++i) g.state.hand.table.player.cards[i] = kinds[(i - 1) % 7];
+  g.state.hand.table.player.count = static_cast<std::int16_t>(count);
   g.con.setCursor(3, 1);
   layOutHand(g.ctx);
   g.state.view.cursor = 1;
@@ -383,7 +383,7 @@ TEST_P(CursorMove, SelectsTheCardAndMovesTheHighlight) {
     for (auto [fr, fc] : frameCells(rowOf(slot), columnOf(slot))) {
       const Cell& cell = g.cell(fr, fc);
       EXPECT_EQ(cell.fg, wantFg) << "slot " << slot << " frame at (" << fr << "," << fc << ")";
-      EXPECT_EQ(cell.bg, cardBackground(g.state.table.player.cards[slot])) << "slot " << slot;
+      EXPECT_EQ(cell.bg, cardBackground(g.state.hand.table.player.cards[slot])) << "slot " << slot;
       EXPECT_EQ(cell.ch, before.at(fr, fc).ch);
     }
   }

@@ -24,9 +24,9 @@ CardCode nthCard(int i) {
 }
 
 void dealCards(TestGame& g, int count) {
-  g.state.table.player.cards.fill(0);
-  for (int i = 1; i <= count; ++i) g.state.table.player.cards[i] = nthCard(i);
-  g.state.table.player.count = static_cast<std::int16_t>(count);
+  g.state.hand.table.player.cards.fill(0);
+  for (int i = 1; i <= count; ++i) g.state.hand.table.player.cards[i] = nthCard(i);
+  g.state.hand.table.player.count = static_cast<std::int16_t>(count);
 }
 
 // The card as drawCardFace alone puts it there, on a screen of its own.
@@ -116,7 +116,7 @@ TEST(HandLayout, FirstCardGoesToColumnOneWhereverTheTextCursorIs) {
 TEST(HandLayout, StartsAtTheRowItIsGiven) {
   TestGame g;
   dealCards(g, 9);
-  layOutCards(g.ctx, g.state.table.player, 1);
+  layOutCards(g.ctx, g.state.hand.table.player, 1);
   EXPECT_TRUE(cardStandsAt(g, nthCard(1), 1, 1));
   EXPECT_TRUE(cardStandsAt(g, nthCard(8), 7, 1));
   EXPECT_TRUE(cardStandsAt(g, nthCard(9), 7, 12));
@@ -178,7 +178,7 @@ TEST(HandView, ALayoutFromTheOriginRecordsTheHighlightOnTheFirstCard) {
   TestGame g;
   dealCards(g, 3);
   g.state.view.highlighted.reset();
-  layOutCards(g.ctx, g.state.table.player, 1);  // not the hand's origin: no highlight
+  layOutCards(g.ctx, g.state.hand.table.player, 1);  // not the hand's origin: no highlight
   EXPECT_EQ(g.state.view.highlighted, std::nullopt);
   layOutHand(g.ctx);
   EXPECT_EQ(g.state.view.highlighted, 1);

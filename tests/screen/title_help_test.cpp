@@ -37,12 +37,12 @@ TEST(TitleScreen, DemonstrationHandIsTheFirst28CardsOfTheDeck) {
   TitleGame g;
   g.con.clearScreen();
   titleScreen(g.ctx);
-  std::vector<CardCode> deck(g.state.table.deck.begin() + 1, g.state.table.deck.end());
+  std::vector<CardCode> deck(g.state.hand.table.deck.begin() + 1, g.state.hand.table.deck.end());
   std::sort(deck.begin(), deck.end());
   for (int i = 0; i < kDeckSize; ++i) EXPECT_EQ(deck[i], i + 1);
-  EXPECT_EQ(g.state.table.player.count, 28);
+  EXPECT_EQ(g.state.hand.table.player.count, 28);
   for (int i = 1; i <= 28; ++i)
-    EXPECT_EQ(g.state.table.player.cards[i], g.state.table.deck[i]) << i;
+    EXPECT_EQ(g.state.hand.table.player.cards[i], g.state.hand.table.deck[i]) << i;
 }
 
 TEST(TitleScreen, FourRowsOfSevenCardsFromRowOne) {
@@ -54,7 +54,7 @@ TEST(TitleScreen, FourRowsOfSevenCardsFromRowOne) {
   for (int i = 1; i <= 28; ++i) {
     const int row = rows[(i - 1) / 7], column = columns[(i - 1) % 7];
     TitleGame alone;
-    drawCardFace(alone.ctx, g.state.table.player.cards[i], row, column);
+    drawCardFace(alone.ctx, g.state.hand.table.player.cards[i], row, column);
     for (int r = row; r < row + 5; ++r)
       for (int c = column; c < column + 9; ++c)
         if (!inBand(r, c)) {

@@ -52,15 +52,15 @@ bool Bot::shows(int r, int column, std::string_view text) const {
 }
 
 int Bot::firstPlayableSlot(const GameState& s) {
-  const CardCode top = s.table.cardInPlay;
+  const CardCode top = s.hand.table.cardInPlay;
   const bool wildOnTop = isW(top) || isWD4(top);
-  const auto named = s.table.namedColour;
+  const auto named = s.hand.table.namedColour;
   const char current = wildOnTop ? (named ? colourLetter(*named) : '?') : colourOf(top);
   bool holdsCurrent = false;
-  for (int i = 1; i <= s.table.player.count; ++i)
-    holdsCurrent |= colourOf(s.table.player.cards[i]) == current;
-  for (int i = 1; i <= s.table.player.count; ++i) {
-    const CardCode c = s.table.player.cards[i];
+  for (int i = 1; i <= s.hand.table.player.count; ++i)
+    holdsCurrent |= colourOf(s.hand.table.player.cards[i]) == current;
+  for (int i = 1; i <= s.hand.table.player.count; ++i) {
+    const CardCode c = s.hand.table.player.cards[i];
     if (isW(c)) return i;
     if (isWD4(c)) {
       if (!holdsCurrent) return i;
@@ -81,8 +81,8 @@ std::optional<std::string> Bot::nextKey() {
   if (shows(24, 0, "Press a key to play.")) return std::string(" ");
   if (shows(20, 1, "What color?")) {
     std::array<int, 4> counts{};
-    for (int i = 1; i <= state_.table.player.count; ++i) {
-      const char c = colourOf(state_.table.player.cards[i]);
+    for (int i = 1; i <= state_.hand.table.player.count; ++i) {
+      const char c = colourOf(state_.hand.table.player.cards[i]);
       for (int k = 0; k < 4; ++k)
         if ("BGRY"[k] == c) ++counts[k];
     }

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "rules/deck.hpp"
-#include "rules/headless.hpp"
+#include "rules/hand_loop.hpp"
 #include "rules/table.hpp"
 
 namespace telva::testing {
@@ -28,26 +28,22 @@ struct CardLedger {
   }
   void covered(CardCode inPlay) { ++playedOn[inPlay]; }
 
-  // Every move of a hand, as playHand offers it to an observer: plays are judged, cards followed.
+  // Every action of a hand, as playHand offers it to an observer: plays are judged, cards
+  // followed.
   int illegalPlays = 0;
   int renewals = 0;
   int colourNamedWild = 0;  // colours named as "Wild", which no card can follow
-  void watch(const Table& before, const Move& m) {
-    switch (m.kind) {
-      case Move::Kind::Play:
-        if (!mayBePlayed(before, m.side, m.slot)) ++illegalPlays;
-        covered(before.cardInPlay);
-        break;
-      case Move::Kind::Draw:
-      case Move::Kind::PenaltyDraw:
-        if (before.nextDeckIndex > kDeckSize) ++renewals;
-        drawn(before, m.side);
-        break;
-      case Move::Kind::NameColour:
-        if (m.colour == Colour::Wild) ++colourNamedWild;
-        break;
-      case Move::Kind::Pass:
-        break;
+  void watch(const HandState& hand, const Action& a) {
+    const Table& before = hand.table;
+    if (const Play* p = std::get_if<Play>(&a)) {
+      if (!mayBePlayed(before, hand.toMove(), p->slot)) ++illegalPlays;
+      if (p->colour == Colour::Wild) ++colourNamedWild;
+      covered(before.cardInPlay);
+    } else if (std::holds_alternative<Draw>(a)) {
+      if (before.nextDeckIndex > kDeckSize) ++renewals;
+      drawn(before, hand.toMove());
+    } else if (const NameColour* n = std::get_if<NameColour>(&a)) {
+      if (n->colour == Colour::Wild) ++colourNamedWild;
     }
   }
 

@@ -3,7 +3,41 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/turn_loop.hpp"
+
 namespace telva::testing {
+
+TurnOutcome playMove(Context& ctx) {
+  HandState& hand = ctx.state.hand;
+  const Side mover = hand.toMove();
+  const int playedBefore = hand.table.played.total;
+  const HandResult r = playOn(ctx, hand.phase() == Phase::Move ? 1 : 0);
+  if (r.quit) return TurnOutcome::Quit;
+  if (hand.table.played.total == playedBefore) return TurnOutcome::Passed;
+  const bool again = !hand.over() && hand.toMove() == mover;
+  return again ? TurnOutcome::PlayedMovesAgain : TurnOutcome::Played;
+}
+
+TurnOutcome playerTurn(Context& ctx) {
+  if (ctx.state.hand.toMove() != Side::Player)
+    ctx.state.hand = HandState::at(ctx.state.hand.table, Side::Player);
+  return playMove(ctx);
+}
+
+bool applyCardEffect(Context& ctx, Side mover) {
+  HandState& hand = ctx.state.hand;
+  const bool again = effectOf(hand.table.cardInPlay, mover).moveAgain;
+  hand = HandState::afterPlay(hand.table, mover);
+  playOn(ctx, 0);
+  return again;
+}
+
+bool computerMoves(Context& ctx) {
+  HandState& hand = ctx.state.hand;
+  hand = HandState::at(hand.table, Side::Computer);
+  while (!hand.over() && hand.toMove() == Side::Computer) playMove(ctx);
+  return hand.over();
+}
 
 CardCode code(char colour, const std::string& token, int copy) {
   int block = 0;
@@ -99,17 +133,17 @@ std::string TestGame::text(int r, int column, int length) const {
 }
 
 void TestGame::setPlayerHand(std::initializer_list<CardCode> cards) {
-  state.table.player.cards.fill(0);
+  state.hand.table.player.cards.fill(0);
   int i = 0;
-  for (CardCode c : cards) state.table.player.cards[++i] = c;
-  state.table.player.count = static_cast<std::int16_t>(i);
+  for (CardCode c : cards) state.hand.table.player.cards[++i] = c;
+  state.hand.table.player.count = static_cast<std::int16_t>(i);
 }
 
 void TestGame::setComputerHand(std::initializer_list<CardCode> cards) {
-  state.table.computer.cards.fill(0);
+  state.hand.table.computer.cards.fill(0);
   int i = 0;
-  for (CardCode c : cards) state.table.computer.cards[++i] = c;
-  state.table.computer.count = static_cast<std::int16_t>(i);
+  for (CardCode c : cards) state.hand.table.computer.cards[++i] = c;
+  state.hand.table.computer.count = static_cast<std::int16_t>(i);
 }
 
 std::vector<LogEntry> TestGame::logOf(LogEntry::Kind kind) const {

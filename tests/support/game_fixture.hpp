@@ -23,6 +23,23 @@ std::optional<Colour> colourNamed(const std::string& letter);
 // The screen's PC characters made readable: box lines as - | +, the block as #, arrows as < ^ v >.
 std::string readable(const std::string& pcText);
 
+// Parts of a hand on the grid: the move of the side to move with its card's effect (a move under
+// way goes on to its end), the player's turn (the hand turned over to the player first if it was
+// not the player's), and the computer's moves from the start of its turn until the player's turn
+// or the end of the hand (true then).
+enum class TurnOutcome {
+  Played,
+  PlayedMovesAgain,  // the card gives the side another move
+  Passed,
+  Quit,  // Esc: the player leaves the game
+};
+TurnOutcome playMove(Context& ctx);
+TurnOutcome playerTurn(Context& ctx);
+bool computerMoves(Context& ctx);
+// What the card in play does now that `mover` has just played it, carried out to the end of the
+// move: its colour named, the penalty cards drawn. True when the card gives another move.
+bool applyCardEffect(Context& ctx, Side mover);
+
 struct TestGame {
   ScriptedBackend backend;
   Console con{backend};

@@ -1,4 +1,4 @@
-#include "play/player_turn.hpp"
+#include "play/human_player.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,17 @@
 
 #include "console/faults.hpp"
 #include "screen/board.hpp"
+#include "screen/turn_prompt.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
 namespace {
 
 using testing::code;
+using testing::playerTurn;
 using testing::readable;
 using testing::TestGame;
+using testing::TurnOutcome;
 
 // What the game had on the screen and in its state as it took each key.
 struct Seen {
@@ -32,18 +35,19 @@ struct Turn : TestGame {
   std::vector<Seen> seen;
 
   Turn(const std::vector<CardCode>& hand, CardCode inPlay, std::string wild = "") {
-    state.table.player.cards.fill(0);
+    state.hand.table.player.cards.fill(0);
     int i = 0;
-    for (CardCode c : hand) state.table.player.cards[++i] = c;
-    state.table.player.count = static_cast<std::int16_t>(i);
+    for (CardCode c : hand) state.hand.table.player.cards[++i] = c;
+    state.hand.table.player.count = static_cast<std::int16_t>(i);
     setComputerHand({code('G', "1"), code('G', "2"), code('G', "3")});
-    for (int slot = 16; slot <= kDeckSize; ++slot) state.table.deck[slot] = code('Y', "7");
-    state.table.deck[16] = code('Y', "1");
-    state.table.nextDeckIndex = 16;
-    state.table.cardInPlay = inPlay;
-    state.table.namedColour = testing::colourNamed(wild);
+    for (int slot = 16; slot <= kDeckSize; ++slot) state.hand.table.deck[slot] = code('Y', "7");
+    state.hand.table.deck[16] = code('Y', "1");
+    state.hand.table.nextDeckIndex = 16;
+    state.hand.table.cardInPlay = inPlay;
+    state.hand.table.namedColour = testing::colourNamed(wild);
     redrawBoard(ctx);
-    if (isWild(inPlay) && state.table.namedColour) showWildLabel(ctx, *state.table.namedColour);
+    if (isWild(inPlay) && state.hand.table.namedColour)
+      showWildLabel(ctx, *state.hand.table.namedColour);
     state.view.cursor = 1;
     con.setCursor(state.view.topRow, state.view.leftColumn);
     backend.clearLog();
@@ -100,7 +104,8 @@ TEST(ShowTurnPrompt, WritesEitherFormCellByCell) {
     TestGame g;
     g.con.setCursor(20, 1);
     g.con.putText(std::string(70, 'x'));
-    g.state.table.drawn = tc.drawn ? TurnDraw::Took : TurnDraw::None;
+    g.state.hand =
+        HandState::at(g.state.hand.table, Side::Player, tc.drawn ? TurnDraw::Took : TurnDraw::None);
     g.state.settings.sound = tc.sound;
     showTurnPrompt(g.ctx);
     const int n = static_cast<int>(tc.text.size());
@@ -132,10 +137,10 @@ TEST(PlayerTurn, TheFirstEndDrawsAndTheSecondPasses) {
   t.backend.press({key::kEnd, key::kEnd});
   EXPECT_EQ(t.run(), TurnOutcome::Passed);
 
-  EXPECT_EQ(t.state.table.player.count, 6);
-  EXPECT_EQ(t.state.table.player.cards[6], code('Y', "1"));
-  EXPECT_EQ(t.state.table.drawn, TurnDraw::None);
-  EXPECT_EQ(t.state.table.toMove, Side::Player);
+  EXPECT_EQ(t.state.hand.table.player.count, 6);
+  EXPECT_EQ(t.state.hand.table.player.cards[6], code('Y', "1"));
+  EXPECT_EQ(t.state.hand.drawn(), TurnDraw::None);
+  EXPECT_EQ(t.state.hand.toMove(), Side::Computer) << "the computer's move comes next";
   ASSERT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W1"}));
 
   // The two seconds after the draw: the new card laid out, the first card selected, the prompt in
@@ -160,8 +165,8 @@ TEST(PlayerTurn, AFullHandBeepsInsteadOfDrawingAndTheNextEndPasses) {
   t.backend.press({key::kEnd, key::kEnd});
   EXPECT_EQ(t.run(), TurnOutcome::Passed);
 
-  EXPECT_EQ(t.state.table.player.count, kHandCapacity);
-  EXPECT_EQ(t.state.table.nextDeckIndex, 16);
+  EXPECT_EQ(t.state.hand.table.player.count, kHandCapacity);
+  EXPECT_EQ(t.state.hand.table.nextDeckIndex, 16);
   const auto tones = t.logOf(LogEntry::Kind::Tone);
   ASSERT_EQ(tones.size(), 1u);
   EXPECT_EQ(tones[0].freqHz, 440);
@@ -241,7 +246,7 @@ TEST(PlayerTurn, TogglesKeepTheSelectedCardAndItsHighlight) {
     EXPECT_FALSE(highlighted(t.seen[k].screen, 1));
   }
   EXPECT_EQ(t.seen[5].cursorIndex, 4);
-  EXPECT_EQ(t.state.table.cardInPlay, code('B', "4"))
+  EXPECT_EQ(t.state.hand.table.cardInPlay, code('B', "4"))
       << "Enter plays the card after the one selected";
 }
 
@@ -252,7 +257,7 @@ TEST(PlayerTurn, AfterHelpTheBoardIsBackAndOneEndPasses) {
     t.backend.press({key::kEnd, key::kRight, helpKey, "x", key::kEnd});
     EXPECT_EQ(t.run(), TurnOutcome::Passed);
 
-    EXPECT_EQ(t.state.table.player.count, 6) << "one card drawn, then the pass";
+    EXPECT_EQ(t.state.hand.table.player.count, 6) << "one card drawn, then the pass";
     EXPECT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W1"}));
     ASSERT_EQ(t.seen.size(), 5u);
     EXPECT_EQ(readable(t.seen[3].screen.textAt(1, 1, 20)), "The game in brief:  ")
@@ -285,7 +290,7 @@ TEST(PlayerTurn, KeysTypedBeforeTheTurnAreDiscarded) {
   t.backend.press({key::kEnd, key::kEnd});
   EXPECT_EQ(t.run(), TurnOutcome::Passed);
   EXPECT_EQ(t.backend.keysLeft(), 0u);
-  EXPECT_EQ(t.state.table.player.count, 6) << "the first End pressed in the turn draws";
+  EXPECT_EQ(t.state.hand.table.player.count, 6) << "the first End pressed in the turn draws";
   EXPECT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W1"}));
 }
 
@@ -304,9 +309,9 @@ TEST(PlayerTurn, ARefusedCardStartsTheTurnOverAndADrawStillCounts) {
   t.backend.press({key::kEnd, key::kRight, key::kEnterKey, key::kEnd});
   EXPECT_EQ(t.run(), TurnOutcome::Passed);
 
-  EXPECT_EQ(t.state.table.player.count, 4);
-  EXPECT_EQ(t.state.table.player.cards[2], code('R', "5"));
-  EXPECT_EQ(t.state.table.cardInPlay, code('B', "9"));
+  EXPECT_EQ(t.state.hand.table.player.count, 4);
+  EXPECT_EQ(t.state.hand.table.player.cards[2], code('R', "5"));
+  EXPECT_EQ(t.state.hand.table.cardInPlay, code('B', "9"));
   EXPECT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W2.5", "W1"}));
   const Seen& again = t.lastKey();
   EXPECT_EQ(readable(again.screen.textAt(20, 1, 53)), kSecondForm);
@@ -323,7 +328,7 @@ TEST(PlayerTurn, AfterARefusalTheWildLabelIsBackAndKeysTypedMeanwhileAreDiscarde
   t.backend.press(key::kEnterKey);
   EXPECT_EQ(t.run(), TurnOutcome::Played);
 
-  EXPECT_EQ(t.state.table.cardInPlay, code('G', "4")) << "Enter offers card 1 again";
+  EXPECT_EQ(t.state.hand.table.cardInPlay, code('G', "4")) << "Enter offers card 1 again";
   const Seen& again = t.lastKey();
   EXPECT_EQ(again.screen.textAt(24, 69, 7), " Green ");
   EXPECT_EQ(again.screen.at(24, 70).fg, 2);
@@ -335,13 +340,13 @@ TEST(PlayerTurn, AnAcceptedCardGoesIntoPlayLeavesTheHandAndTakesEffect) {
   t.backend.press({key::kEnd, key::kRight, key::kRight, key::kEnterKey});
   EXPECT_EQ(t.run(), TurnOutcome::PlayedMovesAgain) << "the S grants another move";
 
-  EXPECT_EQ(t.state.table.cardInPlay, code('R', "S"));
-  EXPECT_EQ(t.state.table.player.count, 3);
-  EXPECT_EQ(t.state.table.player.cards[1], code('R', "7"));
-  EXPECT_EQ(t.state.table.player.cards[2], code('B', "3"));
-  EXPECT_EQ(t.state.table.player.cards[3], code('Y', "1"));
-  EXPECT_EQ(t.state.table.player.cards[4], 0);
-  EXPECT_EQ(t.state.table.drawn, TurnDraw::None);
+  EXPECT_EQ(t.state.hand.table.cardInPlay, code('R', "S"));
+  EXPECT_EQ(t.state.hand.table.player.count, 3);
+  EXPECT_EQ(t.state.hand.table.player.cards[1], code('R', "7"));
+  EXPECT_EQ(t.state.hand.table.player.cards[2], code('B', "3"));
+  EXPECT_EQ(t.state.hand.table.player.cards[3], code('Y', "1"));
+  EXPECT_EQ(t.state.hand.table.player.cards[4], 0);
+  EXPECT_EQ(t.state.hand.drawn(), TurnDraw::None);
   EXPECT_EQ(t.text(20, 70, 4), "Skip") << "the board shows the new card in play";
   EXPECT_TRUE(highlighted(t.con.screen(), 1));
 }
@@ -350,8 +355,8 @@ TEST(PlayerTurn, AWildCardAsksForItsColour) {
   Turn t({code('R', "7"), code('B', "W")}, code('G', "4"));
   t.backend.press({key::kLeft, key::kEnterKey, key::kDown, "y"});
   EXPECT_EQ(t.run(), TurnOutcome::Played);
-  EXPECT_EQ(t.state.table.cardInPlay, code('B', "W"));
-  EXPECT_EQ(t.state.table.namedColour, Colour::Yellow);
+  EXPECT_EQ(t.state.hand.table.cardInPlay, code('B', "W"));
+  EXPECT_EQ(t.state.hand.table.namedColour, Colour::Yellow);
   EXPECT_EQ(t.text(24, 69, 6), "Yellow");
 }
 
@@ -369,7 +374,7 @@ TEST(PlayerTurn, EveryTurnStartsWithTheHighlightOnTheFirstCard) {
   EXPECT_FALSE(highlighted(start.screen, 3));
   EXPECT_EQ(start.cursorRow, 3);
   EXPECT_EQ(start.cursorColumn, 1);
-  EXPECT_EQ(t.state.table.cardInPlay, code('B', "1"));
+  EXPECT_EQ(t.state.hand.table.cardInPlay, code('B', "1"));
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
-#include "play/play_card.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "play/card_effects.hpp"
+#include "play/human_player.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -26,10 +24,10 @@ struct JudgeCase {
 };
 
 void setHand(TestGame& g, const std::vector<CardCode>& cards) {
-  g.state.table.player.cards.fill(0);
+  g.state.hand.table.player.cards.fill(0);
   int i = 0;
-  for (CardCode c : cards) g.state.table.player.cards[++i] = c;
-  g.state.table.player.count = static_cast<std::int16_t>(i);
+  for (CardCode c : cards) g.state.hand.table.player.cards[++i] = c;
+  g.state.hand.table.player.count = static_cast<std::int16_t>(i);
 }
 
 const std::vector<JudgeCase> kJudgeCases = {
@@ -110,21 +108,22 @@ TEST(PlaySelectedCard, JudgesByColourValueAndTheWildRules) {
     SCOPED_TRACE(tc.what);
     TestGame g;
     setHand(g, tc.hand);
-    g.state.table.cardInPlay = tc.inPlay;
-    g.state.table.namedColour = testing::colourNamed(tc.wildColor);
+    g.state.hand.table.cardInPlay = tc.inPlay;
+    g.state.hand.table.namedColour = testing::colourNamed(tc.wildColor);
     // Row 22 holds older text past column 50, which the refusal must leave alone.
     g.con.setCursor(22, 1);
     g.con.putText(std::string(60, 'x'));
     g.con.setCursor(9, 12);
-    const Hand handBefore = g.state.table.player.cards;
+    const Hand handBefore = g.state.hand.table.player.cards;
     const Screen before = g.con.screen();
 
-    const Verdict verdict = playSelectedCard(g.ctx, tc.slot);
+    const Verdict verdict =
+        playSelectedCard(g.ctx, TableView(g.state.hand.table, Side::Player), tc.slot);
 
-    EXPECT_EQ(g.state.table.player.cards, handBefore);
-    EXPECT_EQ(g.state.table.player.count, static_cast<int>(tc.hand.size()));
-    EXPECT_EQ(g.state.table.cardInPlay, tc.inPlay);
-    EXPECT_EQ(g.state.table.namedColour, testing::colourNamed(tc.wildColor));
+    EXPECT_EQ(g.state.hand.table.player.cards, handBefore);
+    EXPECT_EQ(g.state.hand.table.player.count, static_cast<int>(tc.hand.size()));
+    EXPECT_EQ(g.state.hand.table.cardInPlay, tc.inPlay);
+    EXPECT_EQ(g.state.hand.table.namedColour, testing::colourNamed(tc.wildColor));
     EXPECT_EQ(g.con.cursorRow(), 9);
     EXPECT_EQ(g.con.cursorColumn(), 12);
     if (tc.refusal.empty()) {

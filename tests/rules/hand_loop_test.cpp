@@ -1,6 +1,6 @@
-// Whole hands with no console: two strategies through the rules alone.
+// Whole hands with no console: two players through the rules' hand loop alone.
 
-#include "rules/headless.hpp"
+#include "rules/hand_loop.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(HeadlessPlay, AThousandSeededHandsEndWithEveryMoveLegalAndTheCardsConserved
     dealer.deal(table);
     CardLedger ledger;
     ledger.dealt(table);
-    const auto observe = [&](const Table& before, const Move& m) { ledger.watch(before, m); };
+    const auto observe = [&](const HandState& before, const Action& a) { ledger.watch(before, a); };
     // Seats alternate, so both strategies play both sides.
     const HandResult r = hand % 2 == 0 ? playHand(table, first, classic, observe)
                                        : playHand(table, classic, first, observe);
@@ -68,8 +68,8 @@ TEST(HeadlessPlay, AHandUnderWayGoesOnWithTheSideWhoseMoveItIs) {
     Table table;
     Dealer(5).deal(table);
     std::optional<Side> firstMover;
-    const auto observe = [&](const Table&, const Move& m) {
-      if (!firstMover) firstMover = m.side;
+    const auto observe = [&](const HandState& before, const Action&) {
+      if (!firstMover) firstMover = before.toMove();
     };
     const HandResult r = playHand(table, classic, classic, observe, 100000, first);
     ASSERT_TRUE(r.finished);
@@ -77,15 +77,14 @@ TEST(HeadlessPlay, AHandUnderWayGoesOnWithTheSideWhoseMoveItIs) {
   }
 }
 
-class Refuser final : public Strategy {
+class Refuser final : public Player {
  public:
   std::string_view name() const override { return "refuser"; }
   // Offers its last card whatever is in play.
-  std::optional<int> chooseCard(const TableView& v) override { return v.hand().count; }
-  Colour chooseColour(const TableView&) override { return Colour::Red; }
+  Decision choose(const TableView& v) override { return Play{v.hand().count, std::nullopt}; }
 };
 
-TEST(HeadlessPlay, AStrategyOfferingARefusedCardIsAFault) {
+TEST(HeadlessPlay, APlayerOfferingARefusedCardIsAFault) {
   Table table;
   Dealer(3).deal(table);
   table.player.cards[table.player.count] = 1;  // blue 0

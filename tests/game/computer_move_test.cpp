@@ -1,7 +1,5 @@
 // The computer's move: its order of preference, its draw, and the play or pass that follows.
 
-#include "computer/computer_turn.hpp"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,16 +8,32 @@
 #include <vector>
 
 #include "cards/layout.hpp"
-#include "play/card_effects.hpp"
 #include "rules/classic.hpp"
 #include "rules/judge.hpp"
+#include "screen/grid_presenter.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
 namespace {
 
+using testing::applyCardEffect;
 using testing::code;
 using testing::TestGame;
+
+// The computer's move as it is shown, up to the card it plays: the slot of its hand (chosen at
+// once, or drawn and found to fit), or none when it drew and passed. The card stays in the hand.
+std::optional<int> computerTurn(Context& ctx) {
+  HandState& hand = ctx.state.hand;
+  hand = HandState::at(hand.table, Side::Computer);
+  GridPresenter grid(ctx);
+  for (;;) {
+    const Decision d = ctx.computer.choose(TableView(hand));
+    if (const Play* p = std::get_if<Play>(&*d)) return p->slot;
+    const Events events = hand.apply(*d);
+    grid.show(hand, events);
+    if (std::holds_alternative<Pass>(*d)) return std::nullopt;
+  }
+}
 
 const std::string kTurnLine = "Computer's turn." + std::string(40, ' ');
 const std::string kDrawLine = "Drawing a card . . . ." + std::string(40, ' ');
@@ -42,12 +56,12 @@ int choice(const Table& t) {
 // would draw.
 void setUp(TestGame& g, CardCode inPlay, const std::string& wild, const std::vector<CardCode>& hand,
            CardCode nextDraw = 0) {
-  g.state.table.cardInPlay = inPlay;
-  g.state.table.namedColour = testing::colourNamed(wild);
-  setHand(g.state.table, hand);
+  g.state.hand.table.cardInPlay = inPlay;
+  g.state.hand.table.namedColour = testing::colourNamed(wild);
+  setHand(g.state.hand.table, hand);
   g.setPlayerHand({code('B', "1"), code('B', "2")});
-  g.state.table.nextDeckIndex = 50;
-  g.state.table.deck[50] = nextDraw;
+  g.state.hand.table.nextDeckIndex = 50;
+  g.state.hand.table.deck[50] = nextDraw;
 }
 
 void expectText(const Screen& screen, int row, const std::string& text, int fg) {
@@ -159,10 +173,10 @@ TEST(ComputerTurn, PlaysAChosenCardWithoutDrawingOrWaiting) {
   TestGame g;
   setUp(g, code('R', "5"), "", {code('G', "5"), code('R', "D2")}, code('R', "9"));
   EXPECT_EQ(computerTurn(g.ctx), 2);
-  EXPECT_EQ(g.state.table.cardInPlay, code('R', "5"));
-  EXPECT_EQ(g.state.table.computer.count, 2) << "the card leaves the hand in the turn loop";
-  EXPECT_EQ(g.state.table.computer.cards[2], code('R', "D2"));
-  EXPECT_EQ(g.state.table.nextDeckIndex, 50);
+  EXPECT_EQ(g.state.hand.table.cardInPlay, code('R', "5"));
+  EXPECT_EQ(g.state.hand.table.computer.count, 2) << "the card leaves the hand in the turn loop";
+  EXPECT_EQ(g.state.hand.table.computer.cards[2], code('R', "D2"));
+  EXPECT_EQ(g.state.hand.table.nextDeckIndex, 50);
   EXPECT_TRUE(g.timeline().empty());
 }
 
@@ -176,8 +190,8 @@ TEST(ComputerTurn, DrawsAndPlaysADrawnCardThatFits) {
     TestGame g;
     setUp(g, code('R', "5"), "", {code('G', "8"), code('Y', "1")}, card);
     EXPECT_EQ(computerTurn(g.ctx), 3);
-    EXPECT_EQ(g.state.table.computer.count, 3);
-    EXPECT_EQ(g.state.table.computer.cards[3], card);
+    EXPECT_EQ(g.state.hand.table.computer.count, 3);
+    EXPECT_EQ(g.state.hand.table.computer.cards[3], card);
     EXPECT_EQ(g.timeline(), kDrawAndPlay);
   }
 }
@@ -187,11 +201,11 @@ TEST(ComputerTurn, DrawsAndPassesWhenTheDrawnCardDoesNotFit) {
   setUp(g, code('R', "5"), "", {code('G', "8"), code('Y', "1")}, code('B', "2"));
   EXPECT_EQ(computerTurn(g.ctx), std::nullopt);
 
-  EXPECT_EQ(g.state.table.cardInPlay, code('R', "5"));
-  EXPECT_TRUE(g.state.table.notFollowedBy(Side::Computer).has(Colour::Red))
+  EXPECT_EQ(g.state.hand.table.cardInPlay, code('R', "5"));
+  EXPECT_TRUE(g.state.hand.table.notFollowedBy(Side::Computer).has(Colour::Red))
       << "the player may know the computer lacked red";
-  EXPECT_EQ(g.state.table.computer.count, 3);
-  EXPECT_EQ(g.state.table.computer.cards[3], code('B', "2"));
+  EXPECT_EQ(g.state.hand.table.computer.count, 3);
+  EXPECT_EQ(g.state.hand.table.computer.cards[3], code('B', "2"));
   ASSERT_EQ(g.timeline(), kDrawAndPass);
 
   const auto waits = g.logOf(LogEntry::Kind::Wait);
@@ -218,9 +232,9 @@ TEST(ComputerTurn, AFullHandTakesNoCardAndPasses) {
   std::vector<CardCode> hand(kHandCapacity, code('G', "8"));
   setUp(g, code('R', "5"), "", hand, code('R', "W"));  // a W it would have played
   EXPECT_EQ(computerTurn(g.ctx), std::nullopt);
-  EXPECT_EQ(g.state.table.computer.count, kHandCapacity);
-  EXPECT_EQ(g.state.table.nextDeckIndex, 50);
-  EXPECT_EQ(g.state.table.cardInPlay, code('R', "5"));
+  EXPECT_EQ(g.state.hand.table.computer.count, kHandCapacity);
+  EXPECT_EQ(g.state.hand.table.nextDeckIndex, 50);
+  EXPECT_EQ(g.state.hand.table.cardInPlay, code('R', "5"));
   ASSERT_EQ(g.timeline(), kDrawAndPass);
   expectText(g.logOf(LogEntry::Kind::Wait)[4].frame, kMessageRow, kPassLine, color::kLightCyan);
 }
@@ -243,7 +257,7 @@ TEST(ComputerTurn, TheCheatModesChangeNoChoice) {
       setUp(g, m.inPlay, "", m.hand, m.nextDraw);
       g.state.settings.cheat = mode;
       const std::optional<int> slot = computerTurn(g.ctx);
-      outcomes.emplace_back(slot, g.state.table.computer.count, g.timeline());
+      outcomes.emplace_back(slot, g.state.hand.table.computer.count, g.timeline());
     }
     EXPECT_EQ(outcomes[1], outcomes[0]);
     EXPECT_EQ(outcomes[2], outcomes[0]);
@@ -251,14 +265,16 @@ TEST(ComputerTurn, TheCheatModesChangeNoChoice) {
 }
 
 // Plays its second card and names blue, whatever the table.
-class SecondCardBlue final : public Strategy {
+class SecondCardBlue final : public Player {
  public:
   std::string_view name() const override { return "second"; }
-  std::optional<int> chooseCard(const TableView&) override { return 2; }
-  Colour chooseColour(const TableView&) override { return Colour::Blue; }
+  Decision choose(const TableView& v) override {
+    if (v.colourToName()) return NameColour{Colour::Blue};
+    return Play{2, std::nullopt};
+  }
 };
 
-TEST(ComputerTurn, TheComputerPlaysByTheStrategyOfItsContext) {
+TEST(ComputerTurn, TheComputerPlaysByThePlayerOfItsContext) {
   TestGame g;
   SecondCardBlue strategy;
   Context ctx{g.state, g.con, strategy};
@@ -266,9 +282,9 @@ TEST(ComputerTurn, TheComputerPlaysByTheStrategyOfItsContext) {
   setUp(g, code('R', "5"), "", {code('R', "7"), code('G', "W")});
   EXPECT_EQ(computerTurn(ctx), 2);
   EXPECT_TRUE(g.timeline().empty());
-  g.state.table.cardInPlay = code('G', "W");
+  g.state.hand.table.cardInPlay = code('G', "W");
   applyCardEffect(ctx, Side::Computer);
-  EXPECT_EQ(g.state.table.namedColour, Colour::Blue);
+  EXPECT_EQ(g.state.hand.table.namedColour, Colour::Blue);
 }
 
 }  // namespace

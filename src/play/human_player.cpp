@@ -1,0 +1,210 @@
+#include "play/human_player.hpp"
+
+#include <cctype>
+#include <string>
+
+#include "cards/layout.hpp"
+#include "play/toggles.hpp"
+#include "screen/board.hpp"
+#include "screen/card_cursor.hpp"
+#include "screen/grid_presenter.hpp"
+#include "screen/prompt_line.hpp"
+#include "screen/title_help.hpp"
+#include "screen/turn_prompt.hpp"
+
+namespace telva {
+
+namespace {
+
+constexpr int kRefusalBlanks = 50;
+constexpr double kRefusalSeconds = 2.5;
+
+// What a key at the turn prompt came to: nothing yet, an action, a refused card or leaving.
+enum class KeyResult { Continue, Play, Draw, Pass, Refused, Quit };
+
+std::string upperCase(std::string k) {
+  if (k.size() == 1) k[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+  return k;
+}
+
+std::string colourWord(Colour c) {
+  switch (c) {
+    case Colour::Blue:
+      return "blue ";
+    case Colour::Green:
+      return "green ";
+    case Colour::Red:
+      return "red ";
+    case Colour::Yellow:
+      return "yellow ";
+    case Colour::Wild:
+      break;
+  }
+  return {};
+}
+
+// "What color?  ( B G R Y )": each letter in its colour, and a click on a letter names it.
+constexpr PromptPiece kColourPrompt[] = {
+    {"What color?  ( ", color::kYellow},
+    {"B", color::kLightBlue, "B"},
+    {" ", color::kLightBlue},
+    {"G", color::kGreen, "G"},
+    {" ", color::kGreen},
+    {"R", color::kRed, "R"},
+    {" ", color::kRed},
+    {"Y", color::kYellow, "Y"},
+    {" )", color::kYellow},
+};
+
+Colour askColour(Console& con) {
+  con.setCursor(kMessageRow, 1);
+  writePieces(con, kColourPrompt);
+  con.setColor(color::kLightGrey, color::kBlack);
+  for (;;) {
+    std::string k = con.waitKey();
+    if (const std::optional<Click> at = clickOf(k))
+      k = at->row == kMessageRow ? colourClickAt(at->column).value_or("") : "";
+    if (k.size() != 1) continue;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+    for (Colour c : kSuits)
+      if (letter == colourLetter(c)) return c;
+  }
+}
+
+void toFirstCard(Context& ctx) {
+  ctx.state.view.cursor = 1;
+  ctx.con.setCursor(ctx.state.view.topRow, ctx.state.view.leftColumn);
+}
+
+void startTurn(Context& ctx) {
+  showTurnPrompt(ctx);
+  highlightFirstCard(ctx);
+  toFirstCard(ctx);
+  // Keys typed while the last move ran are not meant for this turn.
+  while (!ctx.con.readKey().empty()) {
+  }
+}
+
+void refuse(Console& con, const std::string& message) {
+  const int row = con.cursorRow();
+  const int column = con.cursorColumn();
+  con.tone(440, 1);
+  con.setColor(color::kYellow, color::kBlack);
+  con.setCursor(kRefusalRow, 1);
+  con.putText(message);
+  con.waitSeconds(kRefusalSeconds);
+  con.setCursor(kRefusalRow, 1);
+  con.putText(std::string(kRefusalBlanks, ' '));
+  con.restoreCursor(row, column);
+}
+
+}  // namespace
+
+Verdict playSelectedCard(Context& ctx, const TableView& view, int slot) {
+  const Verdict verdict = view.verdict(slot);
+  if (verdict == Verdict::MustPlayColour) {
+    refuse(ctx.con, "You must play your " +
+                        colourWord(view.currentColour().value_or(Colour::Wild)) + "cards first.");
+  } else if (verdict == Verdict::WrongCard) {
+    refuse(ctx.con, "Can't play that card:  Wrong color or value.");
+  }
+  return verdict;
+}
+
+namespace {
+
+// The card under the card cursor offered: accepted, or refused with its reason and the board
+// drawn again.
+KeyResult offerCard(Context& ctx, const TableView& view) {
+  if (playSelectedCard(ctx, view, ctx.state.view.cursor) == Verdict::Accepted)
+    return KeyResult::Play;
+  redrawBoard(ctx);
+  restoreWildLabel(ctx);
+  return KeyResult::Refused;
+}
+
+void showHelp(Context& ctx) {
+  helpScreen(ctx);
+  redrawBoard(ctx);
+  restoreWildLabel(ctx);
+  showTurnPrompt(ctx);
+  toFirstCard(ctx);
+}
+
+KeyResult actOnKey(Context& ctx, const TableView& view, const std::string& k) {
+  if (k == key::kUp || k == key::kDown || k == key::kLeft || k == key::kRight) {
+    drawCursor(ctx, k);
+  } else if (k == key::kEnd) {
+    return view.drawn() == TurnDraw::None ? KeyResult::Draw : KeyResult::Pass;
+  } else if (k == key::kEnterKey) {
+    return offerCard(ctx, view);
+  } else if (k == key::kEscKey) {
+    return KeyResult::Quit;
+  } else if (k == "?" || k == "/") {
+    showHelp(ctx);
+  } else if (k == "S") {
+    toggleSound(ctx);
+  } else if (k == "C") {
+    toggleCheat(ctx);
+  }
+  return KeyResult::Continue;
+}
+
+// A click does what the key it stands for does; on another card it moves the cursor there.
+KeyResult actOnInput(Context& ctx, const TableView& view, const std::string& k) {
+  const std::optional<Click> at = clickOf(k);
+  if (!at) return actOnKey(ctx, view, upperCase(k));
+  const std::optional<TurnClick> meant = turnClickAt(ctx.state, *at);
+  if (!meant) return KeyResult::Continue;
+  if (meant->slot != 0) {
+    drawCursorTo(ctx, meant->slot);
+    return KeyResult::Continue;
+  }
+  return actOnKey(ctx, view, meant->key);
+}
+
+}  // namespace
+
+Decision HumanPlayer::choose(const TableView& view) {
+  Context& ctx = ctx_;
+  if (view.colourToName()) return NameColour{askColour(ctx.con)};
+  // Right after the player's own draw the turn goes on as the draw left it.
+  bool fresh = view.drawn() == TurnDraw::None;
+  for (;;) {
+    if (fresh) startTurn(ctx);
+    fresh = true;
+    KeyResult result = KeyResult::Continue;
+    while (result == KeyResult::Continue) result = actOnInput(ctx, view, ctx.con.waitKey());
+    switch (result) {
+      case KeyResult::Play:
+        return Play{ctx.state.view.cursor, std::nullopt};
+      case KeyResult::Draw:
+        return Draw{};
+      case KeyResult::Pass:
+        return Pass{};
+      case KeyResult::Quit:
+        return std::nullopt;
+      case KeyResult::Refused:
+      case KeyResult::Continue:
+        break;  // a refused card: the turn starts over, a draw already made still counts
+    }
+  }
+}
+
+std::optional<TurnClick> turnClickAt(const GameState& state, Click at) {
+  const std::uint8_t owner = state.board.cells.at(at.row, at.column);
+  if (owner == CardCells::kCardInPlay) return TurnClick{key::kEnd};
+  if (owner != CardCells::kNothing && owner <= state.hand.table.player.count) {
+    if (owner == state.view.cursor) return TurnClick{key::kEnterKey};
+    return TurnClick{{}, owner};
+  }
+  if (at.row != kMessageRow) return std::nullopt;
+  if (auto k = pieceKeyAt(turnPromptPieces(state.board.prompt), 1, at.column)) return TurnClick{*k};
+  return std::nullopt;
+}
+
+std::optional<std::string> colourClickAt(int column) {
+  return pieceKeyAt(kColourPrompt, 1, column);
+}
+
+}  // namespace telva

@@ -1,0 +1,42 @@
+#pragma once
+// The player at the keyboard and the mouse, as a player of the hand: its choose() runs the turn
+// prompt (the card cursor, the help page, the cheat and sound toggles, refused cards with their
+// message and tone, clicks) and the colour prompt, and returns the action the player took, or
+// none when the player leaves with Esc.
+
+#include <optional>
+#include <string>
+
+#include "cards/context.hpp"
+#include "rules/player.hpp"
+
+namespace telva {
+
+class HumanPlayer final : public Player {
+ public:
+  explicit HumanPlayer(Context& ctx) : ctx_(ctx) {}
+  std::string_view name() const override { return "human"; }
+  Decision choose(const TableView& view) override;
+
+ private:
+  Context& ctx_;
+};
+
+// Judges the card in `slot` of the player's hand against the card in play and shows a refusal:
+// its message for two and a half seconds with a beep, the text cursor back where it was.
+Verdict playSelectedCard(Context& ctx, const TableView& view, int slot);
+
+// What a click at the turn prompt stands for: a key (Enter on the card under the cursor, End on
+// the card in play, the keys the prompt shows), or a card of the hand to move the cursor to.
+struct TurnClick {
+  std::string key;  // empty when the click picks a card
+  int slot = 0;     // the card to move the card cursor to; 0 with a key
+};
+// None for a click on nothing the prompt binds.
+std::optional<TurnClick> turnClickAt(const GameState& state, Click at);
+
+// The colour letter a click on column `column` of the colour prompt's row names; none off the
+// letters.
+std::optional<std::string> colourClickAt(int column);
+
+}  // namespace telva

@@ -1,0 +1,54 @@
+#include "rules/hand_loop.hpp"
+
+#include "rules/deck.hpp"
+
+namespace telva {
+
+Dealer::Dealer(std::uint64_t seed) {
+  random_.seed(seed);
+  Deck title;  // the title screen's cards, shuffled before the first hand
+  buildDeck(title);
+  shuffleDeck(title, kDeckSize, random_);
+}
+
+void Dealer::deal(Table& table) {
+  buildDeck(table.deck);
+  shuffleDeck(table.deck, kDeckSize, random_);
+  startHand(table);
+}
+
+HandResult playHand(HandState& hand, const HandSeats& seats, int maxTurns) {
+  HandResult result;
+  while (!hand.over()) {
+    Decision decision = Draw{};  // a penalty card: nobody is asked
+    if (hand.phase() != Phase::Penalty) {
+      if (hand.phase() == Phase::Move && result.turns++ >= maxTurns) {
+        result.turns = maxTurns;
+        return result;
+      }
+      Player& mover = hand.toMove() == Side::Player ? seats.player : seats.computer;
+      decision = mover.choose(TableView(hand));
+      if (!decision) {
+        result.quit = true;
+        return result;
+      }
+    }
+    if (seats.observe) seats.observe(hand, *decision);
+    const Events events = hand.apply(*decision);
+    if (seats.presenter) seats.presenter->show(hand, events);
+  }
+  result.finished = true;
+  result.winner = hand.winner();
+  result.points = hand.points();
+  return result;
+}
+
+HandResult playHand(Table& table, Player& player, Player& computer, const ActionObserver& observe,
+                    int maxTurns, Side first) {
+  HandState hand(table, first);
+  const HandResult result = playHand(hand, HandSeats{player, computer, nullptr, observe}, maxTurns);
+  table = hand.table;
+  return result;
+}
+
+}  // namespace telva

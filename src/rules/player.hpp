@@ -1,0 +1,59 @@
+#pragma once
+// A player of one side. A player sees the hand only through a TableView, which holds what that
+// side may know: its own hand, the card in play and the named colour, the cards played so far,
+// how many cards the opponent holds and which colours it did not follow when it drew, and what
+// its own turn has come to (a draw made, a colour to name). The opponent's cards and the order
+// of the deck are not in it.
+
+#include <optional>
+#include <string_view>
+
+#include "rules/hand.hpp"
+
+namespace telva {
+
+class TableView {
+ public:
+  TableView(const Table& table, Side side, TurnDraw drawn = TurnDraw::None,
+            bool colourToName = false)
+      : table_(table), side_(side), drawn_(drawn), colourToName_(colourToName) {}
+  // The side to move's view of a hand under way.
+  explicit TableView(const HandState& hand)
+      : TableView(hand.table, hand.toMove(), hand.drawn(), hand.phase() == Phase::ColourToName) {}
+
+  Side side() const { return side_; }
+  const HandCards& hand() const { return table_.hand(side_); }
+  CardCode cardInPlay() const { return table_.cardInPlay; }
+  std::optional<Colour> namedColour() const { return table_.namedColour; }
+  // The colour to follow now (none while a wild card is in play with no colour named).
+  std::optional<Colour> currentColour() const { return telva::currentColour(table_); }
+  // What this side got from its draw this turn; None before it has drawn.
+  TurnDraw drawn() const { return drawn_; }
+  // The side played a wild card and has its colour still to name.
+  bool colourToName() const { return colourToName_; }
+  // Whether the card in `slot` of this side's hand may be played now.
+  Verdict verdict(int slot) const { return judge(table_, side_, slot); }
+  int opponentCount() const { return table_.hand(opponentOf(side_)).count; }
+  const PlayedCards& played() const { return table_.played; }
+  ColourSet opponentNotFollowed() const { return table_.notFollowedBy(opponentOf(side_)); }
+
+ private:
+  const Table& table_;
+  Side side_;
+  TurnDraw drawn_;
+  bool colourToName_;
+};
+
+// What a player chose: an action the rules allow, or none when the player leaves the game.
+using Decision = std::optional<Action>;
+
+class Player {
+ public:
+  virtual ~Player() = default;
+  virtual std::string_view name() const = 0;
+  // The side's next action in the hand's phase: Play or Draw before a draw, Play or Pass after
+  // it, NameColour for a wild card played without its colour. It must be one the rules allow.
+  virtual Decision choose(const TableView& view) = 0;
+};
+
+}  // namespace telva

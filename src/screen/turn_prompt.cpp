@@ -1,0 +1,47 @@
+#include "screen/turn_prompt.hpp"
+
+#include <string_view>
+
+#include "cards/layout.hpp"
+
+namespace telva {
+
+namespace {
+
+constexpr std::string_view kEndKey("\0\x4f", 2);
+constexpr std::string_view kArrows = "\x1b \x18 \x19 \x1a ";  // left, up, down, right
+static_assert(kArrows[0] == glyph::kArrowLeft && kArrows[2] == glyph::kArrowUp &&
+              kArrows[4] == glyph::kArrowDown && kArrows[6] == glyph::kArrowRight);
+
+constexpr PromptPiece kFullPrompt[] = {
+    {"Your turn.  ", color::kYellow}, {kArrows, color::kLightGrey},
+    {"  ", color::kLightGrey},        {"{S}", color::kLightGrey, "S"},
+    {" ", color::kLightGrey},         {"{C}", color::kLightGrey, "C"},
+    {" ", color::kLightGrey},         {"{?}", color::kLightGrey, "?"},
+    {"   ", color::kLightGrey},       {"{Enter}", color::kLightGrey, "\r"},
+    {" ", color::kLightGrey},         {"{End}", color::kLightGrey, kEndKey},
+    {"     ", color::kLightGrey},
+};
+constexpr PromptPiece kAfterDrawPrompt[] = {
+    {"Your turn.  ", color::kYellow},      {" Play a card or Pass.   ", color::kYellow},
+    {"{?}", color::kLightGrey, "?"},       {" ", color::kLightGrey},
+    {"{End}", color::kLightGrey, kEndKey}, {"        ", color::kLightGrey},
+};
+
+}  // namespace
+
+std::span<const PromptPiece> turnPromptPieces(TurnPrompt form) {
+  return form == TurnPrompt::AfterDraw ? std::span<const PromptPiece>(kAfterDrawPrompt)
+                                       : kFullPrompt;
+}
+
+void showTurnPrompt(Context& ctx) {
+  Console& con = ctx.con;
+  con.setCursor(kMessageRow, 1);
+  if (ctx.state.settings.sound) con.tone(220, 1);
+  const bool drawn = ctx.state.hand.drawn() != TurnDraw::None;
+  ctx.state.board.prompt = drawn ? TurnPrompt::AfterDraw : TurnPrompt::Full;
+  writePieces(con, turnPromptPieces(ctx.state.board.prompt));
+}
+
+}  // namespace telva

@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "console/audio_alsa.hpp"
+#include "terminal/audio_alsa.hpp"
 
 int main() {
   using telva::AlsaTones;

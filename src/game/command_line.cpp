@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "console/term_colors.hpp"
+#include "console/no_color.hpp"
 
 namespace telva {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/audio_alsa.hpp"
+#include "terminal/audio_alsa.hpp"
 #include "console/tone_synth.hpp"
 
 namespace telva {

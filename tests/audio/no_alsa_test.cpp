@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/audio_alsa.hpp"
+#include "terminal/audio_alsa.hpp"
 
 namespace telva {
 namespace {

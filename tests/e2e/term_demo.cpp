@@ -13,7 +13,7 @@
 
 #include "console/console.hpp"
 #include "console/faults.hpp"
-#include "console/ncurses_backend.hpp"
+#include "terminal/ncurses_backend.hpp"
 
 namespace {
 

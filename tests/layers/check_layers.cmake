@@ -1,7 +1,8 @@
 # Fails when a source file includes a header of a folder above its own, naming the file.
 #   cmake -DSOURCE_DIR=<the src folder> -P check_layers.cmake
-# Folders include downwards only; the web page's back end and its main stand on top, like main.cpp.
-set(LAYERS console rules cards screen play game web)
+# Folders include downwards only. console/ and rules/ stand side by side at the bottom and include
+# nothing of each other; the terminal and the web page, each with its main, stand side by side on top.
+set(LAYERS "console rules" cards screen play game "terminal web")
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_layers: give -DSOURCE_DIR=<the src folder>")

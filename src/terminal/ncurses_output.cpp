@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "console/ncurses_backend_impl.hpp"
+#include "terminal/ncurses_backend_impl.hpp"
 
 namespace telva {
 

@@ -1,4 +1,4 @@
-#include "console/term_keys.hpp"
+#include "terminal/term_keys.hpp"
 
 #include <algorithm>
 #include <cctype>

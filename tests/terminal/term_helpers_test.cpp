@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/term_colors.hpp"
+#include "terminal/term_colors.hpp"
 #include "console/term_glyphs.hpp"
-#include "console/term_keys.hpp"
-#include "console/term_messages.hpp"
+#include "terminal/term_keys.hpp"
+#include "terminal/term_messages.hpp"
 
 namespace telva::term {
 namespace {

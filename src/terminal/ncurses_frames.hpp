@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "console/term_colors.hpp"
-#include "console/term_frame.hpp"
+#include "terminal/term_colors.hpp"
+#include "terminal/term_frame.hpp"
 
 namespace telva {
 

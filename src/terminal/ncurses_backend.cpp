@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "console/ncurses_backend_impl.hpp"
+#include "terminal/ncurses_backend_impl.hpp"
 
 namespace telva {
 

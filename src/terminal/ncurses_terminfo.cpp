@@ -1,7 +1,7 @@
 // The terminal type check, apart from the back end because term.h defines many short macros.
 // Our header comes first: term.h's macros would rename its members.
-#include "console/ncurses_backend.hpp"
-#include "console/term_messages.hpp"
+#include "terminal/ncurses_backend.hpp"
+#include "terminal/term_messages.hpp"
 // clang-format off
 #include <curses.h>
 #include <term.h>

@@ -1,4 +1,4 @@
-#include "console/term_fit.hpp"
+#include "terminal/term_fit.hpp"
 
 namespace telva::term {
 

@@ -3,7 +3,7 @@
 // must show the wanted screen, whatever the screens were. Then a few checks of economy with ANSI
 // sequences: nothing for an unchanged screen, colour changes joined, no move between neighbours.
 
-#include "console/term_frame.hpp"
+#include "terminal/term_frame.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/term_colors.hpp"
+#include "terminal/term_colors.hpp"
 
 namespace telva::term {
 
@@ -47,10 +47,6 @@ ColorPlan colorPlanFor(bool hasColors, int colors, int colorPairs) {
     }
   }
   return plan;
-}
-
-bool noColorAsked(const char* noColor) {
-  return noColor != nullptr && noColor[0] != '\0';
 }
 
 int ansiColorOf(int pcColor) {

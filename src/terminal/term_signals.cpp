@@ -1,4 +1,4 @@
-#include "console/term_signals.hpp"
+#include "terminal/term_signals.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,6 +1,6 @@
 // The ALSA side of the terminal's tones: one worker thread owns the PCM device from opening to
 // closing; the game only puts tones in a short queue.
-#include "console/audio_alsa.hpp"
+#include "terminal/audio_alsa.hpp"
 
 #include <alsa/asoundlib.h>
 #include <pthread.h>

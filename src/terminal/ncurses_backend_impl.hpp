@@ -6,21 +6,21 @@
 #define NCURSES_WIDECHAR 1
 #endif
 
-#include "console/ncurses_backend.hpp"
+#include "terminal/ncurses_backend.hpp"
 
 // The game's headers before curses.h, whose macros would otherwise rename their members: the
 // parts include only this header of the game's.
-#include "console/audio_alsa.hpp"
+#include "terminal/audio_alsa.hpp"
 #include "console/console.hpp"
 #include "console/faults.hpp"
-#include "console/ncurses_frames.hpp"
-#include "console/term_colors.hpp"
-#include "console/term_fit.hpp"
-#include "console/term_frame.hpp"
+#include "terminal/ncurses_frames.hpp"
+#include "terminal/term_colors.hpp"
+#include "terminal/term_fit.hpp"
+#include "terminal/term_frame.hpp"
 #include "console/term_glyphs.hpp"
-#include "console/term_keys.hpp"
-#include "console/term_messages.hpp"
-#include "console/term_signals.hpp"
+#include "terminal/term_keys.hpp"
+#include "terminal/term_messages.hpp"
+#include "terminal/term_signals.hpp"
 // clang-format off
 #include <curses.h>
 // clang-format on

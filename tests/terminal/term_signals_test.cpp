@@ -1,7 +1,7 @@
 // The back end's signals: each one wakes the wait and is reported once, the stop signals by
 // number; the handlers and the mask from before are back once the watch ends.
 
-#include "console/term_signals.hpp"
+#include "terminal/term_signals.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // encoder, and the glyphs and looks of the PC's characters and colours on this terminal.
 #define NCURSES_WIDECHAR 1
 
-#include "console/ncurses_frames.hpp"
+#include "terminal/ncurses_frames.hpp"
 
 #include "console/term_glyphs.hpp"
 // clang-format off

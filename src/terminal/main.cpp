@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/ncurses_backend.hpp"
+#include "terminal/ncurses_backend.hpp"
 #include "game/command_line.hpp"
 #include "game/run.hpp"
 

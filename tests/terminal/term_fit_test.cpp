@@ -1,6 +1,6 @@
 // The 25-row screen in a window of 24 rows: which row is left out, and what the window shows.
 
-#include "console/term_fit.hpp"
+#include "terminal/term_fit.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/ncurses_backend_impl.hpp"
+#include "terminal/ncurses_backend_impl.hpp"
 
 namespace telva {
 

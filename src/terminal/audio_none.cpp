@@ -1,6 +1,6 @@
 // The tones of a build without ALSA: no device ever opens, so the terminal rings the bell for
 // every tone, as it does on a machine without a sound card.
-#include "console/audio_alsa.hpp"
+#include "terminal/audio_alsa.hpp"
 
 #include <utility>
 

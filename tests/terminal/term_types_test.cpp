@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "console/term_messages.hpp"
+#include "terminal/term_messages.hpp"
 
 namespace telva::term {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/term_frame.hpp"
+#include "terminal/term_frame.hpp"
 
 #include <algorithm>
 #include <utility>

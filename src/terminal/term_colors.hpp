@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "console/no_color.hpp"
+
 namespace telva::term {
 
 // What the terminal can show, from its colour and colour-pair counts.
@@ -20,10 +22,6 @@ struct ColorPlan {
   bool normalIsPairZero = false;
 };
 ColorPlan colorPlanFor(bool hasColors, int colors, int colorPairs);
-
-// Whether NO_COLOR (null when unset) asks for a screen without colour: set and not empty, as the
-// no-color.org convention has it. The game is then drawn as on a terminal without colours.
-bool noColorAsked(const char* noColor);
 
 // The terminal colour (0-15) of a PC colour (0-15).
 int ansiColorOf(int pcColor);

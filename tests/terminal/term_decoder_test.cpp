@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/term_keys.hpp"
+#include "terminal/term_keys.hpp"
 
 namespace telva::term {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/term_messages.hpp"
+#include "terminal/term_messages.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -18,7 +18,7 @@ namespace {
 // Start-up and the round of games until the player leaves. The strong computer's thinking takes
 // the run's seed too, so that a run without --seed thinks differently as well as dealing
 // differently, and a seeded run replays move for move.
-RunOutcome playRun(Context& ctx, const Options& options, StrongStrategy& strong) {
+RunOutcome playRun(Context& ctx, Tally& tally, const Options& options, StrongStrategy& strong) {
   ctx.state.settings.fastStart = options.fastStart;
   // main settles auto by the terminal; a run without one (tests) draws no marks unless asked.
   ctx.state.settings.marks = options.marks == MarksMode::On;
@@ -32,8 +32,8 @@ RunOutcome playRun(Context& ctx, const Options& options, StrongStrategy& strong)
   ctx.con.clearScreen();
   titleScreen(ctx);
   for (;;) {
-    setUpGame(ctx);
-    if (playGame(ctx) == GameEnd::Leave) return closeProgram(ctx.con);
+    setUpGame(ctx, tally);
+    if (playGame(ctx, tally) == GameEnd::Leave) return closeProgram(ctx.con);
   }
 }
 
@@ -67,7 +67,7 @@ RunOutcome runProgram(Console& con, GameState& state, const Options& options) {
   RunOutcome outcome;
   try {
     try {
-      outcome = playRun(ctx, options, strong);
+      outcome = playRun(ctx, state.tally, options, strong);
     } catch (const RunStop&) {
       throw;
     } catch (...) {

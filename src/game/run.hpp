@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "cards/state.hpp"
 #include "console/console.hpp"
 #include "game/command_line.hpp"
+#include "game/state.hpp"
 
 namespace telva {
 

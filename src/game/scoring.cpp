@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "cards/layout.hpp"
 #include "rules/card.hpp"
 #include "screen/board.hpp"
+#include "screen/layout.hpp"
 #include "screen/prompt_line.hpp"
 
 namespace telva {
@@ -21,11 +21,10 @@ constexpr PromptPiece kPlayAgain[] = {
 
 // Names the winner on the result row and adds the points left in the loser's hand to the
 // winner's total. The player's win turns the cheat display full on, to show what the computer held.
-void scoreHand(Context& ctx) {
-  GameState& s = ctx.state;
+void scoreHand(Context& ctx, Tally& tally) {
+  BoardState& s = ctx.state;
   Console& con = ctx.con;
   const Table& t = s.hand.table;
-  Tally& tally = s.tally;
   if (t.computer.count <= 0) {
     con.putText("Computer wins!   Computer's score is");
     tally.handScore = handPoints(t.player.cards, t.player.count);
@@ -47,8 +46,7 @@ void scoreHand(Context& ctx) {
   con.putText(tally.handScore == 1 ? "point." : "points.");
 }
 
-void showRunTotals(Context& ctx) {
-  const Tally& tally = ctx.state.tally;
+void showRunTotals(Context& ctx, const Tally& tally) {
   Console& con = ctx.con;
   con.setCursor(kWinsRow, 1);
   con.putText("You have won");
@@ -77,7 +75,7 @@ std::optional<std::string> playAgainClickAt(int column) {
   return pieceKeyAt(kPlayAgain, 1, column);
 }
 
-void endOfHand(Context& ctx) {
+void endOfHand(Context& ctx, Tally& tally) {
   Console& con = ctx.con;
   con.setCursor(kResultRow, 1);
   con.putText(std::string(80, ' '));
@@ -85,8 +83,8 @@ void endOfHand(Context& ctx) {
   con.putText(std::string(65, ' '));
   con.setCursor(kResultRow, 1);
   con.tone(880, 1);
-  scoreHand(ctx);
-  showRunTotals(ctx);
+  scoreHand(ctx, tally);
+  showRunTotals(ctx, tally);
   if (ctx.state.settings.sound) con.tone(220, 1);
   con.setCursor(kRefusalRow, 1);
   writePieces(con, kPlayAgain);

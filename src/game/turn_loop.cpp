@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "cards/layout.hpp"
 #include "game/scoring.hpp"
 #include "play/human_player.hpp"
 #include "rules/hand_loop.hpp"
 #include "screen/grid_presenter.hpp"
+#include "screen/layout.hpp"
 
 namespace telva {
 
@@ -35,10 +35,10 @@ HandResult playOn(Context& ctx, int moves) {
   return playHand(ctx.state.hand, HandSeats{human, ctx.computer, &grid}, moves);
 }
 
-GameEnd playGame(Context& ctx) {
+GameEnd playGame(Context& ctx, Tally& tally) {
   constexpr int kNoLimit = 1 << 30;
   if (playOn(ctx, kNoLimit).quit) return GameEnd::Leave;
-  endOfHand(ctx);
+  endOfHand(ctx, tally);
   return askPlayAgain(ctx.con);
 }
 

@@ -3,15 +3,16 @@
 // and the computer, shown by the grid presenter, then scored, and the question whether to play
 // again.
 
-#include "cards/context.hpp"
+#include "game/state.hpp"
 #include "rules/hand_loop.hpp"
+#include "screen/context.hpp"
 
 namespace telva {
 
 enum class GameEnd { PlayAgain, Leave };
 
 // Plays the dealt hand and asks "Play again?": Leave for Esc at the turn prompt or a no.
-GameEnd playGame(Context& ctx);
+GameEnd playGame(Context& ctx, Tally& tally);
 
 // The hand on from where it stands with the player at the keyboard and the computer, shown on the
 // grid, for at most `moves` moves begun (one under way goes on to its end in any case).

@@ -3,11 +3,11 @@
 #include <cctype>
 #include <string>
 
-#include "cards/layout.hpp"
 #include "play/toggles.hpp"
 #include "screen/board.hpp"
 #include "screen/card_cursor.hpp"
 #include "screen/grid_presenter.hpp"
+#include "screen/layout.hpp"
 #include "screen/prompt_line.hpp"
 #include "screen/title_help.hpp"
 #include "screen/turn_prompt.hpp"
@@ -191,7 +191,7 @@ Decision HumanPlayer::choose(const TableView& view) {
   }
 }
 
-std::optional<TurnClick> turnClickAt(const GameState& state, Click at) {
+std::optional<TurnClick> turnClickAt(const BoardState& state, Click at) {
   const std::uint8_t owner = state.board.cells.at(at.row, at.column);
   if (owner == CardCells::kCardInPlay) return TurnClick{key::kEnd};
   if (owner != CardCells::kNothing && owner <= state.hand.table.player.count) {

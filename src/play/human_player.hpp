@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "cards/context.hpp"
 #include "rules/player.hpp"
+#include "screen/context.hpp"
 
 namespace telva {
 
@@ -33,7 +33,7 @@ struct TurnClick {
   int slot = 0;     // the card to move the card cursor to; 0 with a key
 };
 // None for a click on nothing the prompt binds.
-std::optional<TurnClick> turnClickAt(const GameState& state, Click at);
+std::optional<TurnClick> turnClickAt(const BoardState& state, Click at);
 
 // The colour letter a click on column `column` of the colour prompt's row names; none off the
 // letters.

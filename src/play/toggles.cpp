@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cards/layout.hpp"
 #include "screen/board.hpp"
+#include "screen/layout.hpp"
 
 namespace telva {
 
@@ -24,7 +24,7 @@ void endToggle(Context& ctx, int row, int column) {
 }  // namespace
 
 void toggleSound(Context& ctx) {
-  GameState& s = ctx.state;
+  BoardState& s = ctx.state;
   Console& con = ctx.con;
   const int row = con.cursorRow();
   const int column = con.cursorColumn();
@@ -43,7 +43,7 @@ void toggleSound(Context& ctx) {
 }
 
 void toggleCheat(Context& ctx) {
-  GameState& s = ctx.state;
+  BoardState& s = ctx.state;
   Console& con = ctx.con;
   const int row = con.cursorRow();
   const int column = con.cursorColumn();

@@ -2,7 +2,7 @@
 // The keys S and C at the turn prompt: the prompt beeps and the cheat display, each confirmed on
 // the computer's line for a second.
 
-#include "cards/context.hpp"
+#include "screen/context.hpp"
 
 namespace telva {
 

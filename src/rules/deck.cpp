@@ -47,7 +47,7 @@ void buildDeck(Deck& deck) {
 }
 
 void shuffleDeck(Deck& codes, int n, UnitRandom& random) {
-  if (n > kDeckSize) n = kDeckSize;
+  if (n > kDeckSize) throw std::out_of_range("a shuffle past the end of the deck");
   for (int a = 1; a <= n; ++a) {
     int j = static_cast<int>(std::floor(random.next() * n + 1));
     if (j > n) j = n;  // next() stays below 1; guards the rounding of the product only

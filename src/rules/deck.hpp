@@ -12,8 +12,8 @@ inline constexpr int kFirstDrawSlot = 2 * kDealtCards + 2;  // after both hands 
 
 // Sets deck slot i to code i for i = 1..108.
 void buildDeck(Deck& deck);
-// Shuffles slots 1..n (n at most 108) in place: each slot is exchanged with one drawn from the
-// whole range, its own included.
+// Shuffles slots 1..n in place: each slot is exchanged with one drawn from the whole range, its
+// own included. An n past the deck is a fault: std::out_of_range.
 void shuffleDeck(Deck& codes, int n, UnitRandom& random);
 // Seven cards to each hand from the top of the deck, and the first card in play, a number card:
 // word cards turned up move on down the pile until a number card lies in slot 15.

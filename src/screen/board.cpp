@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "cards/layout.hpp"
 #include "rules/card.hpp"
 #include "screen/card_face.hpp"
 #include "screen/hand_layout.hpp"
+#include "screen/layout.hpp"
 
 namespace telva {
 
@@ -121,7 +121,7 @@ void drawHeader(Context& ctx) {
 
 void drawPlayArea(Context& ctx) {
   Console& con = ctx.con;
-  GameState& state = ctx.state;
+  BoardState& state = ctx.state;
   const int savedRow = con.cursorRow();
   const int savedColumn = con.cursorColumn();
 
@@ -159,7 +159,7 @@ void drawPlayArea(Context& ctx) {
 
 void redrawBoard(Context& ctx) {
   Console& con = ctx.con;
-  GameState& state = ctx.state;
+  BoardState& state = ctx.state;
   con.setColor(color::kLightGrey, color::kBlack);
   con.clearScreen();
   state.board.cells.clear();
@@ -197,7 +197,7 @@ void refreshPlayArea(Context& ctx) {
   }
 }
 
-void showKeyLegend(Context& ctx) {
+void showKeyLegend(Context& ctx, bool firstGame) {
   Console& con = ctx.con;
   con.setCursor(kComputerRow, 1);
   for (const LegendPiece& piece : kLegend) {
@@ -206,7 +206,7 @@ void showKeyLegend(Context& ctx) {
   }
   con.setColor(color::kLightGrey, color::kBlack);
   // Longer in the first game, when the player is new to the keys.
-  con.pauseSeconds(ctx.state.tally.gameNumber == 1 ? kFirstLegendSeconds : kLaterLegendSeconds);
+  con.pauseSeconds(firstGame ? kFirstLegendSeconds : kLaterLegendSeconds);
 }
 
 void showWildLabel(Context& ctx, Colour colour) {

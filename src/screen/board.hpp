@@ -1,7 +1,7 @@
 #pragma once
 // The board: header, hand, card in play, the computer's line and the key legend.
 
-#include "cards/context.hpp"
+#include "screen/context.hpp"
 
 namespace telva {
 
@@ -9,7 +9,8 @@ void drawHeader(Context& ctx);
 void drawPlayArea(Context& ctx);
 void redrawBoard(Context& ctx);
 void refreshPlayArea(Context& ctx);
-void showKeyLegend(Context& ctx);
+// Longer in the run's first game, when the player is new to the keys.
+void showKeyLegend(Context& ctx, bool firstGame);
 // The label of a named colour on row 24.
 void showWildLabel(Context& ctx, Colour colour);
 

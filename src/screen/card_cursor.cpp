@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "cards/layout.hpp"
 #include "screen/card_face.hpp"
 #include "screen/hand_layout.hpp"
+#include "screen/layout.hpp"
 
 namespace telva {
 

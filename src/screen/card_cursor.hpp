@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cards/context.hpp"
+#include "screen/context.hpp"
 
 namespace telva {
 

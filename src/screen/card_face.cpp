@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "cards/layout.hpp"
 #include "rules/card.hpp"
+#include "screen/layout.hpp"
 
 namespace telva {
 

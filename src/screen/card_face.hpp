@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cards/context.hpp"
+#include "screen/context.hpp"
 
 namespace telva {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "cards/layout.hpp"
 #include "screen/board.hpp"
 #include "screen/hand_layout.hpp"
+#include "screen/layout.hpp"
 #include "screen/turn_prompt.hpp"
 
 namespace telva {

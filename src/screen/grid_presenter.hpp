@@ -3,8 +3,8 @@
 // animation and tones the game has always shown it with. The terminal and the web page show the
 // game through it.
 
-#include "cards/context.hpp"
 #include "rules/hand_loop.hpp"
+#include "screen/context.hpp"
 
 namespace telva {
 

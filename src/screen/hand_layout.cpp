@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "cards/layout.hpp"
 #include "screen/card_face.hpp"
+#include "screen/layout.hpp"
 
 namespace telva {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "cards/context.hpp"
+#include "screen/context.hpp"
 
 namespace telva {
 

@@ -3,10 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "cards/deck.hpp"
-#include "cards/layout.hpp"
 #include "rules/deck.hpp"
 #include "screen/hand_layout.hpp"
+#include "screen/layout.hpp"
 
 namespace telva {
 
@@ -77,10 +76,10 @@ constexpr HelpPiece kHelpPage[] = {
 
 void titleScreen(Context& ctx) {
   Console& con = ctx.con;
-  GameState& state = ctx.state;
+  BoardState& state = ctx.state;
   Table& t = state.hand.table;
   buildDeck(t.deck);
-  shuffleDeck(ctx, t.deck, kDeckSize);
+  shuffleDeck(t.deck, kDeckSize, ctx.state.random);
   for (int i = 1; i <= kDemoCards; ++i) t.player.cards[i] = t.deck[i];
   t.player.count = kDemoCards;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cards/context.hpp"
+#include "screen/context.hpp"
 
 namespace telva {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "cards/layout.hpp"
+#include "screen/layout.hpp"
 
 namespace telva {
 

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "cards/context.hpp"
+#include "screen/context.hpp"
 #include "screen/prompt_line.hpp"
 
 namespace telva {

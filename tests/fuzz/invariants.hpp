@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cards/state.hpp"
+#include "game/state.hpp"
 #include "console/screen.hpp"
 
 namespace telva::fuzz {

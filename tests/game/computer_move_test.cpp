@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "cards/layout.hpp"
+#include "screen/layout.hpp"
 #include "rules/classic.hpp"
 #include "rules/judge.hpp"
 #include "screen/grid_presenter.hpp"

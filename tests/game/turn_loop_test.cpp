@@ -104,7 +104,7 @@ TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {
   g.backend.onKeyTaken([&](const std::string&) {
     if (++enters == 2) timelineAtSecondKey = g.timeline();
   });
-  EXPECT_THROW(playGame(g.ctx), RunStop) << "the script ends at the player's next turn";
+  EXPECT_THROW(playGame(g.ctx, g.state.tally), RunStop) << "the script ends at the player's next turn";
   ASSERT_EQ(enters, 2);
   EXPECT_TRUE(timelineAtSecondKey.empty()) << "no computer move, not even a draw, in between";
   EXPECT_EQ(g.state.hand.table.player.count, 1);
@@ -120,7 +120,7 @@ TEST(ComputerMove, ALastDrawTwoStillMakesThePlayerDrawBeforeTheHandEnds) {
   EXPECT_TRUE(computerMoves(g.ctx)) << "the hand is over";
   EXPECT_EQ(g.state.hand.table.computer.count, 0);
   EXPECT_EQ(g.state.hand.table.player.count, 3) << "the penalty cards are drawn";
-  endOfHand(g.ctx);
+  endOfHand(g.ctx, g.state.tally);
   EXPECT_EQ(g.state.tally.handScore, 1 + 6 + 6) << "and scored";
 }
 
@@ -145,7 +145,7 @@ TEST_P(PlayAgainAnswer, YesOrNoAfterIgnoredKeys) {
   g.state.view.cursor = 1;
   g.backend.press({key::kEnterKey, key::kUp, "7", "q", key::kEnd, GetParam().key});
   // Yes: the caller sets up the next game; no: the run closes.
-  EXPECT_EQ(playGame(g.ctx), GetParam().ends ? GameEnd::Leave : GameEnd::PlayAgain);
+  EXPECT_EQ(playGame(g.ctx, g.state.tally), GetParam().ends ? GameEnd::Leave : GameEnd::PlayAgain);
   EXPECT_EQ(g.state.tally.playerWins, 1);
   EXPECT_EQ(g.backend.keysLeft(), 0u) << "every ignored key was read";
 }
@@ -166,7 +166,7 @@ TEST(TurnLoop, EscAtTheTurnPromptEndsTheRunWithStatusZero) {
   g.setComputerHand({code('G', "1")});
   g.state.hand.table.cardInPlay = code('R', "5");
   g.backend.press({key::kRight, key::kEscKey, key::kEnd});
-  EXPECT_EQ(playGame(g.ctx), GameEnd::Leave) << "the run ends after Esc";
+  EXPECT_EQ(playGame(g.ctx, g.state.tally), GameEnd::Leave) << "the run ends after Esc";
   EXPECT_EQ(g.backend.keysLeft(), 1u) << "nothing after Esc is read";
   EXPECT_EQ(g.state.tally.playerWins + g.state.tally.computerWins, 0) << "and nothing is scored";
 }
@@ -184,7 +184,7 @@ TEST(TurnLoop, AKeyTypedDuringTheComputersLastMoveAnswersTheQuestion) {
   g.backend.onKeyTaken([&](const std::string& k) {
     if (k == key::kEnd && ++ends == 2) g.backend.typeAhead("n");  // typed as the pass begins
   });
-  EXPECT_EQ(playGame(g.ctx), GameEnd::Leave);
+  EXPECT_EQ(playGame(g.ctx, g.state.tally), GameEnd::Leave);
   EXPECT_EQ(g.state.tally.computerWins, 1);
 }
 

@@ -387,7 +387,7 @@ Trace playLastCard(const std::vector<Input>& inputs) {
   Board b({code('B', "3")}, code('B', "9"));
   b.script(inputs);
   std::string outcome;
-  outcome = playGame(b.ctx) == GameEnd::PlayAgain ? "plays again" : "program ended";
+  outcome = playGame(b.ctx, b.state.tally) == GameEnd::PlayAgain ? "plays again" : "program ended";
   EXPECT_EQ(b.backend.keysLeft(), 0u);
   return traceOf(b, outcome);
 }

@@ -485,7 +485,7 @@ TEST(KeyLegend, EightPiecesInAlternatingColours) {
   TestGame g;
   g.state.tally.gameNumber = 1;
   g.con.setColor(12, 3);
-  showKeyLegend(g.ctx);
+  showKeyLegend(g.ctx, g.state.tally.gameNumber == 1);
   struct Piece {
     int column;
     std::string text;
@@ -523,7 +523,7 @@ class KeyLegendPause : public ::testing::TestWithParam<LegendPause> {};
 TEST_P(KeyLegendPause, LongerInTheFirstGame) {
   TestGame g;
   g.state.tally.gameNumber = GetParam().gameNumber;
-  showKeyLegend(g.ctx);
+  showKeyLegend(g.ctx, g.state.tally.gameNumber == 1);
   EXPECT_EQ(g.timeline(), std::vector<std::string>{GetParam().pause});
 }
 
@@ -535,7 +535,7 @@ TEST(KeyLegend, AKeyEndsThePauseAndStaysQueued) {
   TestGame g;
   g.state.tally.gameNumber = 1;
   g.backend.pressAt(1.5, "c");
-  showKeyLegend(g.ctx);
+  showKeyLegend(g.ctx, g.state.tally.gameNumber == 1);
   EXPECT_DOUBLE_EQ(g.backend.elapsed(), 1.5);
   EXPECT_EQ(g.con.readKey(), "c");
 }
@@ -596,13 +596,13 @@ TEST_P(EndsInNormalColour, SevenOnZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Procedures, EndsInNormalColour,
-    ::testing::Values(ProcedureCase{"DrawHeader", [](TestGame& g) { drawHeader(g.ctx); }},
-                      ProcedureCase{"DrawPlayArea", [](TestGame& g) { drawPlayArea(g.ctx); }},
-                      ProcedureCase{"RedrawBoard", [](TestGame& g) { redrawBoard(g.ctx); }},
-                      ProcedureCase{"RefreshPlayArea", [](TestGame& g) { refreshPlayArea(g.ctx); }},
-                      ProcedureCase{"ShowKeyLegend", [](TestGame& g) { showKeyLegend(g.ctx); }},
-                      ProcedureCase{"ShowWildLabel",
-                                    [](TestGame& g) { showWildLabel(g.ctx, Colour::Yellow); }}),
+    ::testing::Values(
+        ProcedureCase{"DrawHeader", [](TestGame& g) { drawHeader(g.ctx); }},
+        ProcedureCase{"DrawPlayArea", [](TestGame& g) { drawPlayArea(g.ctx); }},
+        ProcedureCase{"RedrawBoard", [](TestGame& g) { redrawBoard(g.ctx); }},
+        ProcedureCase{"RefreshPlayArea", [](TestGame& g) { refreshPlayArea(g.ctx); }},
+        ProcedureCase{"ShowKeyLegend", [](TestGame& g) { showKeyLegend(g.ctx, true); }},
+        ProcedureCase{"ShowWildLabel", [](TestGame& g) { showWildLabel(g.ctx, Colour::Yellow); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

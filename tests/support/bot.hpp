@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "cards/state.hpp"
+#include "game/state.hpp"
 #include "console/console.hpp"
 #include "console/scripted_backend.hpp"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cards/context.hpp"
-#include "cards/state.hpp"
+#include "screen/context.hpp"
+#include "game/state.hpp"
 #include "console/console.hpp"
 #include "console/scripted_backend.hpp"
 

@@ -1,3 +1,3 @@
 // A screen header that reaches up into play/: the layer check must name it.
-#include "cards/context.hpp"
+#include "screen/context.hpp"
 #include "play/player_turn.hpp"

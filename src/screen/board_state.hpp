@@ -1,6 +1,7 @@
 #pragma once
-// The state of one run, split by what it is about: the table of the hand in play, the settings
-// the player chose, the tally of the run, and what the hand's view has drawn where.
+// What the board shows and keeps of a game, split by what it is about: the hand in play, the run's
+// random source, the settings the board is drawn with, and what the hand's view has drawn where.
+// The run's tally is the game's (game/state.hpp).
 
 #include <array>
 #include <cstdint>
@@ -20,16 +21,6 @@ struct Settings {
   bool marks = false;        // every card face and the cheat line carry the colour's letter
   bool sound = false;        // prompt beeps; off again at the start of every game
   Cheat cheat = Cheat::Off;  // off again at the start of every game
-};
-
-// Counted on for the whole run; a long run would overflow 16 bits.
-struct Tally {
-  int gameNumber = 0;
-  int handScore = 0;
-  int playerTotal = 0;
-  int computerTotal = 0;
-  int playerWins = 0;
-  int computerWins = 0;
 };
 
 // Where the player's hand is drawn, and which of its cards carries the card cursor. Set where
@@ -83,11 +74,10 @@ struct BoardView {
   TurnPrompt prompt = TurnPrompt::Full;  // the form last written on the message row
 };
 
-struct GameState {
+struct BoardState {
   HandState hand;
   UnitRandom random;  // the run's: the title's cards and every deal
   Settings settings;
-  Tally tally;
   HandView view;
   BoardView board;
 };

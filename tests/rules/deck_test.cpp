@@ -1,6 +1,6 @@
 // Building, shuffling and dealing the deck.
 
-#include "cards/deck.hpp"
+#include "rules/deck.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 
 #include "console/faults.hpp"
 #include "rules/card.hpp"
-#include "rules/deck.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -48,7 +47,7 @@ TEST(ShuffleDeck, ExchangesEachSlotWithOneDrawnFromTheWholeRange) {
   }
   Deck d{};
   buildDeck(d);
-  shuffleDeck(g.ctx, d, kDeckSize);
+  shuffleDeck(d, kDeckSize, g.state.random);
   EXPECT_EQ(d, expected);
   // One draw per slot, no more.
   EXPECT_EQ(g.state.random.next(), replay.next());
@@ -61,7 +60,7 @@ TEST(ShuffleDeck, OneSlotIsExchangedWithItself) {
   replay.seed(7);
   Deck d{};
   buildDeck(d);
-  shuffleDeck(g.ctx, d, 1);
+  shuffleDeck(d, 1, g.state.random);
   Deck untouched{};
   buildDeck(untouched);
   EXPECT_EQ(d, untouched);
@@ -77,7 +76,7 @@ TEST(ShuffleDeck, BelowOneDoesNothing) {
     replay.seed(7);
     Deck d{};
     buildDeck(d);
-    shuffleDeck(g.ctx, d, n);
+    shuffleDeck(d, n, g.state.random);
     Deck untouched{};
     buildDeck(untouched);
     EXPECT_EQ(d, untouched) << n;
@@ -88,12 +87,8 @@ TEST(ShuffleDeck, BelowOneDoesNothing) {
 TEST(ShuffleDeck, MoreSlotsThanTheDeckIsAFault) {
   TestGame g;
   Deck d{};
-  try {
-    shuffleDeck(g.ctx, d, kDeckSize + 1);
-    FAIL() << "no fault";
-  } catch (const Fault& f) {
-    EXPECT_EQ(f.code(), fault::kSubscript);
-  }
+  // The run reports it as fault 9, a slot out of range.
+  EXPECT_THROW(shuffleDeck(d, kDeckSize + 1, g.state.random), std::out_of_range);
 }
 
 // Exchanging with the whole range on every step does not give every order equally often: of the
@@ -109,7 +104,7 @@ TEST(ShuffleDeck, ThreeSlotsShowTheWholeRangeBias) {
     d[1] = 1;
     d[2] = 2;
     d[3] = 3;
-    shuffleDeck(g.ctx, d, 3);
+    shuffleDeck(d, 3, g.state.random);
     ++seen[std::to_string(d[1]) + std::to_string(d[2]) + std::to_string(d[3])];
   }
   const std::map<std::string, int> paths = {{"123", 4}, {"132", 5}, {"213", 5},
@@ -214,7 +209,7 @@ TEST(DealHands, EverySeedDealsEachCodeOnceAndANumberInPlay) {
     TestGame g;
     g.state.random.seed(seed);
     buildDeck(g.state.hand.table.deck);
-    shuffleDeck(g.ctx, g.state.hand.table.deck, kDeckSize);
+    shuffleDeck(g.state.hand.table.deck, kDeckSize, g.state.random);
     dealHands(g.state.hand.table);
     g.state.hand.table.nextDeckIndex = 16;
 

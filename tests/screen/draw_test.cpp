@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "cards/deck.hpp"
-#include "cards/layout.hpp"
 #include "console/faults.hpp"
 #include "rules/deck.hpp"
 #include "screen/grid_presenter.hpp"
+#include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -33,7 +32,7 @@ bool drawCard(Context& ctx, Side side) {
 void dealGame(TestGame& g, std::uint64_t seed = 5) {
   g.state.random.seed(seed);
   buildDeck(g.state.hand.table.deck);
-  shuffleDeck(g.ctx, g.state.hand.table.deck, kDeckSize);
+  shuffleDeck(g.state.hand.table.deck, kDeckSize, g.state.random);
   dealHands(g.state.hand.table);
   g.state.hand.table.nextDeckIndex = 16;
 }

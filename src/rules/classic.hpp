@@ -5,15 +5,12 @@
 
 namespace telva {
 
-// The slot the classic computer plays before drawing, or none when it must draw:
-//  a Reverse or Skip of the current colour while it holds a Draw Two of that colour, else that
-//  Draw Two; any Draw Two on a Draw Two; a Reverse or Skip of the colour; any card of the colour;
-//  a Wild Draw Four (no card of the colour is left); a card of the same value; a Wild.
+// The slot the classic computer plays before drawing, or none when it must draw: the classic
+// order (rules/hand_index.hpp) over its hand.
 std::optional<int> classicCard(const TableView& view);
 // After its draw it plays the drawn card when the rules accept it, else it passes.
 std::optional<int> classicAfterDraw(const TableView& view);
-// The colour it holds most of, counts above ten all alike; among equals red, then blue, green,
-// yellow. A hand of wild cards only names red.
+// The colour it holds most of (classicColourOf in rules/hand_index.hpp).
 Colour classicColour(const TableView& view);
 
 // The action for a card chosen in the view's phase, or for none: a draw before the draw, a pass

@@ -79,32 +79,11 @@ void startHand(Table& t) {
 }
 
 DrawResult drawCard(Table& t, Side side) {
-  DrawResult r;
-  if (t.hand(side).count >= kHandCapacity) return r;
-  if (deckRunOut(t)) {
-    renewDeck(t);
-    r.renewed = true;
-  }
-  if (t.nextDeckIndex < 1) throw std::out_of_range("a draw before the deal");
-  r.took = takeCard(t, side);
-  return r;
-}
-
-bool deckRunOut(const Table& t) {
-  return t.nextDeckIndex > kDeckSize;
-}
-
-void renewDeck(Table& t) {
-  t.nextDeckIndex = 1;
-}
-
-bool takeCard(Table& t, Side side) {
   HandCards& hand = t.hand(side);
-  if (hand.count >= kHandCapacity) return false;
-  ++hand.count;
-  hand.cards[hand.count] = t.deck[t.nextDeckIndex];
-  ++t.nextDeckIndex;
-  return true;
+  if (t.nextDeckIndex < 1 && hand.count < kHandCapacity)
+    throw std::out_of_range("a draw before the deal");
+  return drawByTheRule(hand.count, t.nextDeckIndex,
+                       [&](int slot) { hand.cards[++hand.count] = t.deck[slot]; });
 }
 
 void noteDraw(Table& t, Side side) {

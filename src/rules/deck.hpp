@@ -28,14 +28,21 @@ struct DrawResult {
   bool took = false;
 };
 DrawResult drawCard(Table& table, Side side);
+// The same rule for any hand: `held` cards, the deck slot the next draw takes, and take(slot)
+// putting that slot's card into the hand. The strong computer's play-outs draw through it too.
+template <typename Take>
+constexpr DrawResult drawByTheRule(int held, int& nextDeckIndex, Take take) {
+  DrawResult r;
+  if (held >= kHandCapacity) return r;
+  if (nextDeckIndex > kDeckSize) {
+    nextDeckIndex = 1;  // not reshuffled: the same order comes round again
+    r.renewed = true;
+  }
+  take(nextDeckIndex++);
+  r.took = true;
+  return r;
+}
 
-// True when the next draw has to bring in the deck again.
-bool deckRunOut(const Table& table);
-// Not reshuffled: the same order comes round again, so a hand may end up holding a code twice.
-void renewDeck(Table& table);
-// Moves the next card of the deck into the side's hand; a full hand takes nothing. The deck must
-// not have run out. True when a card went in.
-bool takeCard(Table& table, Side side);
 // A side draws because it would not or could not follow: the colour it did not follow goes on
 // the record the other side may read.
 void noteDraw(Table& table, Side side);

@@ -21,9 +21,11 @@ Verdict judge(const Table& table, Side side, int slot) {
     return mustMatch && holdsColour(hand, *mustMatch) ? Verdict::MustPlayColour : Verdict::Accepted;
   }
   if (!isCard(inPlay)) return Verdict::WrongCard;
-  const bool matches = isWildCode(inPlay)
-                           ? table.namedColour == colourOf(offered)
-                           : colourOf(offered) == colourOf(inPlay) || face == faceOf(inPlay);
+  const std::optional<Colour> toFollow = currentColour(table);
+  // On a wild card in play only the named colour follows: no card that is none has its face.
+  const bool matches =
+      follows(static_cast<int>(colourOf(offered)), static_cast<int>(face),
+              toFollow ? static_cast<int>(*toFollow) : 4, static_cast<int>(faceOf(inPlay)));
   return matches ? Verdict::Accepted : Verdict::WrongCard;
 }
 

@@ -27,14 +27,20 @@ struct Effect {
   bool moveAgain = false;  // the side that played moves again, as long as it holds cards
 };
 
+// Whether a card that is no wild card follows the card in play: it has the colour to follow (4
+// for none), or the card in play's face. By colour and face codes, so that the strong computer's
+// play-outs ask it from their lookup tables.
+constexpr bool follows(int colour, int face, int colourToFollow, int faceInPlay) {
+  return colour == colourToFollow || face == faceInPlay;
+}
+
 // What a card does when `mover` plays it: Reverse and Skip give another move, Draw Two makes the
 // opponent draw two and gives another move, a Wild names the colour, a Wild Draw Four does both.
 // Defined here so that the callers that play many hands on (the strong computer) inline it.
-constexpr Effect effectOf(CardCode card, Side mover) {
+constexpr Effect effectOf(Face face, Side mover) {
   Effect e;
   e.drawer = opponentOf(mover);
-  if (!isCard(card)) return e;
-  switch (faceOf(card)) {
+  switch (face) {
     case Face::Reverse:
     case Face::Skip:
       e.moveAgain = true;
@@ -55,6 +61,11 @@ constexpr Effect effectOf(CardCode card, Side mover) {
       break;
   }
   return e;
+}
+
+constexpr Effect effectOf(CardCode card, Side mover) {
+  if (!isCard(card)) return Effect{false, opponentOf(mover), 0, false};
+  return effectOf(faceOf(card), mover);
 }
 
 }  // namespace telva

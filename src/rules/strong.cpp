@@ -8,6 +8,7 @@
 
 #include "rules/classic.hpp"
 #include "rules/deck.hpp"
+#include "rules/hand_index.hpp"
 #include "rules/judge.hpp"
 
 namespace telva {
@@ -16,33 +17,6 @@ namespace {
 
 // Every card of the hand, each colour for a wild card.
 constexpr int kMostChoices = kHandCapacity * static_cast<int>(kSuits.size());
-constexpr std::uint8_t kNoColour = 4;
-
-// What a card is, looked up rather than worked out: a play-out asks this millions of times.
-struct CardFacts {
-  std::array<std::uint8_t, kDeckSize + 1> colour{};  // 0..3, kNoColour for a wild card
-  std::array<std::uint8_t, kDeckSize + 1> face{};
-  std::array<std::uint8_t, kDeckSize + 1> points{};
-};
-
-constexpr CardFacts makeFacts() {
-  CardFacts f;
-  f.colour[0] = kNoColour;
-  f.face[0] = static_cast<std::uint8_t>(Face::N0);
-  for (int c = 1; c <= kDeckSize; ++c) {
-    const auto code = static_cast<CardCode>(c);
-    f.colour[c] = static_cast<std::uint8_t>(colourOf(code));
-    f.face[c] = static_cast<std::uint8_t>(faceOf(code));
-    f.points[c] = static_cast<std::uint8_t>(points(faceOf(code)));
-  }
-  return f;
-}
-
-constexpr CardFacts kFacts = makeFacts();
-
-constexpr std::uint8_t faceCode(Face f) {
-  return static_cast<std::uint8_t>(f);
-}
 
 std::uint64_t splitMix(std::uint64_t& state) {
   std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
@@ -59,60 +33,10 @@ std::uint32_t below(std::uint64_t& state, std::uint32_t n) {
 
 }  // namespace
 
-// One hand on the play-out table. Cards sit in order of arrival, each at a place of its own
-// that never moves, so that taking a card out clears a bit instead of closing a gap; a bit mask
-// per colour and per face then answers "the first card of this kind" with one instruction.
-struct PlayOutHand {
-  static constexpr int kPlaces = 64;
-  std::array<std::uint8_t, kPlaces> cards{};
-  std::array<std::uint64_t, 4> colour{};   // by Colour, the wild cards in none
-  std::array<std::uint64_t, 15> face{};    // by Face
-  std::array<std::uint8_t, 4> ofColour{};  // cards of each colour, counted as they come and go
-  std::uint64_t all = 0;
-  int nextPlace = 0;
-  int held = 0;
-
-  int count() const { return held; }
-
-  void add(std::uint8_t card) {
-    if (nextPlace == kPlaces) closeUp();
-    const int place = nextPlace++;
-    const std::uint64_t bit = std::uint64_t{1} << place;
-    cards[place] = card;
-    all |= bit;
-    ++held;
-    if (kFacts.colour[card] != kNoColour) {
-      colour[kFacts.colour[card]] |= bit;
-      ++ofColour[kFacts.colour[card]];
-    }
-    face[kFacts.face[card]] |= bit;
-  }
-
-  void removeAt(int place) {
-    const std::uint64_t bit = ~(std::uint64_t{1} << place);
-    const std::uint8_t card = cards[place];
-    all &= bit;
-    --held;
-    if (kFacts.colour[card] != kNoColour) {
-      colour[kFacts.colour[card]] &= bit;
-      --ofColour[kFacts.colour[card]];
-    }
-    face[kFacts.face[card]] &= bit;
-  }
-
-  // Every place used once: the cards move down to the first places, in the same order.
-  void closeUp() {
-    const std::array<std::uint8_t, kPlaces> old = cards;
-    std::uint64_t left = all;
-    *this = PlayOutHand{};
-    for (; left != 0; left &= left - 1) add(old[std::countr_zero(left)]);
-  }
-};
-
 // The table cut down to what a classic play-out needs: both hands, the deck position, the card
 // in play and the colour to follow. The deck is kept apart, shared by every choice on a sample.
 struct PlayOutState {
-  std::array<PlayOutHand, 2> hands{};  // by Side
+  std::array<HandIndex, 2> hands{};  // by Side
   int nextDeckIndex = 1;
   std::uint8_t inPlay = 0;
   std::uint8_t colour = kNoColour;  // the colour to follow, kNoColour for none
@@ -131,60 +55,24 @@ int lowest(std::uint64_t mask) {
 }
 
 void drawInto(PlayOutState& s, const PlayDeck& deck, int side) {
-  PlayOutHand& h = s.hands[side];
-  if (h.count() >= kHandCapacity) return;
-  if (s.nextDeckIndex > kDeckSize) s.nextDeckIndex = 1;
-  h.add(deck[s.nextDeckIndex++]);
+  HandIndex& h = s.hands[side];
+  drawByTheRule(h.count(), s.nextDeckIndex, [&](int slot) { h.add(deck[slot]); });
 }
 
+// Whether a drawn card may be played. The play-outs draw only when nothing follows, so a Wild
+// Draw Four drawn is always a fair play.
 bool followsNow(const PlayOutState& s, std::uint8_t card) {
   const std::uint8_t f = kFacts.face[card];
-  return (s.colour != kNoColour && kFacts.colour[card] == s.colour) || f >= faceCode(Face::Wild) ||
-         f == kFacts.face[s.inPlay];
+  return f >= faceCode(Face::Wild) ||
+         follows(kFacts.colour[card], f, s.colour, kFacts.face[s.inPlay]);
 }
 
-// The classic order of preference over a hand, as the classic computer applies it: the place of
-// the card to play, or -1 to draw.
 int classicPlace(const PlayOutState& s, int side) {
-  const PlayOutHand& h = s.hands[side];
-  const std::uint64_t ofColour = s.colour != kNoColour ? h.colour[s.colour] : 0;
-  if (ofColour != 0) {
-    const std::uint64_t word =
-        ofColour & (h.face[faceCode(Face::Reverse)] | h.face[faceCode(Face::Skip)]);
-    // Hold on to a Draw Two of the colour: a Reverse or Skip of it first keeps the move.
-    if ((ofColour & h.face[faceCode(Face::DrawTwo)]) != 0)
-      return lowest(word != 0 ? word : ofColour & h.face[faceCode(Face::DrawTwo)]);
-    if (s.inPlay != 0 && kFacts.face[s.inPlay] == faceCode(Face::DrawTwo) &&
-        h.face[faceCode(Face::DrawTwo)] != 0)
-      return lowest(h.face[faceCode(Face::DrawTwo)]);
-    return lowest(word != 0 ? word : ofColour);
-  }
-  if (s.inPlay != 0 && kFacts.face[s.inPlay] == faceCode(Face::DrawTwo) &&
-      h.face[faceCode(Face::DrawTwo)] != 0)
-    return lowest(h.face[faceCode(Face::DrawTwo)]);
-  if (h.face[faceCode(Face::WildDrawFour)] != 0)
-    return lowest(h.face[faceCode(Face::WildDrawFour)]);
-  if (s.inPlay != 0 && h.face[kFacts.face[s.inPlay]] != 0)
-    return lowest(h.face[kFacts.face[s.inPlay]]);
-  if (h.face[faceCode(Face::Wild)] != 0) return lowest(h.face[faceCode(Face::Wild)]);
-  return -1;
+  return telva::classicPlace(s.hands[side], s.colour, s.inPlay);
 }
 
-// The colour the classic computer names: the one it holds most of (counts above ten alike),
-// among equals red, blue, green, yellow; red for none.
 std::uint8_t classicColourOf(const PlayOutState& s, int side) {
-  constexpr std::array<Colour, 4> kOrder = {Colour::Red, Colour::Blue, Colour::Green,
-                                            Colour::Yellow};
-  std::uint8_t best = static_cast<std::uint8_t>(Colour::Red);
-  int most = 0;
-  for (Colour c : kOrder) {
-    const int n = std::min<int>(s.hands[side].ofColour[static_cast<int>(c)], 11);
-    if (n > most) {
-      most = n;
-      best = static_cast<std::uint8_t>(c);
-    }
-  }
-  return best;
+  return static_cast<std::uint8_t>(telva::classicColourOf(s.hands[side]));
 }
 
 // The card at `place` goes into play.
@@ -198,20 +86,9 @@ inline void playPlace(PlayOutState& s, int side, int place) {
 // The effect of the card just played by `side` but the colour of a wild card, which the caller
 // names first: true when the side moves again.
 inline bool carryOut(PlayOutState& s, const PlayDeck& deck, int side) {
-  switch (static_cast<Face>(kFacts.face[s.inPlay])) {
-    case Face::Reverse:
-    case Face::Skip:
-      return true;
-    case Face::DrawTwo:
-      drawInto(s, deck, side ^ 1);
-      drawInto(s, deck, side ^ 1);
-      return true;
-    case Face::WildDrawFour:
-      for (int i = 0; i < 4; ++i) drawInto(s, deck, side ^ 1);
-      return true;
-    default:
-      return false;
-  }
+  const Effect e = effectOf(static_cast<Face>(kFacts.face[s.inPlay]), static_cast<Side>(side));
+  for (int i = 0; i < e.draws; ++i) drawInto(s, deck, side ^ 1);
+  return e.moveAgain;
 }
 
 struct PlayOutEnd {
@@ -226,7 +103,7 @@ PlayOutEnd playOn(PlayOutState& s, const PlayDeck& deck, int side, int maxTurns)
     ++end.turns;
     int place = classicPlace(s, side);
     if (place < 0) {
-      PlayOutHand& h = s.hands[side];
+      HandIndex& h = s.hands[side];
       if (h.count() >= kHandCapacity) {
         side ^= 1;
         continue;
@@ -251,13 +128,11 @@ PlayOutEnd playOn(PlayOutState& s, const PlayDeck& deck, int side, int maxTurns)
 }
 
 // A hand of the table, in its order, onto the play-out table.
-void copyHand(PlayOutHand& to, const HandCards& from) {
-  to = PlayOutHand{};
-  for (int i = 1; i <= from.count && i <= kHandCapacity; ++i)
-    to.add(static_cast<std::uint8_t>(isCard(from.cards[i]) ? from.cards[i] : 0));
+void copyHand(HandIndex& to, const HandCards& from) {
+  to = HandIndex::of(from);
 }
 
-int pointsOf(const PlayOutHand& h) {
+int pointsOf(const HandIndex& h) {
   int total = 0;
   for (std::uint64_t left = h.all; left != 0; left &= left - 1)
     total += kFacts.points[h.cards[lowest(left)]];
@@ -340,7 +215,7 @@ class TableMaker {
     PlayOutState before;
     // The card first, so that among cards alike it is the one the order picks.
     before.hands[them].add(played);
-    const PlayOutHand& now = s.hands[them];
+    const HandIndex& now = s.hands[them];
     for (std::uint64_t left = now.all; left != 0; left &= left - 1)
       before.hands[them].add(now.cards[lowest(left)]);
     before.inPlay = static_cast<std::uint8_t>(isCard(move_.before) ? move_.before : 0);
@@ -370,7 +245,7 @@ class TableMaker {
                   unseen_[i + 1 + (((r >> 32) * static_cast<std::uint64_t>(n - i - 1)) >> 32)]);
     }
     s = base_;
-    PlayOutHand& theirs = s.hands[me_ ^ 1];
+    HandIndex& theirs = s.hands[me_ ^ 1];
     int slot = firstDeckSlot_;
     int i = 0;
     // The opponent holds none of a colour it did not follow: those go to the deck instead.

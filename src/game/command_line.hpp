@@ -1,31 +1,13 @@
 #pragma once
-// The command line: the game's one word (F for a fast start) and the "--" options around it.
+// The command line: the game's one word (F for a fast start) and the "--" options around it,
+// read by the table of options.
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "console/tone_mode.hpp"
+#include "game/options.hpp"
 
 namespace telva {
-
-// How the computer plays: the classic fixed order, or the strong one that thinks ahead.
-enum class ComputerPlay { Classic, Strong };
-// Colour letters on the cards: auto puts them on where colour cannot be seen.
-enum class MarksMode { Auto, On, Off };
-
-struct Options {
-  bool fastStart = false;
-  bool showHelp = false;
-  bool showVersion = false;
-  std::optional<std::uint64_t> seed;
-  double pace = 1.0;
-  ToneMode tones = ToneMode::Auto;
-  ComputerPlay computer = ComputerPlay::Classic;
-  MarksMode marks = MarksMode::Auto;
-  bool mouse = true;  // clicks, where the terminal reports them
-};
 
 struct ParsedCommandLine {
   Options options;
@@ -38,7 +20,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 // colours or NO_COLOR (`noColor`, null when unset) is set to something.
 bool marksWanted(MarksMode mode, int terminalColors, const char* noColor);
 
-// The text of --help.
+// The text of --help: its usage line and its list of options come from the table.
 std::string usageText();
+// What the command line tells a malformed value of the option.
+std::string commandLineError(const OptionSpec& spec);
 
 }  // namespace telva

@@ -9,8 +9,6 @@ namespace telva::web {
 
 namespace {
 
-constexpr std::string_view kNames = "seed, pace, fast, computer, marks and mouse";
-
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -58,11 +56,30 @@ ParsedCommandLine failure(std::string message) {
   return result;
 }
 
+// "seed, pace, fast, computer, marks and mouse": the names an address may give.
+std::string pageNames() {
+  std::vector<std::string_view> names;
+  for (const OptionSpec& spec : optionTable())
+    if (spec.onPage) names.push_back(spec.name);
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + std::string(names[i]);
+  return out;
+}
+
+// "marks takes auto, on or off, as in telva.html?marks=on, not "x"".
+std::string malformed(const OptionSpec& spec, const std::string& value) {
+  std::string text = std::string(spec.name) + " " + std::string(spec.takes);
+  if (!spec.example.empty())
+    text += ", as in telva.html?" + std::string(spec.name) + "=" + std::string(spec.example);
+  return text + ", not \"" + shown(value) + "\"";
+}
+
 }  // namespace
 
 ParsedCommandLine optionsFromQuery(std::string_view query) {
   if (!query.empty() && query.front() == '?') query.remove_prefix(1);
-  std::vector<std::string> args;
+  ParsedCommandLine result;
   std::set<std::string> seen;
   while (!query.empty()) {
     const std::size_t amp = query.find('&');
@@ -83,49 +100,14 @@ ParsedCommandLine optionsFromQuery(std::string_view query) {
     if (!seen.insert(*name).second) {
       return failure("the page address gives " + shown(*name) + " more than once");
     }
-    if (*name == "seed") {
-      if (!isPlainNumber(*value) || !parseCommandLine({"--seed=" + *value}).error.empty()) {
-        return failure("seed needs a whole number from 0 up, as in telva.html?seed=42, not \"" +
-                       shown(*value) + "\"");
-      }
-      args.push_back("--seed=" + *value);
-    } else if (*name == "pace") {
-      if (!isPlainNumber(*value) || !parseCommandLine({"--pace=" + *value}).error.empty()) {
-        return failure("pace needs a number from 0 to 100, as in telva.html?pace=0.5, not \"" +
-                       shown(*value) + "\"");
-      }
-      args.push_back("--pace=" + *value);
-    } else if (*name == "fast") {
-      if (*value == "1") {
-        args.push_back("F");
-      } else if (*value != "0") {
-        return failure("fast takes 1 (a fast start) or 0, not \"" + shown(*value) + "\"");
-      }
-    } else if (*name == "computer") {
-      if (*value != "classic" && *value != "strong") {
-        return failure(
-            "computer takes classic or strong, as in telva.html?computer=strong, not \"" +
-            shown(*value) + "\"");
-      }
-      args.push_back("--computer=" + *value);
-    } else if (*name == "marks") {
-      if (*value != "auto" && *value != "on" && *value != "off") {
-        return failure("marks takes auto, on or off, as in telva.html?marks=on, not \"" +
-                       shown(*value) + "\"");
-      }
-      args.push_back("--marks=" + *value);
-    } else if (*name == "mouse") {
-      if (*value != "on" && *value != "off") {
-        return failure("mouse takes on or off, as in telva.html?mouse=off, not \"" + shown(*value) +
-                       "\"");
-      }
-      args.push_back("--mouse=" + *value);
-    } else {
+    const OptionSpec* spec = findOption(*name);
+    if (spec == nullptr || !spec->onPage) {
       return failure("the page address has an unknown setting \"" + shown(*name) + "\"; it takes " +
-                     std::string(kNames));
+                     pageNames());
     }
+    if ((spec->number && !isPlainNumber(*value)) || !spec->apply(result.options, *value))
+      return failure(malformed(*spec, *value));
   }
-  ParsedCommandLine result = parseCommandLine(args);
   // A page always shows the sixteen colours, so auto leaves the marks off; on puts them on.
   result.options.marks =
       marksWanted(result.options.marks, 16, nullptr) ? MarksMode::On : MarksMode::Off;

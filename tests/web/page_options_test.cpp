@@ -110,5 +110,24 @@ TEST(PageOptions, BadSettingsGetAClearMessageAndNoGame) {
   }
 }
 
+// Every option of the table the address takes: its example works, nonsense gets its own words.
+TEST(PageOptions, EveryOptionOfTheTableTheAddressTakesIsReadByItsOwnEntry) {
+  int onPage = 0;
+  for (const OptionSpec& spec : optionTable()) {
+    if (!spec.onPage) continue;
+    ++onPage;
+    const std::string name(spec.name);
+    SCOPED_TRACE(name);
+    const std::string value = spec.example.empty() ? "1" : std::string(spec.example);
+    EXPECT_TRUE(optionsFromQuery("?" + name + "=" + value).error.empty());
+    const ParsedCommandLine bad = optionsFromQuery("?" + name + "=nonsense");
+    EXPECT_EQ(bad.error.rfind("telva: " + name + " " + std::string(spec.takes), 0), 0u)
+        << bad.error;
+    EXPECT_NE(optionsFromQuery("?nonsense=1").error.find(name), std::string::npos)
+        << "the unknown setting's message names it";
+  }
+  EXPECT_EQ(onPage, 6);
+}
+
 }  // namespace
 }  // namespace telva::web

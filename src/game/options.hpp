@@ -1,0 +1,51 @@
+#pragma once
+// The game's options, in one table read by the command line, --help and the page's address.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/tone_mode.hpp"
+
+namespace telva {
+
+// How the computer plays: the classic fixed order, or the strong one that thinks ahead.
+enum class ComputerPlay { Classic, Strong };
+// Colour letters on the cards: auto puts them on where colour cannot be seen.
+enum class MarksMode { Auto, On, Off };
+
+struct Options {
+  bool fastStart = false;
+  bool showHelp = false;
+  bool showVersion = false;
+  std::optional<std::uint64_t> seed;
+  double pace = 1.0;
+  ToneMode tones = ToneMode::Auto;
+  ComputerPlay computer = ComputerPlay::Classic;
+  MarksMode marks = MarksMode::Auto;
+  bool mouse = true;  // clicks, where the terminal reports them
+};
+
+struct OptionSpec {
+  std::string_view name;      // --name on the command line, name= in the page's address
+  std::string_view synopsis;  // in the usage line: "--seed N", "--tones=auto|bell|off"
+  std::string_view label;     // in the list of options: "--seed N", "--tones=M"
+  std::string_view help;      // its lines in that list, '\n' between them
+  std::string_view takes;     // what a malformed value is told: "takes auto, bell or off"
+  std::string_view example;   // a value that works: "bell"
+  bool spaced = false;        // the example written "--seed 42" rather than "--tones=bell"
+  bool flag = false;          // takes no value
+  bool onCommandLine = true;
+  bool onPage = false;
+  bool number = false;  // in an address only digits and a decimal point
+  // Sets the option from its value; false for a value it does not take.
+  bool (*apply)(Options& options, const std::string& value) = nullptr;
+};
+
+std::span<const OptionSpec> optionTable();
+// The option of that name (without "--"), or null.
+const OptionSpec* findOption(std::string_view name);
+
+}  // namespace telva

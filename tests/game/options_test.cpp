@@ -1,0 +1,46 @@
+// The table of options on the command line: each entry's example works, a value it does not take
+// is refused with the entry's own words, and --help lists it. The page's half is in
+// tests/web/page_options_test.cpp.
+
+#include "game/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/command_line.hpp"
+
+namespace telva {
+namespace {
+
+TEST(OptionTable, OnTheCommandLineEveryExampleIsTakenAndEveryNonsenseRefusedInTheEntrysWords) {
+  int checked = 0;
+  for (const OptionSpec& spec : optionTable()) {
+    SCOPED_TRACE(std::string(spec.name));
+    const std::string name(spec.name);
+    if (spec.flag) {
+      EXPECT_TRUE(parseCommandLine({"--" + name}).error.empty());
+      continue;
+    }
+    ASSERT_FALSE(spec.example.empty() && spec.onCommandLine) << "a value to show in the message";
+    if (spec.onCommandLine) {
+      const std::string example = "--" + name + "=" + std::string(spec.example);
+      EXPECT_TRUE(parseCommandLine({example}).error.empty()) << example;
+      const ParsedCommandLine bad = parseCommandLine({"--" + name + "=nonsense"});
+      EXPECT_EQ(bad.error, commandLineError(spec));
+      EXPECT_NE(bad.error.find("--" + name + " " + std::string(spec.takes)), std::string::npos);
+      EXPECT_NE(usageText().find("  " + std::string(spec.label)), std::string::npos);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 6);
+}
+
+TEST(OptionTable, NamesAreUniqueAndFoundByName) {
+  for (const OptionSpec& spec : optionTable()) EXPECT_EQ(findOption(spec.name), &spec);
+  EXPECT_EQ(findOption("computr"), nullptr);
+  EXPECT_EQ(findOption(""), nullptr);
+}
+
+}  // namespace
+}  // namespace telva

@@ -29,26 +29,40 @@ CursesSession::~CursesSession() {
   delscreen(screen_);
 }
 
+namespace {
+
+// Why the program cannot play on this standard input and output and TERM, or empty; the type of
+// terminal to open otherwise.
+std::string terminalProblem(TerminalChoice& choice) {
+  if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
+  if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
+  const char* termName = std::getenv("TERM");
+  if (termName == nullptr || *termName == '\0')
+    return "TERM is not set, so the terminal type is unknown";
+  choice = chooseTerminalType(termName);
+  return choice.problem;
+}
+
+// Keys as they are typed, unechoed, with the keypad's own codes as the terminal description names
+// them; no cursor.
+void setUpCursesModes() {
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  typeahead(-1);  // never cut a frame short because a key is waiting
+  leaveok(stdscr, TRUE);
+  curs_set(0);
+}
+
+}  // namespace
+
 std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mouse,
                                                        std::string& error) {
-  if (!isatty(STDIN_FILENO)) {
-    error = "standard input is not a terminal";
-    return nullptr;
-  }
-  if (!isatty(STDOUT_FILENO)) {
-    error = "standard output is not a terminal";
-    return nullptr;
-  }
-  const char* termName = std::getenv("TERM");
-  if (termName == nullptr || *termName == '\0') {
-    error = "TERM is not set, so the terminal type is unknown";
-    return nullptr;
-  }
-  const TerminalChoice choice = chooseTerminalType(termName);
-  if (!choice.problem.empty()) {
-    error = choice.problem;
-    return nullptr;
-  }
+  TerminalChoice choice;
+  error = terminalProblem(choice);
+  if (!error.empty()) return nullptr;
 
   auto impl = std::make_unique<Impl>();
   if (!impl->signals.ready()) {
@@ -78,34 +92,33 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
   impl->curses = std::make_unique<CursesSession>(
       screen, std::string(impl->mouse ? kMouseOff : "") + closingScreen(),
       crashClosing(impl->mouse), startSettings);
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);  // the keypad's own codes, as the terminal description names them
-  typeahead(-1);         // never cut a frame short because a key is waiting
-  leaveok(stdscr, TRUE);
-  curs_set(0);
-  impl->setUpKeys();
-  impl->setUpColors();
-  impl->setUpGlyphs();
-  impl->encoder = makeFrameEncoder(impl->traits.unicode, impl->colorPlan, impl->wideGlyph);
-  if (impl->encoder) {
+  setUpCursesModes();
+  impl->start();
+  return std::unique_ptr<TerminalBackend>(new TerminalBackend(std::move(impl)));
+}
+
+// Keys, colours, glyphs and frames set up, the mouse switched on, the signals caught and the
+// window measured.
+void TerminalBackend::Impl::start() {
+  setUpKeys();
+  setUpColors();
+  setUpGlyphs();
+  encoder = makeFrameEncoder(traits.unicode, colorPlan, wideGlyph);
+  if (encoder) {
     refresh();  // ncurses' own start (alternate screen, cleared) reaches the terminal first
     writeToTerminal(lineDrawingSetUp());
   }
-  if (impl->mouse) {
-    impl->decoder.reportClicks(true);
+  if (mouse) {
+    decoder.reportClicks(true);
     writeToTerminal(kMouseOn);
   }
-  impl->signals.install();
-  if (!impl->measureWindow()) {
+  signals.install();
+  if (!measureWindow()) {
     int rows = 0;
     int columns = 0;
     getmaxyx(stdscr, rows, columns);
-    impl->showTooSmall(rows, columns);
+    showTooSmall(rows, columns);
   }
-  return std::unique_ptr<TerminalBackend>(new TerminalBackend(std::move(impl)));
 }
 
 // Ctrl-Z: the terminal as the program found it, the program stopped; on fg the terminal is set

@@ -103,6 +103,7 @@ struct TerminalBackend::Impl {
   std::optional<Clock::time_point> escapeDeadline;  // a held Esc is a key of its own from then
   std::deque<std::string> keys;
 
+  void start();
   void setUpKeys();
   void readInput();
   void acceptBytes(std::string_view bytes);

@@ -122,35 +122,8 @@ std::string utf8(wchar_t w) {
   return std::string(bytes, n);
 }
 
-}  // namespace
-
-std::unique_ptr<term::FrameEncoder> makeFrameEncoder(bool unicode, const term::ColorPlan& plan,
-                                                     const std::array<wchar_t, 256>& wideGlyph) {
-  const std::string cup = capability("cup");
-  term::TermCodes codes;
-  codes.normal = expanded(tigetstr("sgr0"));
-  codes.clear = expanded(tigetstr("clear"));
-  // Writing the last cell of the screen must not scroll it.
-  if (cup.empty() || codes.normal.empty() || codes.clear.empty() || (flag("am") && !flag("xenl")))
-    return nullptr;
-  const std::string setaf = capability("setaf");
-  const std::string setab = capability("setab");
-  if (plan.depth != term::ColorDepth::Mono && (setaf.empty() || setab.empty())) return nullptr;
-  codes.bold = expanded(tigetstr("bold"));
-  codes.blink = expanded(tigetstr("blink"));
-  codes.reverse = expanded(tigetstr("rev"));
-  if (plan.depth != term::ColorDepth::Sixteen && codes.bold.empty()) return nullptr;
-  if (plan.depth == term::ColorDepth::Mono && codes.reverse.empty()) return nullptr;
-
-  codes.moveTo = [cup](int r, int c) { return withParameters(cup, r, c); };
-  if (const std::string hpa = capability("hpa"); !hpa.empty())
-    codes.toColumn = [hpa](int c) { return withParameters(hpa, c); };
-  if (const std::string cuf = capability("cuf"); !cuf.empty())
-    codes.right = [cuf](int n) { return withParameters(cuf, n); };
-  codes.foreground = [setaf](int n) { return withParameters(setaf, n); };
-  codes.background = [setab](int n) { return withParameters(setab, n); };
-  codes.defaultColors = expanded(tigetstr("op"));
-  codes.clearUsesBackground = flag("bce");
+// The repeat and the erase of a run of cells, where the description has them.
+void readRunCodes(term::TermCodes& codes) {
   // rep takes the character and the count and writes the character first; what follows it is the
   // repeat alone, good for any character, also one of several bytes in UTF-8.
   if (const std::string rep = capability("rep"); !rep.empty()) {
@@ -163,13 +136,47 @@ std::unique_ptr<term::FrameEncoder> makeFrameEncoder(bool unicode, const term::C
   }
   if (const std::string ech = capability("ech"); !ech.empty())
     codes.erase = [ech](int n) { return withParameters(ech, n); };
+}
 
+// The terminal's own sequences the frames are written with; false where it lacks one they need.
+bool readCodes(const term::ColorPlan& plan, term::TermCodes& codes) {
+  const std::string cup = capability("cup");
+  codes.normal = expanded(tigetstr("sgr0"));
+  codes.clear = expanded(tigetstr("clear"));
+  // Writing the last cell of the screen must not scroll it.
+  if (cup.empty() || codes.normal.empty() || codes.clear.empty() || (flag("am") && !flag("xenl")))
+    return false;
+  const std::string setaf = capability("setaf");
+  const std::string setab = capability("setab");
+  if (plan.depth != term::ColorDepth::Mono && (setaf.empty() || setab.empty())) return false;
+  codes.bold = expanded(tigetstr("bold"));
+  codes.blink = expanded(tigetstr("blink"));
+  codes.reverse = expanded(tigetstr("rev"));
+  if (plan.depth != term::ColorDepth::Sixteen && codes.bold.empty()) return false;
+  if (plan.depth == term::ColorDepth::Mono && codes.reverse.empty()) return false;
+
+  codes.moveTo = [cup](int r, int c) { return withParameters(cup, r, c); };
+  if (const std::string hpa = capability("hpa"); !hpa.empty())
+    codes.toColumn = [hpa](int c) { return withParameters(hpa, c); };
+  if (const std::string cuf = capability("cuf"); !cuf.empty())
+    codes.right = [cuf](int n) { return withParameters(cuf, n); };
+  codes.foreground = [setaf](int n) { return withParameters(setaf, n); };
+  codes.background = [setab](int n) { return withParameters(setab, n); };
+  codes.defaultColors = expanded(tigetstr("op"));
+  codes.clearUsesBackground = flag("bce");
+  readRunCodes(codes);
+  codes.lineDrawingOn = expanded(tigetstr("smacs"));
+  codes.lineDrawingOff = expanded(tigetstr("rmacs"));
+  return true;
+}
+
+// What each PC character is written as.
+std::array<term::TermGlyph, 256> glyphsFor(bool unicode, const term::TermCodes& codes,
+                                           const std::array<wchar_t, 256>& wideGlyph) {
   // Outside a UTF-8 locale, line glyphs come from the terminal's line-drawing set. In one, box
   // lines stay Unicode though the set would take one byte where UTF-8 takes three: a terminal
   // keeps the set's letters in its cells ("lqqk"), which is what copying or capturing it gives.
   const std::string acsc = capability("acsc");
-  codes.lineDrawingOn = expanded(tigetstr("smacs"));
-  codes.lineDrawingOff = expanded(tigetstr("rmacs"));
   const bool lineSet =
       !acsc.empty() && !codes.lineDrawingOn.empty() && !codes.lineDrawingOff.empty();
   auto acscChar = [&acsc](char name) -> char {
@@ -193,7 +200,11 @@ std::unique_ptr<term::FrameEncoder> makeFrameEncoder(bool unicode, const term::C
       glyphs[pc] = {std::string(1, narrow.ascii), false};
     }
   }
+  return glyphs;
+}
 
+// How a PC foreground and background are shown, through the colour pairs of the plan.
+auto looksFor(const term::ColorPlan& plan) {
   std::array<term::PairColors, 256> pairs{};
   for (const term::PairColors& p : term::colorPairs(plan))
     if (p.number >= 0 && p.number < 256) pairs[p.number] = p;
@@ -213,7 +224,17 @@ std::unique_ptr<term::FrameEncoder> makeFrameEncoder(bool unicode, const term::C
     look.reverse = cell.reverse;
     return look;
   };
-  return std::make_unique<term::FrameEncoder>(std::move(codes), glyphs, lookOf);
+  return lookOf;
+}
+
+}  // namespace
+
+std::unique_ptr<term::FrameEncoder> makeFrameEncoder(bool unicode, const term::ColorPlan& plan,
+                                                     const std::array<wchar_t, 256>& wideGlyph) {
+  term::TermCodes codes;
+  if (!readCodes(plan, codes)) return nullptr;
+  std::array<term::TermGlyph, 256> glyphs = glyphsFor(unicode, codes, wideGlyph);
+  return std::make_unique<term::FrameEncoder>(std::move(codes), glyphs, looksFor(plan));
 }
 
 std::string lineDrawingSetUp() {

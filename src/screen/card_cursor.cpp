@@ -1,6 +1,7 @@
 #include "screen/card_cursor.hpp"
 
 #include <cstdint>
+#include <string>
 
 #include "screen/card_face.hpp"
 #include "screen/hand_layout.hpp"
@@ -22,6 +23,12 @@ int slotAfterKey(int from, int count, const std::string& arrowKey) {
   return from;
 }
 
+// A card's frame in the current colour, recorded as the cursor's or not.
+void drawFrame(Context& ctx, int row, int column, bool cursor) {
+  drawCardFrame(ctx.con, row, column);
+  ctx.state.board.cells.frame(row, column, cursor);
+}
+
 }  // namespace
 
 void drawCursor(Context& ctx, const std::string& arrowKey) {
@@ -32,12 +39,12 @@ void drawCursor(Context& ctx, const std::string& arrowKey) {
   const int to = slotAfterKey(from, hand.count, arrowKey);
 
   con.setColor(color::kLightGrey, cardBackground(hand.cards[from]));
-  drawCardFrame(con, slotRow(view, from), slotColumn(view, from));
+  drawFrame(ctx, slotRow(view, from), slotColumn(view, from), false);
   // Left from the first card goes round to the last one as the last layout placed it.
   const bool roundToLast = arrowKey == key::kLeft && from <= 1;
   con.setColor(color::kWhite, cardBackground(hand.cards[to]));
-  drawCardFrame(con, roundToLast ? view.lastCardRow : slotRow(view, to),
-                roundToLast ? view.lastCardColumn : slotColumn(view, to));
+  drawFrame(ctx, roundToLast ? view.lastCardRow : slotRow(view, to),
+            roundToLast ? view.lastCardColumn : slotColumn(view, to), true);
   con.setColor(color::kLightGrey, color::kBlack);
   view.cursor = to;
   view.highlighted = to;
@@ -48,9 +55,9 @@ void drawCursorTo(Context& ctx, int slot) {
   HandView& view = ctx.state.view;
   const HandCards& hand = ctx.state.hand.table.player;
   con.setColor(color::kLightGrey, cardBackground(hand.cards[view.cursor]));
-  drawCardFrame(con, slotRow(view, view.cursor), slotColumn(view, view.cursor));
+  drawFrame(ctx, slotRow(view, view.cursor), slotColumn(view, view.cursor), false);
   con.setColor(color::kWhite, cardBackground(hand.cards[slot]));
-  drawCardFrame(con, slotRow(view, slot), slotColumn(view, slot));
+  drawFrame(ctx, slotRow(view, slot), slotColumn(view, slot), true);
   con.setColor(color::kLightGrey, color::kBlack);
   view.cursor = slot;
   view.highlighted = slot;
@@ -62,35 +69,40 @@ void drawSlotFrame(Context& ctx, int slot, int fg) {
   Console& con = ctx.con;
   HandView& view = ctx.state.view;
   con.setColor(fg, cardBackground(ctx.state.hand.table.player.cards[slot]));
-  drawCardFrame(con, slotRow(view, slot), slotColumn(view, slot));
+  drawFrame(ctx, slotRow(view, slot), slotColumn(view, slot), fg == color::kWhite);
   con.setColor(color::kLightGrey, color::kBlack);
 }
 
-bool isFrameGlyph(std::uint8_t ch) {
-  for (char g : {glyph::kTopLeft, glyph::kTopRight, glyph::kBottomLeft, glyph::kBottomRight,
-                 glyph::kHorizontal, glyph::kVertical})
-    if (ch == static_cast<std::uint8_t>(g)) return true;
-  return false;
+// The frame's character at (dr, dc) from a card's top-left corner, on its frame.
+char frameGlyphAt(int dr, int dc) {
+  const bool top = dr == 0;
+  const bool bottom = dr == kCardHeight - 1;
+  if (top || bottom) {
+    if (dc == 0) return top ? glyph::kTopLeft : glyph::kBottomLeft;
+    if (dc == kCardWidth - 1) return top ? glyph::kTopRight : glyph::kBottomRight;
+    return glyph::kHorizontal;
+  }
+  return glyph::kVertical;
 }
 
-// Turns the frame cells of a card that still show the highlight grey again. Cards of the last
-// rows share cells with the card in play and the bottom rows, which the computer's move may have
-// drawn over since; those cells are left as they are.
+// Turns the frame of the highlighted card grey again. Cards of the last rows share cells with the
+// card in play and the bottom rows, which the computer's move may have drawn over since: the
+// board's record of the cells that still show the cursor's frame leaves those as they are.
 void takeOffHighlight(Context& ctx, int slot) {
   Console& con = ctx.con;
   const int top = slotRow(ctx.state.view, slot);
   const int left = slotColumn(ctx.state.view, slot);
+  con.setColor(color::kLightGrey, cardBackground(ctx.state.hand.table.player.cards[slot]));
   for (int r = top; r < top + kCardHeight && r <= kScreenRows; ++r) {
     for (int c = left; c < left + kCardWidth; ++c) {
       const bool onFrame =
           r == top || r == top + kCardHeight - 1 || c == left || c == left + kCardWidth - 1;
-      const Cell cell = con.screen().at(r, c);
-      if (!onFrame || cell.fg != color::kWhite || !isFrameGlyph(cell.ch)) continue;
-      con.setColor(color::kLightGrey, cell.bg);
+      if (!onFrame || !ctx.state.board.cells.showsCursorFrame(r, c)) continue;
       con.setCursor(r, c);
-      con.putText(std::string(1, static_cast<char>(cell.ch)));
+      con.putText(std::string(1, frameGlyphAt(r - top, c - left)));
     }
   }
+  ctx.state.board.cells.frame(top, left, false);
   con.setColor(color::kLightGrey, color::kBlack);
   ctx.state.view.highlighted.reset();
 }

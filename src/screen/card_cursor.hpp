@@ -16,8 +16,8 @@ void drawCursor(Context& ctx, const std::string& arrowKey);
 void drawCursorTo(Context& ctx, int slot);
 // At the start of a turn the cursor goes back to the first card. After a pass nothing lays the
 // hand out again, so the highlight may still stand where the player left it: it is taken off
-// there first, on every frame cell that still shows it (the computer's move may have drawn over
-// cards of the last rows since).
+// there first, on every frame cell that still shows that card (the computer's move may have
+// drawn over cards of the last rows since).
 void highlightFirstCard(Context& ctx);
 
 }  // namespace telva

@@ -136,6 +136,7 @@ void drawCardFace(Context& ctx, CardCode code, int row, int column) {
   if (row == view.topRow && column == view.leftColumn) {
     con.setColor(color::kWhite, background);
     drawCardFrame(con, row, column);
+    ctx.state.board.cells.frame(row, column, true);
     view.highlighted = 1;
   }
   con.setColor(color::kLightGrey, color::kBlack);

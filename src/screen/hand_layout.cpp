@@ -36,8 +36,8 @@ void layOutCards(Context& ctx, const HandCards& cards, int row) {
       column = kHandLeftColumn;
       row += kCardRowStride;
     }
-    drawCardFace(ctx, cards.cards[i], row, column);
     ctx.state.board.cells.card(row, column, static_cast<std::uint8_t>(i));
+    drawCardFace(ctx, cards.cards[i], row, column);
   }
   view.lastCardRow = row;
   view.lastCardColumn = column;

@@ -419,5 +419,31 @@ TEST(PlayerTurn, TakingTheHighlightOffALastRowCardLeavesThePlayAreaAlone) {
   }
 }
 
+// The cursor's frame drawn over the card in play (the last card of a full hand, by Left from the
+// first) and no redraw of the play area before the next turn: its frame comes off everywhere it
+// shows, over the card in play too.
+TEST(PlayerTurn, TheHighlightDrawnOverTheCardInPlayComesOffWhereItShows) {
+  const std::vector<CardCode> hand(kHandCapacity, code('B', "1"));
+  Turn t(hand, code('R', "WD4"), "G");
+  // Left goes round to card 28; a full hand takes no card at End, and the next End passes.
+  t.backend.press({key::kLeft, key::kEnd, key::kEnd});
+  ASSERT_EQ(t.run(), TurnOutcome::Passed);
+  ASSERT_EQ(t.state.view.cursor, kHandCapacity);
+  const Screen before = t.con.screen();
+  ASSERT_EQ(before.at(21, 68).fg, 15) << "the cursor's frame over the card in play";
+  EXPECT_THROW(t.run(), RunStop) << "no more keys: the new turn waits";
+  const Screen& after = t.backend.shown();
+  int takenOff = 0;
+  for (int r = 21; r <= 25; ++r)
+    for (int col = 67; col <= 75; ++col) {
+      const bool onFrame = r == 21 || r == 25 || col == 67 || col == 75;
+      if (!onFrame || before.at(r, col).fg != 15) continue;
+      EXPECT_EQ(after.at(r, col).fg, 7) << r << "," << col;
+      EXPECT_EQ(after.at(r, col).ch, before.at(r, col).ch) << r << "," << col;
+      ++takenOff;
+    }
+  EXPECT_GT(takenOff, 10);
+}
+
 }  // namespace
 }  // namespace telva

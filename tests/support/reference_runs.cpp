@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <random>
 
@@ -106,11 +107,27 @@ class HashingBackend : public ScriptedBackend {
   }
   void waitForKey() override {
     note("block " + hex(screenHash(last_)));
+    if (dump_ && std::getenv("TELVA_REFERENCE_SCREENS")) dumpScreen();
     ScriptedBackend::waitForKey();
   }
   void tone(int freqHz, int ticks) override {
     note("tone " + std::to_string(freqHz) + " " + std::to_string(ticks));
     ScriptedBackend::tone(freqHz, ticks);
+  }
+
+  // The screen as text with each cell's colours, for comparing two builds by eye.
+  void dumpScreen() {
+    for (int r = 1; r <= kScreenRows; ++r) {
+      std::string chars;
+      std::string colours;
+      for (int c = 1; c <= kScreenColumns; ++c) {
+        const Cell& cell = last_.at(r, c);
+        chars += cell.ch >= 32 && cell.ch < 127 ? static_cast<char>(cell.ch) : '#';
+        colours += "0123456789abcdefghijklmnopqrstuv"[cell.fg & 31];
+        colours += "01234567"[cell.bg & 7];
+      }
+      *dump_ << "  |" << chars << "|\n  |" << colours << "|\n";
+    }
   }
 
   double chance() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }

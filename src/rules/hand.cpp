@@ -21,11 +21,11 @@ HandState HandState::at(const Table& table, Side side, TurnDraw drawn) {
 
 HandState HandState::afterPlay(const Table& table, Side mover) {
   HandState h(table, mover);
-  Events ignored;
+  NoEvents ignored;
   if (effectOf(table.cardInPlay, mover).nameColour) {
     h.phase_ = Phase::ColourToName;
   } else {
-    h.afterEffect(ignored);
+    h.afterEffect(effectOf(table.cardInPlay, mover), ignored);
   }
   return h;
 }
@@ -61,100 +61,6 @@ Actions HandState::legalActions() const {
       break;
   }
   return out;
-}
-
-Events HandState::apply(const Action& action) {
-  Events events;
-  const bool choosing = phase_ == Phase::Move || phase_ == Phase::AfterDraw;
-  if (const Play* p = std::get_if<Play>(&action); p && choosing) {
-    play(*p, events);
-  } else if (std::holds_alternative<Draw>(action) && phase_ == Phase::Move) {
-    // The colour it would not or could not follow goes on the record the other side may read.
-    noteDraw(table, toMove_);
-    events.add(DrawStarted{toMove_});
-    const int before = table.hand(toMove_).count;
-    drawOne(toMove_, false, events);
-    drawn_ = table.hand(toMove_).count > before ? TurnDraw::Took : TurnDraw::HandFull;
-    phase_ = Phase::AfterDraw;
-  } else if (std::holds_alternative<Draw>(action) && phase_ == Phase::Penalty) {
-    takePenaltyCard(events);
-  } else if (std::holds_alternative<Pass>(action) && phase_ == Phase::AfterDraw) {
-    events.add(Passed{toMove_});
-    endMove(false, events);
-  } else if (const NameColour* n = std::get_if<NameColour>(&action);
-             n && phase_ == Phase::ColourToName && n->colour != Colour::Wild) {
-    nameColour(n->colour, events);
-    afterEffect(events);
-  } else {
-    throw std::logic_error("an action the rules do not allow in this phase of the hand");
-  }
-  return events;
-}
-
-void HandState::play(const Play& p, Events& events) {
-  if (verdict(p.slot) != Verdict::Accepted)
-    throw std::logic_error("a card the rules refuse was played");
-  if (p.colour == Colour::Wild) throw std::logic_error("Wild named as a colour to follow");
-  events.add(CardPlayed{toMove_, p.slot, table.hand(toMove_).cards[p.slot]});
-  playFromHand(table, toMove_, p.slot);
-  drawn_ = TurnDraw::None;
-  if (effectOf(table.cardInPlay, toMove_).nameColour) {
-    if (!p.colour) {
-      phase_ = Phase::ColourToName;
-      return;
-    }
-    nameColour(*p.colour, events);
-  }
-  afterEffect(events);
-}
-
-void HandState::nameColour(Colour c, Events& events) {
-  table.namedColour = c;
-  events.add(ColourNamed{toMove_, c});
-}
-
-// The card in play has been played and its colour named: the penalty it gives, or the move's end.
-void HandState::afterEffect(Events& events) {
-  const Effect effect = effectOf(table.cardInPlay, toMove_);
-  if (effect.draws > 0) {
-    phase_ = Phase::Penalty;
-    penaltyLeft_ = penaltyCards_ = effect.draws;
-    toMove_ = effect.drawer;
-    return;
-  }
-  endMove(effect.moveAgain, events);
-}
-
-void HandState::drawOne(Side side, bool penalty, Events& events) {
-  const DrawResult r = drawCard(table, side);
-  if (r.renewed) events.add(DeckRenewed{});
-  events.add(CardDrawn{side, r.took, penalty});
-}
-
-void HandState::takePenaltyCard(Events& events) {
-  events.add(PenaltyCard{toMove_, penaltyCards_});
-  drawOne(toMove_, true, events);
-  if (--penaltyLeft_ > 0) return;
-  const Side drawer = toMove_;
-  events.add(PenaltyTaken{drawer, penaltyCards_, isWildCode(table.cardInPlay)});
-  toMove_ = opponentOf(drawer);
-  endMove(true, events);
-}
-
-// The mover's move is over: it has gone out, moves again (as long as it holds cards), or the
-// other side moves.
-void HandState::endMove(bool moveAgain, Events& events) {
-  drawn_ = TurnDraw::None;
-  const HandCards& mine = table.hand(toMove_);
-  if (mine.count <= 0) {
-    const HandCards& loser = table.hand(opponentOf(toMove_));
-    points_ = handPoints(loser.cards, loser.count);
-    phase_ = Phase::Over;
-    events.add(HandOver{toMove_, points_});
-    return;
-  }
-  if (!moveAgain) toMove_ = opponentOf(toMove_);
-  phase_ = Phase::Move;
 }
 
 }  // namespace telva

@@ -48,9 +48,11 @@ constexpr std::uint8_t faceCode(Face f) {
 struct HandIndex {
   static constexpr int kPlaces = 64;
   std::array<std::uint8_t, kPlaces> cards{};
-  std::array<std::uint64_t, 4> colour{};   // by Colour, the wild cards in none
-  std::array<std::uint64_t, 16> face{};    // by Face
-  std::array<std::uint8_t, 4> ofColour{};  // cards of each colour, counted as they come and go
+  std::array<std::uint64_t, 4> colour{};  // by Colour, the wild cards in none
+  std::array<std::uint64_t, 16> face{};   // by Face
+  // Cards of each colour, counted as they come and go; not a byte, which the compiler must take
+  // for a possible alias of everything else and reload it all after each count.
+  std::array<std::int16_t, 4> ofColour{};
   std::uint64_t all = 0;
   int nextPlace = 0;
   int held = 0;

@@ -9,6 +9,7 @@
 #include "rules/classic.hpp"
 #include "rules/deck.hpp"
 #include "rules/hand_index.hpp"
+#include "rules/hand_machine.hpp"
 #include "rules/judge.hpp"
 
 namespace telva {
@@ -38,8 +39,9 @@ std::uint32_t below(std::uint64_t& state, std::uint32_t n) {
 struct PlayOutState {
   std::array<HandIndex, 2> hands{};  // by Side
   int nextDeckIndex = 1;
-  std::uint8_t inPlay = 0;
-  std::uint8_t colour = kNoColour;  // the colour to follow, kNoColour for none
+  // Wider than the codes need: a byte would be taken for a possible alias of everything else.
+  std::int16_t inPlay = 0;
+  std::int16_t colour = kNoColour;  // the colour to follow, kNoColour for none
 };
 
 namespace {
@@ -52,11 +54,6 @@ int sideIndex(Side s) {
 
 int lowest(std::uint64_t mask) {
   return std::countr_zero(mask);
-}
-
-void drawInto(PlayOutState& s, const PlayDeck& deck, int side) {
-  HandIndex& h = s.hands[side];
-  drawByTheRule(h.count(), s.nextDeckIndex, [&](int slot) { h.add(deck[slot]); });
 }
 
 // Whether a drawn card may be played. The play-outs draw only when nothing follows, so a Wild
@@ -75,68 +72,96 @@ std::uint8_t classicColourOf(const PlayOutState& s, int side) {
   return static_cast<std::uint8_t>(telva::classicColourOf(s.hands[side]));
 }
 
-// The card at `place` goes into play.
-inline void playPlace(PlayOutState& s, int side, int place) {
-  const std::uint8_t card = s.hands[side].cards[place];
-  s.hands[side].removeAt(place);
-  s.inPlay = card;
-  if (kFacts.colour[card] != kNoColour) s.colour = kFacts.colour[card];
-}
-
-// The effect of the card just played by `side` but the colour of a wild card, which the caller
-// names first: true when the side moves again.
-inline bool carryOut(PlayOutState& s, const PlayDeck& deck, int side) {
-  const Effect e = effectOf(static_cast<Face>(kFacts.face[s.inPlay]), static_cast<Side>(side));
-  for (int i = 0; i < e.draws; ++i) drawInto(s, deck, side ^ 1);
-  return e.moveAgain;
-}
-
-struct PlayOutEnd {
-  int winner = -1;  // the side index, -1 when the turns ran out first
-  int turns = 0;
-};
-
-// Both sides play on in the classic order from `side`'s move for at most `maxTurns` turns.
-PlayOutEnd playOn(PlayOutState& s, const PlayDeck& deck, int side, int maxTurns) {
-  PlayOutEnd end;
-  while (end.turns < maxTurns) {
-    ++end.turns;
-    int place = classicPlace(s, side);
-    if (place < 0) {
-      HandIndex& h = s.hands[side];
-      if (h.count() >= kHandCapacity) {
-        side ^= 1;
-        continue;
-      }
-      drawInto(s, deck, side);
-      place = h.nextPlace - 1;
-      if (!followsNow(s, h.cards[place])) {
-        side ^= 1;
-        continue;
-      }
-    }
-    playPlace(s, side, place);
-    if (kFacts.colour[s.inPlay] == kNoColour) s.colour = classicColourOf(s, side);
-    const bool again = carryOut(s, deck, side);
-    if (s.hands[side].all == 0) {
-      end.winner = side;
-      return end;
-    }
-    if (!again) side ^= 1;
-  }
-  return end;
-}
-
-// A hand of the table, in its order, onto the play-out table.
-void copyHand(HandIndex& to, const HandCards& from) {
-  to = HandIndex::of(from);
-}
-
 int pointsOf(const HandIndex& h) {
   int total = 0;
   for (std::uint64_t left = h.all; left != 0; left &= left - 1)
     total += kFacts.points[h.cards[lowest(left)]];
   return total;
+}
+
+// A hand played on on the cut-down table, by the rules' own turn (HandMachine): a card's place in
+// its hand stands for its slot, the colour to follow for the named colour, and nothing is told.
+class PlayOutHand : public HandMachine<PlayOutHand> {
+ public:
+  PlayOutHand(const PlayOutState& state, const PlayDeck& deck, Side toMove)
+      : s(state), deck_(&deck) {
+    toMove_ = toMove;
+  }
+  PlayOutState s;
+
+ private:
+  friend class HandMachine<PlayOutHand>;
+  // The classic order and the choices weighed play only what follows.
+  Verdict verdictFor(Side, int) const { return Verdict::Accepted; }
+  CardCode cardAt(Side side, int place) const { return s.hands[sideIndex(side)].cards[place]; }
+  void putInPlay(Side side, int place) {
+    HandIndex& h = s.hands[sideIndex(side)];
+    const std::uint8_t card = h.cards[place];
+    h.removeAt(place);
+    s.inPlay = card;
+    if (kFacts.colour[card] != kNoColour) s.colour = kFacts.colour[card];
+  }
+  Effect effectNow(Side mover) const {
+    return effectOf(static_cast<Face>(kFacts.face[s.inPlay]), mover);
+  }
+  void setNamedColour(Colour c) { s.colour = static_cast<std::uint8_t>(c); }
+  void noteDrawOf(Side) {}
+  DrawResult drawFor(Side side) {
+    HandIndex& h = s.hands[sideIndex(side)];
+    return drawByTheRule(h.count(), s.nextDeckIndex, [&](int slot) { h.add((*deck_)[slot]); });
+  }
+  int heldBy(Side side) const { return s.hands[sideIndex(side)].count(); }
+  int pointsIn(Side side) const { return pointsOf(s.hands[sideIndex(side)]); }
+  bool wildInPlay() const { return kFacts.colour[s.inPlay] == kNoColour; }
+
+  const PlayDeck* deck_;
+};
+
+// The colour the classic order names with the card at `place`, if it is a wild card.
+std::optional<Colour> classicColourWith(const PlayOutState& s, int side, int place) {
+  if (kFacts.colour[s.hands[side].cards[place]] != kNoColour) return std::nullopt;
+  return static_cast<Colour>(classicColourOf(s, side));
+}
+
+// The penalty cards of the move just made, drawn.
+[[gnu::always_inline]] inline void takePenalty(PlayOutHand& h) {
+  NoEvents none;
+  while (h.phase() == Phase::Penalty) h.takePenaltyCard(none);
+}
+
+// One move of the side to move in the classic order, to its end: its card, or its draw and then
+// the drawn card when that follows, else a pass.
+[[gnu::always_inline]] inline void classicMove(PlayOutHand& h) {
+  NoEvents none;
+  const int side = sideIndex(h.toMove());
+  int place = classicPlace(h.s, side);
+  if (place < 0) {
+    h.draw(none);
+    const int drawn = h.s.hands[side].nextPlace - 1;
+    if (h.drawn() != TurnDraw::Took || !followsNow(h.s, h.s.hands[side].cards[drawn])) {
+      h.pass(none);
+      return;
+    }
+    place = drawn;
+  }
+  h.playCard(place, classicColourWith(h.s, side, place), none);
+  takePenalty(h);
+}
+
+// Both sides play on in the classic order from the start of a move, for at most `maxTurns` moves
+// begun; the moves begun.
+int playOn(PlayOutHand& h, int maxTurns) {
+  int turns = 0;
+  while (!h.over()) {
+    if (turns++ >= maxTurns) return maxTurns;
+    classicMove(h);
+  }
+  return turns;
+}
+
+// A hand of the table, in its order, onto the play-out table.
+void copyHand(HandIndex& to, const HandCards& from) {
+  to = HandIndex::of(from);
 }
 
 }  // namespace
@@ -212,17 +237,17 @@ class TableMaker {
   bool wouldPlay(const PlayOutState& s) const {
     const int them = me_ ^ 1;
     const auto played = static_cast<std::uint8_t>(move_.played);
-    PlayOutState before;
+    HandIndex before;
     // The card first, so that among cards alike it is the one the order picks.
-    before.hands[them].add(played);
+    before.add(played);
     const HandIndex& now = s.hands[them];
     for (std::uint64_t left = now.all; left != 0; left &= left - 1)
-      before.hands[them].add(now.cards[lowest(left)]);
-    before.inPlay = static_cast<std::uint8_t>(isCard(move_.before) ? move_.before : 0);
-    before.colour = move_.colourBefore ? static_cast<std::uint8_t>(*move_.colourBefore) : kNoColour;
-    const int place = classicPlace(before, them);
+      before.add(now.cards[lowest(left)]);
+    const int place = telva::classicPlace(
+        before, move_.colourBefore ? static_cast<std::uint8_t>(*move_.colourBefore) : kNoColour,
+        static_cast<std::uint8_t>(isCard(move_.before) ? move_.before : 0));
     if (place < 0) return false;
-    const std::uint8_t chosen = before.hands[them].cards[place];
+    const std::uint8_t chosen = before.cards[place];
     if (kFacts.colour[chosen] != kFacts.colour[played] ||
         kFacts.face[chosen] != kFacts.face[played])
       return false;
@@ -265,7 +290,9 @@ class TableMaker {
       while (theirs.count() < wanted_)
         theirs.add(static_cast<std::uint8_t>(below(random, kDeckSize) + 1));
     }
-    for (; i < n && slot <= kDeckSize; ++i) deck_[slot++] = unseen_[i];
+    // The rest of the unseen cards, in their order, fill the deck: one copy, not a card at a time.
+    const int rest = std::min(n - i, kDeckSize + 1 - slot);
+    if (rest > 0) std::copy_n(unseen_.begin() + i, rest, deck_.begin() + slot);
     s.nextDeckIndex = firstDeckSlot_;
   }
 
@@ -311,16 +338,16 @@ ClassicPlayOut classicPlayOut(const Table& table, Side first, int maxTurns) {
   s.inPlay = static_cast<std::uint8_t>(table.cardInPlay);
   const std::optional<Colour> current = currentColour(table);
   s.colour = current ? static_cast<std::uint8_t>(*current) : kNoColour;
-  const PlayOutEnd end = playOn(s, deck, sideIndex(first), maxTurns);
+  PlayOutHand h(s, deck, first);
   ClassicPlayOut result;
-  result.turns = end.turns;
-  result.finished = end.winner >= 0;
+  result.turns = playOn(h, maxTurns);
+  result.finished = h.over();
   if (result.finished) {
-    result.winner = static_cast<Side>(end.winner);
-    result.points = pointsOf(s.hands[end.winner ^ 1]);
+    result.winner = h.winner();
+    result.points = h.points();
   }
   for (Side side : {Side::Player, Side::Computer})
-    result.left[sideIndex(side)] = s.hands[sideIndex(side)].count();
+    result.left[sideIndex(side)] = h.s.hands[sideIndex(side)].count();
   return result;
 }
 
@@ -339,23 +366,24 @@ std::uint64_t StrongStrategy::nextRandom() {
 // still going after the turns looked ahead, more the fewer cards it holds against the opponent.
 double StrongStrategy::playOut(const PlayOutState& made, const PlayDeck& deck, Side me,
                                const Choice& choice) const {
-  const int mine = sideIndex(me);
-  PlayOutState s = made;
-  if (choice.slot > 0) playPlace(s, mine, choice.place);
-  if (choice.colour && kFacts.colour[s.inPlay] == kNoColour)
-    s.colour = static_cast<std::uint8_t>(*choice.colour);
-  bool again = carryOut(s, deck, mine);
-  if (s.hands[mine].all == 0) return 1.0;
-  if (again && choice.nextPlace >= 0) {
-    playPlace(s, mine, choice.nextPlace);
-    if (choice.nextColour && kFacts.colour[s.inPlay] == kNoColour)
-      s.colour = static_cast<std::uint8_t>(*choice.nextColour);
-    again = carryOut(s, deck, mine);
-    if (s.hands[mine].all == 0) return 1.0;
+  NoEvents none;
+  PlayOutHand h(made, deck, me);
+  // The choice: a card with its colour, or the colour alone for a wild card already in play.
+  if (choice.slot > 0) {
+    h.playCard(choice.place, choice.colour, none);
+  } else {
+    h.nameColour(*choice.colour, none);
   }
-  const PlayOutEnd end = playOn(s, deck, again ? mine : mine ^ 1, settings_.turnsAhead);
-  if (end.winner >= 0) return end.winner == mine ? 1.0 : 0.0;
-  const int lead = s.hands[mine ^ 1].count() - s.hands[mine].count();
+  takePenalty(h);
+  // The move it makes room for, when it gives one.
+  if (!h.over() && h.toMove() == me && choice.nextPlace >= 0) {
+    h.playCard(choice.nextPlace, choice.nextColour, none);
+    takePenalty(h);
+  }
+  playOn(h, settings_.turnsAhead);
+  if (h.over()) return h.winner() == me ? 1.0 : 0.0;
+  const int mine = sideIndex(me);
+  const int lead = h.s.hands[mine ^ 1].count() - h.s.hands[mine].count();
   return 1.0 / (1.0 + std::exp(-settings_.cardWeight * lead));
 }
 

@@ -13,8 +13,9 @@ namespace telva {
 
 enum class Side : std::uint8_t { Player, Computer };
 
+// The sides are 0 and 1: the other one without a branch, as a play-out asks it every move.
 constexpr Side opponentOf(Side s) {
-  return s == Side::Player ? Side::Computer : Side::Player;
+  return static_cast<Side>(static_cast<int>(s) ^ 1);
 }
 
 // Whether the side to move has drawn this turn, and whether the card went into its hand.

@@ -11,14 +11,18 @@ std::uint8_t colourToFollow(const TableView& v) {
   return c ? static_cast<std::uint8_t>(*c) : kNoColour;
 }
 
-}  // namespace
-
-std::optional<int> classicCard(const TableView& view) {
+std::optional<int> classicCardOf(const TableView& view, const HandIndex& index) {
   const CardCode inPlay = view.cardInPlay();
-  const int place = classicPlace(HandIndex::of(view.hand()), colourToFollow(view),
+  const int place = classicPlace(index, colourToFollow(view),
                                  static_cast<std::uint8_t>(isCard(inPlay) ? inPlay : 0));
   if (place < 0) return std::nullopt;
   return place + 1;
+}
+
+}  // namespace
+
+std::optional<int> classicCard(const TableView& view) {
+  return classicCardOf(view, HandIndex::of(view.hand()));
 }
 
 std::optional<int> classicAfterDraw(const TableView& view) {
@@ -46,10 +50,11 @@ Action playOrDraw(const TableView& view, std::optional<int> slot, Colour colour)
 
 Decision ClassicStrategy::choose(const TableView& view) {
   // A wild card leaves the colour count as it was: the colour is the same before and after it.
-  if (view.colourToName()) return NameColour{classicColour(view)};
-  return playOrDraw(view,
-                    view.drawn() == TurnDraw::None ? classicCard(view) : classicAfterDraw(view),
-                    classicColour(view));
+  const HandIndex index = HandIndex::of(view.hand());
+  if (view.colourToName()) return NameColour{classicColourOf(index)};
+  return playOrDraw(
+      view, view.drawn() == TurnDraw::None ? classicCardOf(view, index) : classicAfterDraw(view),
+      classicColourOf(index));
 }
 
 }  // namespace telva

@@ -9,13 +9,17 @@ their frames, backgrounds and words, the highlighted frame, the prompts) and ans
 Every wait has a deadline; on a failure it prints why and the screen, and exits with status 1.
 """
 
+import os
 import re
 import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import board_reader  # noqa: E402
+from board_reader import at_prompt, playable  # noqa: E402
+
 COLOURS = {"44": "B", "42": "G", "41": "R", "43": "Y", "45": "X"}
-WILD_LABELS = {"Blue": "B", "Green": "G", "Red": "R", "Yellow": "Y"}
 WHITE = "97"
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
 
@@ -73,6 +77,15 @@ class Screen:
     def text(self, r, c=1, n=80):
         return "".join(self.cell(r, c + i)[0] for i in range(n))
 
+    def char(self, r, c):
+        return self.cell(r, c)[0]
+
+    def background(self, r, c):
+        return COLOURS.get(self.cell(r, c)[2], "?")
+
+    def highlighted(self, r, c):
+        return self.cell(r, c)[1] == WHITE
+
     def plain(self):
         return "\n".join(self.text(r).rstrip() for r in range(1, 26))
 
@@ -97,61 +110,11 @@ def fail(message, screen=None):
     sys.exit(1)
 
 
-def card_at(s, r, c):
-    """(colour letter, value token) of the card whose corner is at (r, c), or None."""
-    if s.cell(r, c)[0] != "┌":
-        return None
-    colour = COLOURS.get(s.cell(r + 1, c + 1)[2], "?")
-    first = s.text(r + 1, c + 1, 7).strip()
-    second = s.text(r + 2, c + 1, 7)
-    if first == "Reverse":
-        value = "R"
-    elif first == "Skip":
-        value = "S"
-    elif first == "Draw" and "Two" in second:
-        value = "D2"
-    elif first == "Wild":
-        value = "WD4" if "Draw" in second else "W"
-    elif first[:1].isdigit():
-        value = first[0]
-    else:
-        value = "?"
-    return colour, value
-
-
-def slot_corner(slot):
-    return 3 + 6 * ((slot - 1) // 7), 1 + 11 * ((slot - 1) % 7)
-
-
 def read_board(s):
-    hand, cursor = [], 0
-    for slot in range(1, 29):
-        r, c = slot_corner(slot)
-        card = card_at(s, r, c)
-        if card is None:
-            break
-        hand.append(card)
-        if s.cell(r, c)[1] == WHITE:
-            cursor = cursor or slot
-    top = card_at(s, 19, 68)
-    if top is None:
-        fail("no card in play at (19, 68)", s)
-    current = top[0]
-    if top[1] in ("W", "WD4"):
-        current = WILD_LABELS.get(s.text(24, 69, 6).strip(), "?")
-    for card in hand + [top]:
-        if "?" in card:
-            fail("a card on the screen could not be read: %s" % (card,), s)
-    return hand, cursor, top, current
-
-
-def playable(card, top, current, hand):
-    colour, value = card
-    if value == "W":
-        return True
-    if value == "WD4":
-        return not any(c[0] == current for c in hand)
-    return colour == current or (top[1] not in ("W", "WD4") and value == top[1])
+    try:
+        return board_reader.read_board(s)
+    except board_reader.Unreadable as e:
+        fail(str(e), s)
 
 
 def name(card):

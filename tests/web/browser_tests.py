@@ -18,10 +18,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from browser import BrowserError, Page  # noqa: E402
+import board_reader  # noqa: E402
+from board_reader import at_prompt, playable, slot_corner  # noqa: E402
 
 COLOURS = {1: "B", 2: "G", 4: "R", 6: "Y", 5: "X"}
-WILD_LABELS = {"Blue": "B", "Green": "G", "Red": "R", "Yellow": "Y"}
 WHITE = 15
 
 
@@ -45,6 +47,15 @@ class Grid:
     def text(self, r, c=1, n=80):
         return "".join(self.cells[r - 1][c - 1 + i][3] for i in range(n))
 
+    def char(self, r, c):
+        return self.cells[r - 1][c - 1][3]
+
+    def background(self, r, c):
+        return COLOURS.get(self.cells[r - 1][c - 1][2], "?")
+
+    def highlighted(self, r, c):
+        return self.cells[r - 1][c - 1][1] == WHITE
+
     def codes(self):
         return [[[cell[0], cell[1], cell[2]] for cell in row] for row in self.cells]
 
@@ -55,65 +66,11 @@ class Grid:
         return isinstance(other, Grid) and self.cells == other.cells
 
 
-def card_at(g, r, c):
-    """(colour letter, value token) of the card whose corner is at (r, c), or None."""
-    if g.cell(r, c)[3] != "┌":
-        return None
-    colour = COLOURS.get(g.cell(r + 1, c + 1)[2], "?")
-    first = g.text(r + 1, c + 1, 7).strip()
-    second = g.text(r + 2, c + 1, 7)
-    if first == "Reverse":
-        value = "R"
-    elif first == "Skip":
-        value = "S"
-    elif first == "Draw" and "Two" in second:
-        value = "D2"
-    elif first == "Wild":
-        value = "WD4" if "Draw" in second else "W"
-    elif first[:1].isdigit():
-        value = first[0]
-    else:
-        value = "?"
-    return colour, value
-
-
-def slot_corner(slot):
-    return 3 + 6 * ((slot - 1) // 7), 1 + 11 * ((slot - 1) % 7)
-
-
 def read_board(g):
-    hand, cursor = [], 0
-    for slot in range(1, 29):
-        r, c = slot_corner(slot)
-        card = card_at(g, r, c)
-        if card is None:
-            break
-        hand.append(card)
-        if g.cell(r, c)[1] == WHITE:
-            cursor = cursor or slot
-    top = card_at(g, 19, 68)
-    if top is None:
-        raise Failure("no card in play at (19, 68)")
-    current = top[0]
-    if top[1] in ("W", "WD4"):
-        current = WILD_LABELS.get(g.text(24, 69, 6).strip(), "?")
-    for card in hand + [top]:
-        if "?" in card:
-            raise Failure("a card on the page could not be read: %s" % (card,))
-    return hand, cursor, top, current
-
-
-def playable(card, top, current, hand):
-    colour, value = card
-    if value == "W":
-        return True
-    if value == "WD4":
-        return not any(c[0] == current for c in hand)
-    return colour == current or (top[1] not in ("W", "WD4") and value == top[1])
-
-
-def at_prompt(g):
-    return g.text(20).startswith("Your turn.") and not g.text(22).startswith("Play again?")
+    try:
+        return board_reader.read_board(g)
+    except board_reader.Unreadable as e:
+        raise Failure(str(e))
 
 
 # ---- the page under test ----------------------------------------------------------------------

@@ -35,7 +35,7 @@ class FrameCounter : public Backend {
     }
     inner_.present(screen);
   }
-  std::optional<std::string> takeKey() override { return inner_.takeKey(); }
+  std::optional<Input> takeKey() override { return inner_.takeKey(); }
   void sleep(double seconds, bool stopOnKey, double requested) override {
     inner_.sleep(seconds, stopOnKey, requested);
   }
@@ -83,7 +83,7 @@ RunFigures playHands(int hands, std::uint64_t seed) {
 }
 
 // How the terminal harness names a key: the key's name, or CHAR and the character's code.
-std::string keyName(const std::string& k) {
+std::string keyName(const Input& k) {
   if (k == key::kRight) return "RIGHT";
   if (k == key::kLeft) return "LEFT";
   if (k == key::kUp) return "UP";
@@ -91,7 +91,8 @@ std::string keyName(const std::string& k) {
   if (k == key::kEnd) return "END";
   if (k == key::kEnterKey) return "ENTER";
   if (k == key::kEscKey) return "ESC";
-  if (k.size() == 1) return "CHAR " + std::to_string(static_cast<unsigned char>(k[0]));
+  if (const std::optional<Key> c = keyOf(k); c && !c->extended)
+    return "CHAR " + std::to_string(static_cast<unsigned char>(c->ch));
   return "UNKNOWN";
 }
 
@@ -102,14 +103,14 @@ int printKeys(std::uint64_t seed) {
   Console con(counter);
   GameState state;
   testing::Bot bot(backend, state, 1);
-  std::vector<std::string> keys;
+  std::vector<Input> keys;
   long framesAtFirstKey = -1;
   long framesAtHandEnd = -1;
-  backend.whenIdle([&]() -> std::optional<std::string> {
+  backend.whenIdle([&]() -> std::optional<Input> {
     if (framesAtFirstKey < 0) framesAtFirstKey = counter.changedFrames();
     if (backend.shown().rowText(22).rfind("Play again?", 0) == 0)
       framesAtHandEnd = counter.changedFrames();
-    std::optional<std::string> k = bot.nextKey();
+    std::optional<Input> k = bot.nextKey();
     if (k) keys.push_back(*k);
     return k;
   });
@@ -121,7 +122,7 @@ int printKeys(std::uint64_t seed) {
   }
   // Frames from the first prompt's screen on up to "Play again?": what the hand's keys made.
   std::cout << "frames " << framesAtHandEnd - framesAtFirstKey << "\n";
-  for (const std::string& k : keys) std::cout << "key " << keyName(k) << "\n";
+  for (const Input& k : keys) std::cout << "key " << keyName(k) << "\n";
   return 0;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // What a console back end does: show the screen, collect keys, sleep, sound tones and tell the
-// time. Keys are strings as readKey returns them: one character, or NUL followed by a PC scan code.
+// time. Keys and clicks come as Input (console/input.hpp).
 
 #include <optional>
-#include <string>
 
+#include "console/input.hpp"
 #include "console/screen.hpp"
 
 namespace telva {
@@ -15,8 +15,8 @@ class Backend {
 
   // Shows the screen. Called just before every wait, so each finished frame is seen.
   virtual void present(const Screen& screen) = 0;
-  // Takes the oldest queued key, without waiting.
-  virtual std::optional<std::string> takeKey() = 0;
+  // Takes the oldest queued key or click, without waiting.
+  virtual std::optional<Input> takeKey() = 0;
   // Sleeps `seconds` of real (or virtual) time; keys that arrive meanwhile are queued. With
   // stopOnKey the wait also ends as soon as a key is queued (one already queued ends it at once).
   // `requested` is the game's own figure before any pace scaling, kept for logs.

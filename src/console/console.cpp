@@ -52,11 +52,11 @@ void Console::putNumber(long long n) {
   screen_.putText(text);
 }
 
-std::string Console::readKey() {
-  return backend_.takeKey().value_or(std::string{});
+std::optional<Input> Console::readKey() {
+  return backend_.takeKey();
 }
 
-std::string Console::waitKey() {
+Input Console::waitKey() {
   for (;;) {
     if (auto k = backend_.takeKey()) return *k;
     backend_.present(screen_);

@@ -7,36 +7,10 @@
 #include <string_view>
 
 #include "console/backend.hpp"
-#include "console/click.hpp"
+#include "console/input.hpp"
 #include "console/screen.hpp"
 
 namespace telva {
-
-// Key strings as readKey gives them.
-namespace key {
-inline constexpr char kEnter = 13;
-inline constexpr char kEsc = 27;
-inline constexpr unsigned char kScanUp = 72;
-inline constexpr unsigned char kScanLeft = 75;
-inline constexpr unsigned char kScanRight = 77;
-inline constexpr unsigned char kScanDown = 80;
-inline constexpr unsigned char kScanEnd = 79;
-inline constexpr unsigned char kScanHome = 71;
-inline constexpr unsigned char kScanPageUp = 73;
-inline constexpr unsigned char kScanPageDown = 81;
-inline constexpr unsigned char kScanInsert = 82;
-inline constexpr unsigned char kScanDelete = 83;
-inline std::string extended(unsigned char scan) {
-  return std::string{'\0', static_cast<char>(scan)};
-}
-inline const std::string kUp = extended(kScanUp);
-inline const std::string kDown = extended(kScanDown);
-inline const std::string kLeft = extended(kScanLeft);
-inline const std::string kRight = extended(kScanRight);
-inline const std::string kEnd = extended(kScanEnd);
-inline const std::string kEnterKey{kEnter};
-inline const std::string kEscKey{kEsc};
-}  // namespace key
 
 class Console {
  public:
@@ -57,10 +31,10 @@ class Console {
   void restoreCursor(int row, int column);
   int cursorColumn() const { return screen_.cursorColumn(); }
 
-  // Never waits: "" when no key is queued.
-  std::string readKey();
-  // Waits for a key and returns it as readKey would (an extended key is NUL and its scan code).
-  std::string waitKey();
+  // Never waits: none when no key or click is queued.
+  std::optional<Input> readKey();
+  // Waits for a key or a click and returns it.
+  Input waitKey();
 
   void tone(int freqHz, int ticks);
   double secondsClock();

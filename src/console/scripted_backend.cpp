@@ -9,15 +9,15 @@ namespace telva {
 ScriptedBackend::ScriptedBackend(double startSecondsSinceMidnight)
     : start_(startSecondsSinceMidnight) {}
 
-void ScriptedBackend::press(const std::string& key) {
+void ScriptedBackend::press(const Input& key) {
   script_.push_back({key, std::nullopt});
 }
 
-void ScriptedBackend::press(std::initializer_list<std::string> keys) {
+void ScriptedBackend::press(std::initializer_list<Input> keys) {
   for (const auto& k : keys) press(k);
 }
 
-void ScriptedBackend::pressAt(double when, const std::string& key) {
+void ScriptedBackend::pressAt(double when, const Input& key) {
   script_.push_back({key, when});
   typeDue();
 }
@@ -38,10 +38,10 @@ void ScriptedBackend::present(const Screen& screen) {
   ++presents_;
 }
 
-std::optional<std::string> ScriptedBackend::takeKey() {
+std::optional<Input> ScriptedBackend::takeKey() {
   typeDue();
   if (queued_.empty()) return std::nullopt;
-  std::string k = queued_.front();
+  const Input k = queued_.front();
   queued_.pop_front();
   if (keepLog_) {
     LogEntry e;

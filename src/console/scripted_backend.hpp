@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/backend.hpp"
-#include "console/click.hpp"
+#include "console/input.hpp"
 
 namespace telva {
 
@@ -24,7 +24,7 @@ struct LogEntry {
   double seconds = 0;  // Wait and Pause: what the game asked for
   int freqHz = 0;      // Tone
   int ticks = 0;       // Tone
-  std::string key;     // KeyRead: the key handed to the game
+  Input key;           // KeyRead: the key or click handed to the game
   double at = 0;       // virtual time when it began
   Screen frame;        // Wait and Pause: the screen shown (when frames are kept)
 };
@@ -35,24 +35,24 @@ class ScriptedBackend : public Backend {
   explicit ScriptedBackend(double startSecondsSinceMidnight = 12 * 3600.0);
 
   // Typed when the game next blocks for a key with none queued.
-  void press(const std::string& key);
-  void press(std::initializer_list<std::string> keys);
+  void press(const Input& key);
+  void press(std::initializer_list<Input> keys);
   // A left click on a cell of the screen, as press and pressAt type a key.
-  void click(int row, int column) { press(key::click({row, column})); }
-  void clickAt(double when, int row, int column) { pressAt(when, key::click({row, column})); }
+  void click(int row, int column) { press(Click{row, column}); }
+  void clickAt(double when, int row, int column) { pressAt(when, Click{row, column}); }
   // Typed when the virtual clock (seconds since the backend was made) reaches `when`; a time
   // already past means the key is in the keyboard now.
-  void pressAt(double when, const std::string& key);
+  void pressAt(double when, const Input& key);
   // Typed at once: in the keyboard before the game looks, even while keys of the script that
   // are typed later still wait.
-  void typeAhead(const std::string& key) { queued_.push_back(key); }
+  void typeAhead(const Input& key) { queued_.push_back(key); }
   std::size_t keysLeft() const { return script_.size() + queued_.size(); }
 
   // Called after every key the game takes (for invariant checks while fuzzing).
-  void onKeyTaken(std::function<void(const std::string&)> hook) { hook_ = std::move(hook); }
+  void onKeyTaken(std::function<void(const Input&)> hook) { hook_ = std::move(hook); }
   // Asked for a key when the game blocks and the script is empty: a player program that reads the
   // screen and answers. Returning nothing ends the run as an empty script does.
-  void whenIdle(std::function<std::optional<std::string>()> player) { idle_ = std::move(player); }
+  void whenIdle(std::function<std::optional<Input>()> player) { idle_ = std::move(player); }
 
   double elapsed() const { return elapsed_; }
   const std::vector<LogEntry>& log() const { return log_; }
@@ -66,7 +66,7 @@ class ScriptedBackend : public Backend {
 
   // Backend
   void present(const Screen& screen) override;
-  std::optional<std::string> takeKey() override;
+  std::optional<Input> takeKey() override;
   void sleep(double seconds, bool stopOnKey, double requested) override;
   void waitForKey() override;
   void tone(int freqHz, int ticks) override;
@@ -74,17 +74,17 @@ class ScriptedBackend : public Backend {
 
  private:
   struct Scripted {
-    std::string key;
+    Input key;
     std::optional<double> when;  // empty: typed when the game blocks for a key
   };
   void typeDue();  // moves timed keys whose moment has come into the keyboard
   void record(LogEntry entry);
 
   std::deque<Scripted> script_;
-  std::deque<std::string> queued_;
+  std::deque<Input> queued_;
   std::vector<LogEntry> log_;
-  std::function<void(const std::string&)> hook_;
-  std::function<std::optional<std::string>()> idle_;
+  std::function<void(const Input&)> hook_;
+  std::function<std::optional<Input>()> idle_;
   Screen shown_;
   double start_;
   double elapsed_ = 0;

@@ -15,8 +15,8 @@ inline constexpr int kWinsRow = 19;
 
 // "Play again?  (Y, n)  ": a click on the Y or the n is that answer.
 constexpr PromptPiece kPlayAgain[] = {
-    {"Play again?  (", color::kYellow}, {"Y", color::kYellow, "y"}, {", ", color::kYellow},
-    {"n", color::kYellow, "n"},         {")  ", color::kYellow},
+    {"Play again?  (", color::kYellow}, {"Y", color::kYellow, Key('y')}, {", ", color::kYellow},
+    {"n", color::kYellow, Key('n')},    {")  ", color::kYellow},
 };
 
 // Names the winner on the result row and adds the points left in the loser's hand to the
@@ -71,7 +71,7 @@ void showRunTotals(Context& ctx, const Tally& tally) {
 
 }  // namespace
 
-std::optional<std::string> playAgainClickAt(int column) {
+std::optional<Key> playAgainClickAt(int column) {
   return pieceKeyAt(kPlayAgain, 1, column);
 }
 

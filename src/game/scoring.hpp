@@ -12,6 +12,6 @@ namespace telva {
 void endOfHand(Context& ctx, Tally& tally);
 
 // The answer a click on the question's row gives: "y" on its Y, "n" on its n, else none.
-std::optional<std::string> playAgainClickAt(int column);
+std::optional<Key> playAgainClickAt(int column);
 
 }  // namespace telva

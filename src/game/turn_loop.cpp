@@ -17,11 +17,12 @@ namespace {
 // Reads the answer to "Play again?".
 GameEnd askPlayAgain(Console& con) {
   for (;;) {
-    std::string k = con.waitKey();
-    if (const std::optional<Click> at = clickOf(k))
-      k = at->row == kRefusalRow ? playAgainClickAt(at->column).value_or("") : "";
-    if (k.size() != 1) continue;  // an extended key is no answer
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(k[0])));
+    const Input in = con.waitKey();
+    std::optional<Key> k = keyOf(in);
+    if (const std::optional<Click> at = clickOf(in))
+      k = at->row == kRefusalRow ? playAgainClickAt(at->column) : std::nullopt;
+    if (!k || k->extended) continue;  // an extended key is no answer
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(k->ch)));
     if (c == 'n' || c == key::kEsc) return GameEnd::Leave;
     if (c == 'y' || c == key::kEnter) return GameEnd::PlayAgain;
   }

@@ -22,8 +22,8 @@ constexpr double kRefusalSeconds = 2.5;
 // What a key at the turn prompt came to: nothing yet, an action, a refused card or leaving.
 enum class KeyResult { Continue, Play, Draw, Pass, Refused, Quit };
 
-std::string upperCase(std::string k) {
-  if (k.size() == 1) k[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+Key upperCase(Key k) {
+  if (!k.extended) k.ch = static_cast<char>(std::toupper(static_cast<unsigned char>(k.ch)));
   return k;
 }
 
@@ -46,13 +46,13 @@ std::string colourWord(Colour c) {
 // "What color?  ( B G R Y )": each letter in its colour, and a click on a letter names it.
 constexpr PromptPiece kColourPrompt[] = {
     {"What color?  ( ", color::kYellow},
-    {"B", color::kLightBlue, "B"},
+    {"B", color::kLightBlue, Key('B')},
     {" ", color::kLightBlue},
-    {"G", color::kGreen, "G"},
+    {"G", color::kGreen, Key('G')},
     {" ", color::kGreen},
-    {"R", color::kRed, "R"},
+    {"R", color::kRed, Key('R')},
     {" ", color::kRed},
-    {"Y", color::kYellow, "Y"},
+    {"Y", color::kYellow, Key('Y')},
     {" )", color::kYellow},
 };
 
@@ -61,11 +61,12 @@ Colour askColour(Console& con) {
   writePieces(con, kColourPrompt);
   con.setColor(color::kLightGrey, color::kBlack);
   for (;;) {
-    std::string k = con.waitKey();
-    if (const std::optional<Click> at = clickOf(k))
-      k = at->row == kMessageRow ? colourClickAt(at->column).value_or("") : "";
-    if (k.size() != 1) continue;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+    const Input in = con.waitKey();
+    std::optional<Key> k = keyOf(in);
+    if (const std::optional<Click> at = clickOf(in))
+      k = at->row == kMessageRow ? colourClickAt(at->column) : std::nullopt;
+    if (!k || k->extended) continue;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(k->ch)));
     for (Colour c : kSuits)
       if (letter == colourLetter(c)) return c;
   }
@@ -81,7 +82,7 @@ void startTurn(Context& ctx) {
   highlightFirstCard(ctx);
   toFirstCard(ctx);
   // Keys typed while the last move ran are not meant for this turn.
-  while (!ctx.con.readKey().empty()) {
+  while (ctx.con.readKey()) {
   }
 }
 
@@ -131,7 +132,7 @@ void showHelp(Context& ctx) {
   toFirstCard(ctx);
 }
 
-KeyResult actOnKey(Context& ctx, const TableView& view, const std::string& k) {
+KeyResult actOnKey(Context& ctx, const TableView& view, Key k) {
   if (k == key::kUp || k == key::kDown || k == key::kLeft || k == key::kRight) {
     drawCursor(ctx, k);
   } else if (k == key::kEnd) {
@@ -140,27 +141,27 @@ KeyResult actOnKey(Context& ctx, const TableView& view, const std::string& k) {
     return offerCard(ctx, view);
   } else if (k == key::kEscKey) {
     return KeyResult::Quit;
-  } else if (k == "?" || k == "/") {
+  } else if (k.isChar('?') || k.isChar('/')) {
     showHelp(ctx);
-  } else if (k == "S") {
+  } else if (k.isChar('S')) {
     toggleSound(ctx);
-  } else if (k == "C") {
+  } else if (k.isChar('C')) {
     toggleCheat(ctx);
   }
   return KeyResult::Continue;
 }
 
 // A click does what the key it stands for does; on another card it moves the cursor there.
-KeyResult actOnInput(Context& ctx, const TableView& view, const std::string& k) {
-  const std::optional<Click> at = clickOf(k);
-  if (!at) return actOnKey(ctx, view, upperCase(k));
+KeyResult actOnInput(Context& ctx, const TableView& view, const Input& in) {
+  const std::optional<Click> at = clickOf(in);
+  if (!at) return actOnKey(ctx, view, upperCase(std::get<Key>(in)));
   const std::optional<TurnClick> meant = turnClickAt(ctx.state, *at);
   if (!meant) return KeyResult::Continue;
   if (meant->slot != 0) {
     drawCursorTo(ctx, meant->slot);
     return KeyResult::Continue;
   }
-  return actOnKey(ctx, view, meant->key);
+  return actOnKey(ctx, view, *meant->key);
 }
 
 }  // namespace
@@ -193,17 +194,18 @@ Decision HumanPlayer::choose(const TableView& view) {
 
 std::optional<TurnClick> turnClickAt(const BoardState& state, Click at) {
   const std::uint8_t owner = state.board.cells.at(at.row, at.column);
-  if (owner == CardCells::kCardInPlay) return TurnClick{key::kEnd};
+  if (owner == CardCells::kCardInPlay) return TurnClick{key::kEnd, 0};
   if (owner != CardCells::kNothing && owner <= state.hand.table.player.count) {
-    if (owner == state.view.cursor) return TurnClick{key::kEnterKey};
-    return TurnClick{{}, owner};
+    if (owner == state.view.cursor) return TurnClick{key::kEnterKey, 0};
+    return TurnClick{std::nullopt, owner};
   }
   if (at.row != kMessageRow) return std::nullopt;
-  if (auto k = pieceKeyAt(turnPromptPieces(state.board.prompt), 1, at.column)) return TurnClick{*k};
+  if (auto k = pieceKeyAt(turnPromptPieces(state.board.prompt), 1, at.column))
+    return TurnClick{*k, 0};
   return std::nullopt;
 }
 
-std::optional<std::string> colourClickAt(int column) {
+std::optional<Key> colourClickAt(int column) {
   return pieceKeyAt(kColourPrompt, 1, column);
 }
 

@@ -29,14 +29,14 @@ Verdict playSelectedCard(Context& ctx, const TableView& view, int slot);
 // What a click at the turn prompt stands for: a key (Enter on the card under the cursor, End on
 // the card in play, the keys the prompt shows), or a card of the hand to move the cursor to.
 struct TurnClick {
-  std::string key;  // empty when the click picks a card
-  int slot = 0;     // the card to move the card cursor to; 0 with a key
+  std::optional<Key> key;  // none when the click picks a card
+  int slot = 0;            // the card to move the card cursor to; 0 with a key
 };
 // None for a click on nothing the prompt binds.
 std::optional<TurnClick> turnClickAt(const BoardState& state, Click at);
 
 // The colour letter a click on column `column` of the colour prompt's row names; none off the
 // letters.
-std::optional<std::string> colourClickAt(int column);
+std::optional<Key> colourClickAt(int column);
 
 }  // namespace telva

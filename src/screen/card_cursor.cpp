@@ -13,7 +13,7 @@ namespace {
 
 // The slot an arrow key moves the card cursor to from `from`; the cursor stays where it is when
 // there is nothing that way.
-int slotAfterKey(int from, int count, const std::string& arrowKey) {
+int slotAfterKey(int from, int count, Key arrowKey) {
   if (arrowKey == key::kRight) return from >= count ? 1 : from + 1;
   if (arrowKey == key::kLeft) return from <= 1 ? count : from - 1;
   if (arrowKey == key::kUp) return from > kCardsPerRow ? from - kCardsPerRow : from;
@@ -31,7 +31,7 @@ void drawFrame(Context& ctx, int row, int column, bool cursor) {
 
 }  // namespace
 
-void drawCursor(Context& ctx, const std::string& arrowKey) {
+void drawCursor(Context& ctx, Key arrowKey) {
   Console& con = ctx.con;
   HandView& view = ctx.state.view;
   const HandCards& hand = ctx.state.hand.table.player;

@@ -8,9 +8,9 @@
 
 namespace telva {
 
-// Moves the card cursor one step for an arrow key string (NUL and scan code 72, 75, 77 or 80):
-// the frame of the card it leaves grey again, the new one white.
-void drawCursor(Context& ctx, const std::string& arrowKey);
+// Moves the card cursor one step for an arrow key: the frame of the card it leaves grey again,
+// the new one white.
+void drawCursor(Context& ctx, Key arrowKey);
 // Moves the card cursor to the card in `slot` (1..count) of the hand, drawing it as the arrow
 // keys do: the frame of the card it leaves grey again, the new one white.
 void drawCursorTo(Context& ctx, int slot);

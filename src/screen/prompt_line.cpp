@@ -9,14 +9,12 @@ void writePieces(Console& con, std::span<const PromptPiece> pieces) {
   }
 }
 
-std::optional<std::string> pieceKeyAt(std::span<const PromptPiece> pieces, int firstColumn,
-                                      int column) {
+std::optional<Key> pieceKeyAt(std::span<const PromptPiece> pieces, int firstColumn, int column) {
   int from = firstColumn;
   for (const PromptPiece& piece : pieces) {
     const int to = from + static_cast<int>(piece.text.size());
     if (column >= from && column < to) {
-      if (piece.key.empty()) return std::nullopt;
-      return std::string(piece.key);
+      return piece.key;
     }
     from = to;
   }

@@ -13,8 +13,8 @@ namespace telva {
 
 struct PromptPiece {
   std::string_view text;
-  int fg;                  // on black
-  std::string_view key{};  // the key a click on the piece stands for; empty for none
+  int fg;                    // on black
+  std::optional<Key> key{};  // the key a click on the piece stands for, if any
 };
 
 // Writes the pieces from the text cursor on, each in its colour; leaves the colour as the last
@@ -23,7 +23,6 @@ void writePieces(Console& con, std::span<const PromptPiece> pieces);
 
 // The key of the piece under `column` of a line written from `firstColumn`; none off the pieces,
 // or on a piece with no key.
-std::optional<std::string> pieceKeyAt(std::span<const PromptPiece> pieces, int firstColumn,
-                                      int column);
+std::optional<Key> pieceKeyAt(std::span<const PromptPiece> pieces, int firstColumn, int column);
 
 }  // namespace telva

@@ -8,24 +8,23 @@ namespace telva {
 
 namespace {
 
-constexpr std::string_view kEndKey("\0\x4f", 2);
 constexpr std::string_view kArrows = "\x1b \x18 \x19 \x1a ";  // left, up, down, right
 static_assert(kArrows[0] == glyph::kArrowLeft && kArrows[2] == glyph::kArrowUp &&
               kArrows[4] == glyph::kArrowDown && kArrows[6] == glyph::kArrowRight);
 
 constexpr PromptPiece kFullPrompt[] = {
     {"Your turn.  ", color::kYellow}, {kArrows, color::kLightGrey},
-    {"  ", color::kLightGrey},        {"{S}", color::kLightGrey, "S"},
-    {" ", color::kLightGrey},         {"{C}", color::kLightGrey, "C"},
-    {" ", color::kLightGrey},         {"{?}", color::kLightGrey, "?"},
-    {"   ", color::kLightGrey},       {"{Enter}", color::kLightGrey, "\r"},
-    {" ", color::kLightGrey},         {"{End}", color::kLightGrey, kEndKey},
+    {"  ", color::kLightGrey},        {"{S}", color::kLightGrey, Key('S')},
+    {" ", color::kLightGrey},         {"{C}", color::kLightGrey, Key('C')},
+    {" ", color::kLightGrey},         {"{?}", color::kLightGrey, Key('?')},
+    {"   ", color::kLightGrey},       {"{Enter}", color::kLightGrey, key::kEnterKey},
+    {" ", color::kLightGrey},         {"{End}", color::kLightGrey, key::kEnd},
     {"     ", color::kLightGrey},
 };
 constexpr PromptPiece kAfterDrawPrompt[] = {
-    {"Your turn.  ", color::kYellow},      {" Play a card or Pass.   ", color::kYellow},
-    {"{?}", color::kLightGrey, "?"},       {" ", color::kLightGrey},
-    {"{End}", color::kLightGrey, kEndKey}, {"        ", color::kLightGrey},
+    {"Your turn.  ", color::kYellow},        {" Play a card or Pass.   ", color::kYellow},
+    {"{?}", color::kLightGrey, Key('?')},    {" ", color::kLightGrey},
+    {"{End}", color::kLightGrey, key::kEnd}, {"        ", color::kLightGrey},
 };
 
 }  // namespace

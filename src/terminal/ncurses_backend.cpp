@@ -161,11 +161,11 @@ void TerminalBackend::present(const Screen& screen) {
   impl_->flush();
 }
 
-std::optional<std::string> TerminalBackend::takeKey() {
+std::optional<Input> TerminalBackend::takeKey() {
   impl_->answerSignals();
   impl_->readInput();
   if (impl_->keys.empty()) return std::nullopt;
-  std::string k = std::move(impl_->keys.front());
+  const Input k = impl_->keys.front();
   impl_->keys.pop_front();
   return k;
 }

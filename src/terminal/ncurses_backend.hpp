@@ -31,7 +31,7 @@ class TerminalBackend : public Backend {
   // Waits stop with RunStop: Signal on SIGINT, SIGTERM, SIGHUP or SIGQUIT, TerminalLost when the
   // terminal goes away, QuitWhileTooSmall on Esc while the window is too small.
   void present(const Screen& screen) override;
-  std::optional<std::string> takeKey() override;
+  std::optional<Input> takeKey() override;
   void sleep(double seconds, bool stopOnKey, double requested) override;
   void waitForKey() override;
   void tone(int freqHz, int ticks) override;

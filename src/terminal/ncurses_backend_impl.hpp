@@ -10,14 +10,14 @@
 
 // The game's headers before curses.h, whose macros would otherwise rename their members: the
 // parts include only this header of the game's.
-#include "terminal/audio_alsa.hpp"
 #include "console/console.hpp"
 #include "console/faults.hpp"
+#include "console/term_glyphs.hpp"
+#include "terminal/audio_alsa.hpp"
 #include "terminal/ncurses_frames.hpp"
 #include "terminal/term_colors.hpp"
 #include "terminal/term_fit.hpp"
 #include "terminal/term_frame.hpp"
-#include "console/term_glyphs.hpp"
 #include "terminal/term_keys.hpp"
 #include "terminal/term_messages.hpp"
 #include "terminal/term_signals.hpp"
@@ -101,14 +101,14 @@ struct TerminalBackend::Impl {
   // ---- Input (ncurses_input.cpp)
   term::KeyDecoder decoder;
   std::optional<Clock::time_point> escapeDeadline;  // a held Esc is a key of its own from then
-  std::deque<std::string> keys;
+  std::deque<Input> keys;
 
   void start();
   void setUpKeys();
   void readInput();
   void acceptBytes(std::string_view bytes);
   void expireEscape();
-  void deliver(std::deque<std::string>& fresh);
+  void deliver(std::deque<Input>& fresh);
   void answerSignals();
   void waitForInput(const Clock::time_point* deadline);
   void holdWhileTooSmall();

@@ -63,7 +63,7 @@ void TerminalBackend::Impl::setUpKeys() {
     // Mouse reports are sequences of their own, longer than the prefix that names them.
     if (name == nullptr || code == KEY_MOUSE) continue;
     // A key the PC has no code for is dropped, as it always was.
-    const std::string k = term::keyForCursesName(name).value_or("");
+    const std::optional<Key> k = term::keyForCursesName(name);
     for (int i = 0;; ++i) {
       char* bytes = keybound(code, i);
       if (bytes == nullptr) break;
@@ -95,7 +95,7 @@ void TerminalBackend::Impl::readInput() {
 }
 
 void TerminalBackend::Impl::acceptBytes(std::string_view bytes) {
-  std::deque<std::string> fresh;
+  std::deque<Input> fresh;
   if (decoder.feed(bytes, fresh))
     escapeDeadline = Clock::now() + std::chrono::milliseconds(traits.escapeDelayMs);
   if (!decoder.pending()) escapeDeadline.reset();
@@ -105,29 +105,28 @@ void TerminalBackend::Impl::acceptBytes(std::string_view bytes) {
 void TerminalBackend::Impl::expireEscape() {
   if (!escapeDeadline || Clock::now() < *escapeDeadline) return;
   escapeDeadline.reset();
-  std::deque<std::string> fresh;
+  std::deque<Input> fresh;
   decoder.expire(fresh);
   deliver(fresh);
 }
 
-void TerminalBackend::Impl::deliver(std::deque<std::string>& fresh) {
-  for (std::string& k : fresh) {
-    if (k.empty()) continue;
-    if (k.size() == 1 && k[0] == kRedrawKey) {
+void TerminalBackend::Impl::deliver(std::deque<Input>& fresh) {
+  for (Input& k : fresh) {
+    if (k == Input(Key(kRedrawKey))) {
       repaint();
       continue;
     }
     if (tooSmall) {
       // Only Esc means something at the too-small notice.
-      if (k == key::kEscKey) throw RunStop{RunStop::Why::QuitWhileTooSmall, 0, ""};
+      if (k == Input(key::kEscKey)) throw RunStop{RunStop::Why::QuitWhileTooSmall, 0, ""};
       continue;
     }
     if (const std::optional<Click> at = clickOf(k)) {
       // The decoder gives the window's cell; the game wants the screen's, past a row left out.
       const std::optional<Click> cell = term::screenCellAt(windowRows, hiddenRow, *at);
-      k = cell ? key::click(*cell) : key::extended(term::kScanUnknown);
+      k = cell ? Input(*cell) : Input(key::extended(term::kScanUnknown));
     }
-    keys.push_back(std::move(k));
+    keys.push_back(k);
   }
 }
 

@@ -104,12 +104,12 @@ std::size_t utf8Length(unsigned char lead) {
 
 }  // namespace
 
-std::string keyForByte(unsigned char byte) {
+Key keyForByte(unsigned char byte) {
   if (byte == '\r' || byte == '\n') return key::kEnterKey;
-  return std::string(1, static_cast<char>(byte));
+  return Key(static_cast<char>(byte));
 }
 
-std::string altKey(unsigned char ch) {
+Key altKey(unsigned char ch) {
   const auto lower = static_cast<char>(std::tolower(ch));
   for (std::size_t row = 0; row < std::size(kAltRows); ++row) {
     const std::size_t at = kAltRows[row].find(lower);
@@ -130,9 +130,9 @@ int escapeDelayFrom(const char* text, int fallback) {
   return static_cast<int>(ms);
 }
 
-std::optional<std::string> keyForCursesName(std::string_view name) {
+std::optional<Key> keyForCursesName(std::string_view name) {
   if (name == "KEY_ENTER") return key::kEnterKey;
-  if (name == "KEY_BACKSPACE") return std::string(1, kBackspace);
+  if (name == "KEY_BACKSPACE") return Key(kBackspace);
   for (const NamedKey& k : kExtendedKeys) {
     if (k.name == name) return key::extended(k.scan);
   }
@@ -153,19 +153,20 @@ constexpr int kX10Release = 3;
 constexpr int kX10Offset = 32;
 // An SGR report's numbers: more digits than this are no report a terminal sends.
 constexpr std::size_t kLongestNumber = 5;
-constexpr int kLargestCell = 255;  // key::click carries a byte each
+// A report of a cell past this is taken for no click: no window the game fits in is that large.
+constexpr int kLargestCell = 255;
 
 }  // namespace
 
-std::string KeyDecoder::mouseKey(int button, int column, int row, bool press) const {
-  if (!press) return "";
+std::optional<Input> KeyDecoder::mouseKey(int button, int column, int row, bool press) const {
+  if (!press) return std::nullopt;
   const bool left = (button & ~kModifierBits) == 0;  // the first button, not moving
   if (!clicks_) return key::extended(kScanUnknown);
   // Another button, the wheel or motion does nothing at all: as a key it would end a pause or
   // leave the help page under a player who only scrolled.
-  if (!left) return "";
+  if (!left) return std::nullopt;
   if (row >= 1 && column >= 1 && row <= kLargestCell && column <= kLargestCell)
-    return key::click({row, column});
+    return Click{row, column};
   return key::extended(kScanUnknown);
 }
 
@@ -200,7 +201,7 @@ std::optional<KeyDecoder::Match> KeyDecoder::matchMouse(std::string_view s, bool
 
 KeyDecoder::KeyDecoder(std::vector<KeySequence> known) : known_(std::move(known)) {}
 
-bool KeyDecoder::feed(std::string_view bytes, std::deque<std::string>& keys) {
+bool KeyDecoder::feed(std::string_view bytes, std::deque<Input>& keys) {
   const bool wasPending = pending();
   std::string all = std::move(held_);
   all.append(bytes);
@@ -210,22 +211,21 @@ bool KeyDecoder::feed(std::string_view bytes, std::deque<std::string>& keys) {
   return pending() && !(wasPending && heldFrom == 0);
 }
 
-void KeyDecoder::expire(std::deque<std::string>& keys) {
+void KeyDecoder::expire(std::deque<Input>& keys) {
   std::string all = std::move(held_);
   held_.clear();
   decode(all, true, keys);
 }
 
-std::size_t KeyDecoder::decode(std::string_view bytes, bool complete,
-                               std::deque<std::string>& keys) {
+std::size_t KeyDecoder::decode(std::string_view bytes, bool complete, std::deque<Input>& keys) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b != kEscByte) {
-      std::string k = keyForByte(b);
+      std::optional<Key> k = keyForByte(b);
       for (const KeySequence& s : known_)
         if (s.bytes.size() == 1 && static_cast<unsigned char>(s.bytes[0]) == b) k = s.key;
-      keys.push_back(std::move(k));
+      if (k) keys.push_back(*k);
       ++i;
       continue;
     }
@@ -234,7 +234,7 @@ std::size_t KeyDecoder::decode(std::string_view bytes, bool complete,
       held_ = std::string(bytes.substr(i));
       return i;
     }
-    keys.push_back(std::move(m.key));
+    if (m.key) keys.push_back(*m.key);
     i += m.length;
   }
   return bytes.size();
@@ -246,7 +246,10 @@ KeyDecoder::Match KeyDecoder::matchKnown(std::string_view s, bool complete, bool
   for (const KeySequence& k : known_) {
     if (k.bytes.size() < 2 || static_cast<unsigned char>(k.bytes[0]) != kEscByte) continue;
     if (s.substr(0, k.bytes.size()) == k.bytes) {
-      if (k.bytes.size() > best.length) best = {k.bytes.size(), k.key};
+      if (k.bytes.size() > best.length) {
+        best.length = k.bytes.size();
+        best.key = k.key ? std::optional<Input>(*k.key) : std::nullopt;
+      }
     } else if (!complete && k.bytes.size() > s.size() && k.bytes.compare(0, s.size(), s) == 0) {
       couldGrow = true;
     }
@@ -256,13 +259,13 @@ KeyDecoder::Match KeyDecoder::matchKnown(std::string_view s, bool complete, bool
 
 // `s` starts with Esc.
 KeyDecoder::Match KeyDecoder::matchEscape(std::string_view s, bool complete) const {
-  const std::string unknown = key::extended(kScanUnknown);
+  const Key unknown = key::extended(kScanUnknown);
   const Match wait{};
   bool couldGrow = false;
   if (Match known = matchKnown(s, complete, couldGrow); known.length != 0) return known;
   if (couldGrow) return wait;
   const std::size_t n = s.size();
-  if (n == 1) return complete ? Match{1, std::string(1, static_cast<char>(kEscByte))} : wait;
+  if (n == 1) return complete ? Match{1, Key(static_cast<char>(kEscByte))} : wait;
   const auto c = static_cast<unsigned char>(s[1]);
 
   if (c == '[' && n >= 3 && (s[2] == '<' || s[2] == 'M')) {

@@ -46,15 +46,15 @@ PageKey keyForPageEvent(std::string_view name, bool shift, bool shortcut) {
   if (shortcut) return {};
   if (name == "Enter") return {key::kEnterKey, true};
   if (name == "Escape") return {key::kEscKey, true};
-  if (name == "Backspace") return {std::string(1, '\b'), true};
+  if (name == "Backspace") return {Key('\b'), true};
   // Tab keeps moving the focus, as a browser user expects.
-  if (name == "Tab") return {shift ? key::extended(kScanBackTab) : std::string(1, '\t'), false};
+  if (name == "Tab") return {shift ? key::extended(kScanBackTab) : Key('\t'), false};
   for (const NamedKey& k : kExtendedKeys) {
     if (k.name == name) return {key::extended(k.scan), !k.browserKeeps};
   }
   // A printable character of the PC keyboard's own (ASCII) set; other characters and the named
   // keys without a PC code (Shift, Dead, media keys) mean nothing to the game.
-  if (name.size() == 1 && name[0] >= ' ' && name[0] <= '~') return {std::string(name), true};
+  if (name.size() == 1 && name[0] >= ' ' && name[0] <= '~') return {Key(name[0]), true};
   return {};
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // Keys as the page's keyboard events give them (KeyboardEvent.key), turned into the game's keys:
-// one character, or NUL and the PC scan code of an extended key.
+// a character, or an extended key by its PC scan code.
 
-#include <string>
+#include <optional>
 #include <string_view>
+
+#include "console/input.hpp"
 
 namespace telva::web {
 
 struct PageKey {
-  std::string key;           // empty: the game gets nothing
+  std::optional<Key> key;    // none: the game gets nothing
   bool fromBrowser = false;  // true: the browser's own use of the key is stopped
 };
 

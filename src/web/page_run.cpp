@@ -59,7 +59,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int telva_key(int shift, int shortcut) {
   gKeyName[kKeyNameRoom - 1] = '\0';
   if (gRunning == nullptr) return 0;
   telva::web::PageKey k = telva::web::keyForPageEvent(gKeyName, shift != 0, shortcut != 0);
-  if (!k.key.empty()) gRunning->pushKey(std::move(k.key));
+  if (k.key) gRunning->pushKey(*k.key);
   return k.fromBrowser ? 1 : 0;
 }
 
@@ -67,7 +67,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int telva_key(int shift, int shortcut) {
 extern "C" EMSCRIPTEN_KEEPALIVE void telva_click(int row, int column) {
   if (gRunning == nullptr || !gMouse) return;
   if (row < 1 || row > telva::kScreenRows || column < 1 || column > telva::kScreenColumns) return;
-  gRunning->pushKey(telva::key::click({row, column}));
+  gRunning->pushKey(telva::Click{row, column});
 }
 
 namespace telva::web {

@@ -36,8 +36,8 @@ namespace {
 constexpr double kLongestBusyMs = 50;
 }  // namespace
 
-void WebBackend::pushKey(std::string key) {
-  keys_.push_back(std::move(key));
+void WebBackend::pushKey(const Input& key) {
+  keys_.push_back(key);
   telva_page_key_arrived();
 }
 
@@ -57,9 +57,9 @@ void WebBackend::present(const Screen& screen) {
   telva_page_draw(packed.data(), static_cast<int>(changes.size()));
 }
 
-std::optional<std::string> WebBackend::takeKey() {
+std::optional<Input> WebBackend::takeKey() {
   if (keys_.empty()) return std::nullopt;
-  std::string k = std::move(keys_.front());
+  const Input k = keys_.front();
   keys_.pop_front();
   return k;
 }

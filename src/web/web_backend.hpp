@@ -14,10 +14,10 @@ namespace telva::web {
 class WebBackend : public Backend {
  public:
   // A key from the page's keyboard handler; it ends a wait that keys end.
-  void pushKey(std::string key);
+  void pushKey(const Input& key);
 
   void present(const Screen& screen) override;
-  std::optional<std::string> takeKey() override;
+  std::optional<Input> takeKey() override;
   void sleep(double seconds, bool stopOnKey, double requested) override;
   void waitForKey() override;
   void tone(int freqHz, int ticks) override;
@@ -29,7 +29,7 @@ class WebBackend : public Backend {
 
   Screen shown_;
   bool drawnOnce_ = false;
-  std::deque<std::string> keys_;
+  std::deque<Input> keys_;
   double lastYieldMs_ = 0;
 };
 

@@ -128,26 +128,26 @@ TEST_F(ConsoleTest, RestoreCursorPutsBackAPositionJustPastTheEndOfARow) {
 }
 
 TEST_F(ConsoleTest, ReadKeyNeverWaits) {
-  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.readKey(), std::nullopt);
   EXPECT_EQ(backend.elapsed(), 0);
-  backend.typeAhead("a");
-  EXPECT_EQ(con.readKey(), "a");
-  EXPECT_EQ(con.readKey(), "");
+  backend.typeAhead('a');
+  EXPECT_EQ(con.readKey(), Input('a'));
+  EXPECT_EQ(con.readKey(), std::nullopt);
 }
 
-TEST_F(ConsoleTest, WaitKeyShowsTheScreenThenReturnsTheKeyWithExtendedKeysAsNulAndScanCode) {
+TEST_F(ConsoleTest, WaitKeyShowsTheScreenThenReturnsTheKey) {
   backend.press({key::kUp, key::kEnterKey});
   con.setCursor(20, 1);
   con.putText("Your turn.");
-  EXPECT_EQ(con.waitKey(), std::string("\0\x48", 2));
+  EXPECT_EQ(con.waitKey(), key::extended(0x48));
   EXPECT_EQ(backend.shown(), con.screen()) << "the frame was shown before the wait";
-  EXPECT_EQ(con.waitKey(), "\r");
+  EXPECT_EQ(con.waitKey(), Key('\r'));
 }
 
 TEST_F(ConsoleTest, AKeyAlreadyQueuedIsReturnedWithoutShowingAgain) {
-  backend.typeAhead("x");
+  backend.typeAhead('x');
   const long before = backend.presents();
-  EXPECT_EQ(con.waitKey(), "x");
+  EXPECT_EQ(con.waitKey(), Key('x'));
   EXPECT_EQ(backend.presents(), before);
 }
 

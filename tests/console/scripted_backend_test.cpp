@@ -11,6 +11,7 @@
 
 #include "console/console.hpp"
 #include "console/faults.hpp"
+#include "support/input_print.hpp"
 
 namespace telva {
 namespace {
@@ -20,8 +21,8 @@ struct Scripted : ::testing::Test {
   Console con{backend};
 
   // The keys the game read, in order.
-  std::vector<std::string> keysRead() const {
-    std::vector<std::string> keys;
+  std::vector<Input> keysRead() const {
+    std::vector<Input> keys;
     for (const LogEntry& e : backend.log()) {
       if (e.kind == LogEntry::Kind::KeyRead) keys.push_back(e.key);
     }
@@ -56,77 +57,78 @@ TEST_F(Scripted, TheClockGoesBackToZeroAtMidnightAndAWaitAcrossItStillEnds) {
 }
 
 TEST_F(Scripted, PressedKeysAreTypedOnlyWhenTheGameBlocksForAKey) {
-  backend.press("a");
-  EXPECT_EQ(con.readKey(), "") << "a pressed key is not in the keyboard before the game waits";
+  backend.press('a');
+  EXPECT_EQ(con.readKey(), std::nullopt)
+      << "a pressed key is not in the keyboard before the game waits";
   con.pauseSeconds(3);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 3.0) << "nor does it end a pause";
-  EXPECT_EQ(con.waitKey(), "a");
+  EXPECT_EQ(con.waitKey(), Key('a'));
   EXPECT_DOUBLE_EQ(backend.elapsed(), 3.0) << "blocking for a pressed key takes no time";
 }
 
 TEST_F(Scripted, AKeyPressedAtAMomentEndsAPauseThenAndStaysQueued) {
-  backend.pressAt(1.25, "x");
+  backend.pressAt(1.25, 'x');
   con.pauseSeconds(5);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 1.25);
-  EXPECT_EQ(con.readKey(), "x") << "the key that ended the pause is still there";
+  EXPECT_EQ(con.readKey(), Input('x')) << "the key that ended the pause is still there";
 }
 
 TEST_F(Scripted, AKeyPressedAfterThePauseLeavesItToRunItsFullTime) {
-  backend.pressAt(6, "x");
+  backend.pressAt(6, 'x');
   con.pauseSeconds(5);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 5.0);
-  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.readKey(), std::nullopt);
   con.waitSeconds(1);
-  EXPECT_EQ(con.readKey(), "x");
+  EXPECT_EQ(con.readKey(), Input('x'));
 }
 
 TEST_F(Scripted, APauseWithAKeyAlreadyQueuedEndsAtOnce) {
-  backend.typeAhead("k");
+  backend.typeAhead('k');
   con.pauseSeconds(1);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 0.0);
-  EXPECT_EQ(con.readKey(), "k");
+  EXPECT_EQ(con.readKey(), Input('k'));
   ASSERT_EQ(backend.log().size(), 2u);
   EXPECT_EQ(backend.log()[0].kind, LogEntry::Kind::Pause) << "the pause is logged all the same";
 }
 
 TEST_F(Scripted, AWaitRunsItsFullTimeAndKeepsTheKeysTypedMeanwhileInOrder) {
-  backend.pressAt(0.2, "1");
-  backend.pressAt(0.4, "2");
+  backend.pressAt(0.2, '1');
+  backend.pressAt(0.4, '2');
   con.waitSeconds(1);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 1.0);
-  EXPECT_EQ(con.readKey(), "1");
-  EXPECT_EQ(con.readKey(), "2");
-  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.readKey(), Input('1'));
+  EXPECT_EQ(con.readKey(), Input('2'));
+  EXPECT_EQ(con.readKey(), std::nullopt);
 }
 
 TEST_F(Scripted, BlockingForATimedKeyMovesTheClockToItsMoment) {
-  backend.pressAt(30, "q");
-  EXPECT_EQ(con.waitKey(), "q");
+  backend.pressAt(30, 'q');
+  EXPECT_EQ(con.waitKey(), Key('q'));
   EXPECT_DOUBLE_EQ(backend.elapsed(), 30.0);
-  ASSERT_EQ(keysRead(), std::vector<std::string>{"q"});
+  ASSERT_EQ(keysRead(), std::vector<Input>{Key('q')});
   EXPECT_DOUBLE_EQ(backend.log().back().at, 30.0);
 }
 
 TEST_F(Scripted, KeysAreTypedInScriptOrderALaterOneWaitsForThoseBefore) {
-  backend.press("first");
-  backend.pressAt(0.5, "second");  // its moment comes, but "first" is still untyped
+  backend.press('1');
+  backend.pressAt(0.5, '2');  // its moment comes, but the first key is still untyped
   con.pauseSeconds(1);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 1.0);
-  EXPECT_EQ(con.readKey(), "");
-  EXPECT_EQ(con.waitKey(), "first");
-  EXPECT_EQ(con.readKey(), "second");
+  EXPECT_EQ(con.readKey(), std::nullopt);
+  EXPECT_EQ(con.waitKey(), Key('1'));
+  EXPECT_EQ(con.readKey(), Input('2'));
 }
 
 TEST_F(Scripted, ATypedAheadKeyIsInTheKeyboardAtOnceEvenWithPressedKeysWaiting) {
-  backend.press("later");
-  backend.typeAhead("now");
-  EXPECT_EQ(con.readKey(), "now");
-  EXPECT_EQ(con.waitKey(), "later");
+  backend.press('L');
+  backend.typeAhead('N');
+  EXPECT_EQ(con.readKey(), Input('N'));
+  EXPECT_EQ(con.waitKey(), Key('L'));
 }
 
 TEST_F(Scripted, AnEmptyScriptStopsTheRunWhenTheGameWaitsForAKey) {
-  backend.press("a");
-  EXPECT_EQ(con.waitKey(), "a");
+  backend.press('a');
+  EXPECT_EQ(con.waitKey(), Key('a'));
   try {
     con.waitKey();
     FAIL() << "no stop";
@@ -139,39 +141,39 @@ TEST_F(Scripted, AnEmptyScriptStopsTheRunWhenTheGameWaitsForAKey) {
 TEST_F(Scripted, AnEmptyScriptDoesNotStopAWaitOrAPause) {
   EXPECT_NO_THROW(con.waitSeconds(1));
   EXPECT_NO_THROW(con.pauseSeconds(1));
-  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.readKey(), std::nullopt);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 2.0);
 }
 
 TEST_F(Scripted, KeysLeftCountsTheScriptAndTheKeyboard) {
-  backend.press({"a", "b"});
-  backend.typeAhead("c");
+  backend.press({'a', 'b'});
+  backend.typeAhead('c');
   EXPECT_EQ(backend.keysLeft(), 3u);
   con.readKey();
   EXPECT_EQ(backend.keysLeft(), 2u);
 }
 
 TEST_F(Scripted, ThePlayerProgramAnswersOnceTheScriptIsEmpty) {
-  backend.press("s");
+  backend.press('s');
   int asked = 0;
-  backend.whenIdle([&]() -> std::optional<std::string> {
+  backend.whenIdle([&]() -> std::optional<Input> {
     if (++asked > 2) return std::nullopt;
-    return "p" + std::to_string(asked);
+    return Key(static_cast<char>('0' + asked));
   });
-  EXPECT_EQ(con.waitKey(), "s");
+  EXPECT_EQ(con.waitKey(), Key('s'));
   EXPECT_EQ(asked, 0);
-  EXPECT_EQ(con.waitKey(), "p1");
-  EXPECT_EQ(con.waitKey(), "p2");
+  EXPECT_EQ(con.waitKey(), Key('1'));
+  EXPECT_EQ(con.waitKey(), Key('2'));
   EXPECT_THROW(con.waitKey(), RunStop);
 }
 
 TEST_F(Scripted, TheLogKeepsWaitsPausesTonesAndKeysInOrderWithTheFrameShown) {
-  backend.press("z");
+  backend.press('z');
   con.putText("A");
   con.waitSeconds(0.5);
   con.tone(440, 1);
   con.putText("B");
-  EXPECT_EQ(con.waitKey(), "z");
+  EXPECT_EQ(con.waitKey(), Key('z'));
   con.pauseSeconds(1);
   const auto& log = backend.log();
   ASSERT_EQ(log.size(), 4u);
@@ -179,54 +181,51 @@ TEST_F(Scripted, TheLogKeepsWaitsPausesTonesAndKeysInOrderWithTheFrameShown) {
   EXPECT_EQ(log[0].frame.textAt(1, 1, 2), "A ");
   EXPECT_EQ(log[1].kind, LogEntry::Kind::Tone);
   EXPECT_EQ(log[2].kind, LogEntry::Kind::KeyRead);
-  EXPECT_EQ(log[2].key, "z");
+  EXPECT_EQ(log[2].key, Key('z'));
   EXPECT_EQ(log[3].kind, LogEntry::Kind::Pause);
   EXPECT_EQ(log[3].frame.textAt(1, 1, 2), "AB");
 }
 
 TEST_F(Scripted, TheKeyHookSeesEveryKeyTheGameTakes) {
-  std::vector<std::string> seen;
-  backend.onKeyTaken([&](const std::string& k) { seen.push_back(k); });
-  backend.press({"a", key::kEnd});
-  backend.typeAhead("b");
+  std::vector<Input> seen;
+  backend.onKeyTaken([&](const Input& k) { seen.push_back(k); });
+  backend.press({'a', key::kEnd});
+  backend.typeAhead('b');
   con.readKey();
   con.waitKey();
   con.waitKey();
-  EXPECT_EQ(seen, (std::vector<std::string>{"b", "a", key::kEnd}));
+  EXPECT_EQ(seen, (std::vector<Input>{Key('b'), Key('a'), key::kEnd}));
 }
 
 TEST_F(Scripted, ClicksAreTypedAmongTheKeysInScriptOrderAndEndAPauseAsAKeyDoes) {
-  backend.press("a");
+  backend.press('a');
   backend.click(4, 12);
   backend.clickAt(3.0, 25, 80);
-  EXPECT_EQ(con.waitKey(), "a");
-  const std::string first = con.waitKey();
+  EXPECT_EQ(con.waitKey(), Key('a'));
+  const Input first = con.waitKey();
   EXPECT_EQ(clickOf(first), (Click{4, 12}));
   con.pauseSeconds(5);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 3.0) << "the timed click ended the pause";
-  EXPECT_EQ(clickOf(con.readKey()), (Click{25, 80})) << "and stayed in the keyboard";
+  EXPECT_EQ(con.readKey(), Input(Click{25, 80})) << "and stayed in the keyboard";
   EXPECT_EQ(keysRead().size(), 3u);
 }
 
-TEST(Clicks, TheKeyStringOfAClickCarriesItsCellAndNoKeyLooksLikeOne) {
+// A click is no key and no key is a click; the unknown extended key (scan code 0) is no NUL
+// character either.
+TEST(Input, ClicksAndKeysAreToldApartWhateverTheyCarry) {
   for (Click at : {Click{1, 1}, Click{25, 80}, Click{13, 40}, Click{255, 255}}) {
-    const std::string k = key::click(at);
-    EXPECT_EQ(k.size(), 4u);
-    EXPECT_EQ(clickOf(k), at);
-    EXPECT_EQ(k[0], '\0') << "an extended key to everything that reads keys";
+    EXPECT_EQ(clickOf(Input(at)), at);
+    EXPECT_EQ(keyOf(Input(at)), std::nullopt);
+    EXPECT_FALSE(Input(at) == key::kEnterKey);
   }
-  const std::string notClicks[] = {"",
-                                   "a",
-                                   key::kEnd,
-                                   key::kEnterKey,
-                                   key::extended(0),
-                                   std::string("\0\xff\x05", 3),
-                                   std::string("\0\xff\x05\x05\x05", 5),
-                                   std::string("\0\xfe\x05\x05", 4),
-                                   std::string("\0\xff\x00\x05", 4),
-                                   std::string("\0\xff\x05\x00", 4),
-                                   std::string("x\xff\x05\x05", 4)};
-  for (const std::string& k : notClicks) EXPECT_FALSE(clickOf(k).has_value()) << k.size();
+  for (Key k :
+       {Key('a'), Key('\0'), key::kEnd, key::kEnterKey, key::extended(0), key::extended(255)}) {
+    EXPECT_EQ(clickOf(Input(k)), std::nullopt) << describe(k);
+    EXPECT_EQ(keyOf(Input(k)), k);
+  }
+  EXPECT_NE(Key('\0'), key::extended(0));
+  EXPECT_TRUE(Key('y').isChar('y'));
+  EXPECT_FALSE(key::extended('y').isChar('y'));
 }
 
 }  // namespace

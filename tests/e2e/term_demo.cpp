@@ -24,13 +24,14 @@ constexpr int kCountRow = 11;
 constexpr int kStatusRow = 12;
 constexpr int kRightColumn = 40;
 
-std::string describeKey(const std::string& k) {
-  if (k.size() == 2 && k[0] == '\0') {
-    return "0+" + std::to_string(static_cast<unsigned char>(k[1]));
-  }
-  const auto byte = static_cast<unsigned char>(k[0]);
+std::string describeKey(const telva::Input& in) {
+  if (const telva::Click* c = std::get_if<telva::Click>(&in))
+    return "click+" + std::to_string(c->row) + "," + std::to_string(c->column);
+  const telva::Key k = std::get<telva::Key>(in);
+  if (k.extended) return "0+" + std::to_string(k.scan);
+  const auto byte = static_cast<unsigned char>(k.ch);
   std::string out = std::to_string(byte);
-  if (byte > 32 && byte < 127) out += " '" + k + "'";
+  if (byte > 32 && byte < 127) out += std::string(" '") + k.ch + "'";
   return out;
 }
 
@@ -107,21 +108,21 @@ void run(Console& con, const telva::TerminalTraits& traits) {
   show(con, kCountRow, "Keys: 0");
   for (;;) {
     show(con, kStatusRow, "Waiting for a key");
-    const std::string k = con.waitKey();
+    const telva::Input k = con.waitKey();
     ++keys;
     show(con, kKeyRow, "Last key: " + describeKey(k));
     show(con, kCountRow, "Keys: " + std::to_string(keys));
     if (k == telva::key::kEscKey) return;
     const auto start = std::chrono::steady_clock::now();
-    if (k == "p") {
+    if (k == telva::Key('p')) {
       show(con, kStatusRow, "Pausing up to 5 s");
       con.pauseSeconds(5);
       show(con, kStatusRow + 1, "Pause ended after " + oneDecimal(secondsSince(start)) + " s");
-    } else if (k == "w") {
+    } else if (k == telva::Key('w')) {
       show(con, kStatusRow, "Waiting 2 s");
       con.waitSeconds(2);
       show(con, kStatusRow + 1, "Wait ended after " + oneDecimal(secondsSince(start)) + " s");
-    } else if (k == "b") {
+    } else if (k == telva::Key('b')) {
       con.tone(440, 1);
     }
   }

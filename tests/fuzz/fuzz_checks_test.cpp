@@ -30,40 +30,43 @@ std::vector<StreamKey> decode(const Bytes& b) {
   return out;
 }
 
-std::vector<std::string> keysOf(const Bytes& b) {
-  std::vector<std::string> out;
+std::vector<Input> keysOf(const Bytes& b) {
+  std::vector<Input> out;
   for (const StreamKey& k : decode(b)) out.push_back(k.key);
   return out;
 }
 
-std::string ch(char c) {
-  return std::string(1, c);
+Key ch(char c) {
+  return Key(c);
 }
 
+// What a terminal gives for an escape sequence it cannot decode.
+constexpr Key kUndecoded = key::extended(0);
+
 TEST(KeyStream, ReadsEveryKindOfKeyFromItsBytes) {
-  const std::string esc = ch('\x1b');
+  const Key esc = ch('\x1b');
   struct Case {
     Bytes bytes;
-    std::vector<std::string> keys;
+    std::vector<Input> keys;
   };
   const std::vector<Case> cases = {
       {{0x00, 0x48}, {key::kUp}},
       {{0x00, 0xFF}, {key::extended(0xFF)}},
       {{0x00}, {ch('\0')}},  // a lone NUL: an extended key cut short
-      {{0x1B, '[', 'A', 'a'}, {esc + "[A", "a"}},
-      {{0x1B, '[', '1', '2', '3', '4', '5'}, {esc + "[1234", "5"}},  // no final byte
-      {{0x1B, 'O'}, {esc + "O"}},
-      {{0x1B, 'x'}, {esc, "x"}},
+      {{0x1B, '[', 'A', 'a'}, {kUndecoded, ch('a')}},
+      {{0x1B, '[', '1', '2', '3', '4', '5'}, {kUndecoded, ch('5')}},  // no final byte
+      {{0x1B, 'O'}, {kUndecoded}},
+      {{0x1B, 'x'}, {esc, ch('x')}},
       {{0x1B}, {esc}},
-      {{0x01, 0x0D, 0x7F, 'n'}, {ch('\x01'), key::kEnterKey, ch('\x7f'), "n"}},
+      {{0x01, 0x0D, 0x7F, 'n'}, {ch('\x01'), key::kEnterKey, ch('\x7f'), ch('n')}},
       {{0x80, 0x8A, 0x94, 0xBF}, {key::kRight, key::kEnterKey, key::kEnd, ch('\n')}},
       {{0xFF, 0x1B, 0xFF, 0x00, 0xFF, 0x80, 0xC0, 0xFC, 0xFF, 0xFD},
        {esc, ch('\0'), ch('\x80'), ch('\xc0'), ch('\xfc'), ch('\xfd')}},
       {{0xFD, 2, 11, 0xFD, 25, 80, 0xFD, 26 + 2, 81 + 11},
-       {key::click({3, 12}), key::click({26, 81}), key::click({3, 12})}},
+       {Click{3, 12}, Click{26, 81}, Click{3, 12}}},
       {{0xFD, 2}, {}},     // a click cut short
       {{0xFE, 0x03}, {}},  // a delay with no key after it
-      {{'A', 0xFF}, {"A"}},
+      {{'A', 0xFF}, {ch('A')}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(keysOf(c.bytes), c.keys) << "bytes starting " << int(c.bytes.at(0));
@@ -84,13 +87,11 @@ TEST(KeyStream, EncodedKeysReadBackAsTheSameKeys) {
   for (int b = 0; b < 256; ++b) keys.push_back({ch(static_cast<char>(b)), std::nullopt});
   for (int scan = 0; scan < 256; ++scan)
     keys.push_back({key::extended(static_cast<unsigned char>(scan)), std::nullopt});
-  keys.push_back({"\x1b[A", 0.25});
-  keys.push_back({"\x1b[12;5", std::nullopt});
-  keys.push_back({"\x1bOP", 7.5});
-  keys.push_back({"[", std::nullopt});
-  keys.push_back({key::click({1, 1}), std::nullopt});
-  keys.push_back({key::click({25, 80}), 1.0});
-  keys.push_back({key::click({26, 81}), std::nullopt});
+  keys.push_back({kUndecoded, 0.25});
+  keys.push_back({ch('['), std::nullopt});
+  keys.push_back({Click{1, 1}, std::nullopt});
+  keys.push_back({Click{25, 80}, 1.0});
+  keys.push_back({Click{26, 81}, std::nullopt});
   const Bytes bytes = encodeKeys(keys);
   const auto back = decode(bytes);
   ASSERT_EQ(back.size(), keys.size());
@@ -98,9 +99,8 @@ TEST(KeyStream, EncodedKeysReadBackAsTheSameKeys) {
     EXPECT_EQ(back[i].key, keys[i].key) << "key " << i;
     EXPECT_EQ(back[i].delay, keys[i].delay) << "key " << i;
   }
-  EXPECT_THROW(encodeKeys({{"ab", std::nullopt}}), std::invalid_argument);
-  EXPECT_THROW(encodeKeys({{"\x1b[1", std::nullopt}}), std::invalid_argument)
-      << "it would swallow the next key's byte";
+  EXPECT_THROW(encodeKeys({{Click{27, 1}, std::nullopt}}), std::invalid_argument)
+      << "no byte form for a click below the row just off the screen";
 }
 
 // A board at the player's turn with nine cards, the first one selected.
@@ -145,7 +145,7 @@ TEST(TurnPromptCheck, FiresOnEveryWayTheCursorCanGoWrong) {
        [](Prompt& p) {
          p.con.setCursor(9, 1);
          p.con.setColor(15, 0);
-         p.con.putText(ch('\xda'));
+         p.con.putText(std::string(1, '\xda'));
          p.con.setCursor(3, 1);
        },
        "card 8 is highlighted"},

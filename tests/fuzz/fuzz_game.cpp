@@ -39,8 +39,8 @@ class WatchedBackend : public ScriptedBackend {
 };
 
 // The letter in either case.
-bool isLetter(const std::string& k, char lower) {
-  return k.size() == 1 && (k[0] == lower || k[0] == lower - 'a' + 'A');
+bool isLetter(const Input& k, char lower) {
+  return k == Key(lower) || k == Key(static_cast<char>(lower - 'a' + 'A'));
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ FuzzResult fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   GameState state;
   KeyStream stream(data, size);
   std::optional<StreamKey> pending;
-  std::string lastKey;
+  Input lastKey;
 
   auto fail = [&](const std::string& problem) {
     result.problem = problem;
@@ -64,7 +64,7 @@ FuzzResult fuzzOneInput(const std::uint8_t* data, std::size_t size) {
     if (!pending) pending = stream.next();
   };
 
-  backend.onKeyTaken([&](const std::string& k) {
+  backend.onKeyTaken([&](const Input& k) {
     ++result.keys;
     lastKey = k;
     backend.keyTaken();
@@ -81,10 +81,10 @@ FuzzResult fuzzOneInput(const std::uint8_t* data, std::size_t size) {
       if (std::string p = checkAtTurnPrompt(state, backend.shown()); !p.empty()) fail(p);
     }
   };
-  backend.whenIdle([&]() -> std::optional<std::string> {
+  backend.whenIdle([&]() -> std::optional<Input> {
     nextPending();
     if (!pending) return std::nullopt;
-    std::string k = pending->key;
+    const Input k = pending->key;
     pending.reset();
     return k;
   });
@@ -104,7 +104,7 @@ FuzzResult fuzzOneInput(const std::uint8_t* data, std::size_t size) {
     case RunOutcome::Kind::Closed:
       if (out.status != 0) {
         result.problem = "the run closed with status " + std::to_string(out.status);
-      } else if (lastKey != key::kEscKey && !isLetter(lastKey, 'n')) {
+      } else if (!(lastKey == key::kEscKey) && !isLetter(lastKey, 'n')) {
         result.problem = "the run closed after a key that is neither Esc nor n";
       } else if (con.screen().scrollCount() != 0) {
         result.problem = "the screen scrolled on the way out";

@@ -23,15 +23,15 @@ constexpr std::uint8_t kLiteralPrefix = 0xFF;
 constexpr std::size_t kLongestSequence = 6;
 constexpr double kDelayUnit = 1.0 / 32;
 
-std::string ch(char c) {
-  return std::string(1, c);
+Key ch(char c) {
+  return Key(c);
 }
 
 // Weighted towards the keys that move play on: a random stream should reach hands' ends.
-const std::array<std::string, 64> kGameKeys = [] {
-  std::array<std::string, 64> t;
+const std::array<Key, 64> kGameKeys = [] {
+  std::array<Key, 64> t;
   std::size_t i = 0;
-  auto add = [&](const std::string& k, int times) {
+  auto add = [&](const Key& k, int times) {
     for (int n = 0; n < times; ++n) t.at(i++) = k;
   };
   add(key::kRight, 10);
@@ -40,17 +40,16 @@ const std::array<std::string, 64> kGameKeys = [] {
   add(key::kLeft, 4);
   add(key::kUp, 4);
   add(key::kDown, 4);
-  add("y", 4);
-  add("Y", 1);
-  add("b", 2);
-  add("g", 2);
-  add("r", 2);
-  add("B", 1);
-  add("G", 1);
-  add("R", 1);
-  for (const std::string& k :
-       {ch('s'), ch('S'), ch('c'), ch('C'), ch('?'), ch('/'), ch(' '),
-        key::extended(key::kScanHome), key::extended(key::kScanDelete), ch('\n')})
+  add('y', 4);
+  add('Y', 1);
+  add('b', 2);
+  add('g', 2);
+  add('r', 2);
+  add('B', 1);
+  add('G', 1);
+  add('R', 1);
+  for (const Key k : {ch('s'), ch('S'), ch('c'), ch('C'), ch('?'), ch('/'), ch(' '),
+                      key::extended(key::kScanHome), key::extended(key::kScanDelete), ch('\n')})
     add(k, 1);
   if (i != t.size()) throw std::logic_error("the game key table is not full");
   return t;
@@ -60,16 +59,8 @@ bool isFinalByte(std::uint8_t b) {
   return b >= 0x40 && b <= 0x7E;
 }
 
-// A key that KeyStream reads back from its own bytes: Esc, an introducer, then bytes up to a
-// final one or up to the longest sequence.
-bool isEscapeFragment(const std::string& k) {
-  if (k.size() < 2 || k.size() > kLongestSequence || k[0] != static_cast<char>(kEscape) ||
-      (k[1] != '[' && k[1] != 'O'))
-    return false;
-  for (std::size_t i = 2; i + 1 < k.size(); ++i)
-    if (isFinalByte(static_cast<std::uint8_t>(k[i]))) return false;
-  return k.size() == kLongestSequence || isFinalByte(static_cast<std::uint8_t>(k.back()));
-}
+// The key a terminal gives for an escape sequence it cannot decode.
+constexpr Key kUndecoded = key::extended(0);
 
 }  // namespace
 
@@ -101,13 +92,12 @@ std::optional<StreamKey> KeyStream::next() {
     out.key = ch(static_cast<char>(kEscape));
     auto introducer = peek();
     if (introducer && (*introducer == '[' || *introducer == 'O')) {
-      out.key += static_cast<char>(*byte());
-      while (out.key.size() < kLongestSequence) {
+      byte();
+      for (std::size_t length = 2; length < kLongestSequence; ++length) {
         auto c = byte();
-        if (!c) break;
-        out.key += static_cast<char>(*c);
-        if (isFinalByte(*c)) break;
+        if (!c || isFinalByte(*c)) break;
       }
+      out.key = kUndecoded;
     }
   } else if (*b >= kGameKeysFirst && *b <= kGameKeysLast) {
     out.key = kGameKeys[*b - kGameKeysFirst];
@@ -119,7 +109,7 @@ std::optional<StreamKey> KeyStream::next() {
     auto r = byte();
     auto c = byte();
     if (!r || !c) return std::nullopt;
-    out.key = key::click({1 + *r % kClickRows, 1 + *c % kClickColumns});
+    out.key = Click{1 + *r % kClickRows, 1 + *c % kClickColumns};
   } else {
     out.key = ch(static_cast<char>(*b));
   }
@@ -134,29 +124,29 @@ std::vector<std::uint8_t> encodeKeys(const std::vector<StreamKey>& keys) {
       out.push_back(
           static_cast<std::uint8_t>(std::clamp(std::lround(*k.delay / kDelayUnit), 0L, 255L)));
     }
-    const auto table = std::find(kGameKeys.begin(), kGameKeys.end(), k.key);
-    const std::optional<Click> click = clickOf(k.key);
-    if (click && click->row <= kClickRows && click->column <= kClickColumns) {
+    if (const std::optional<Click> click = clickOf(k.key)) {
+      if (click->row < 1 || click->row > kClickRows || click->column < 1 ||
+          click->column > kClickColumns)
+        throw std::invalid_argument("no byte form for a click so far off the screen");
       out.push_back(kClickPrefix);
       out.push_back(static_cast<std::uint8_t>(click->row - 1));
       out.push_back(static_cast<std::uint8_t>(click->column - 1));
-    } else if (table != kGameKeys.end()) {
+      continue;
+    }
+    const Key key = std::get<Key>(k.key);
+    const auto table = std::find(kGameKeys.begin(), kGameKeys.end(), key);
+    if (table != kGameKeys.end()) {
       out.push_back(static_cast<std::uint8_t>(kGameKeysFirst + (table - kGameKeys.begin())));
-    } else if (k.key.size() == 2 && k.key[0] == '\0') {
+    } else if (key.extended) {
       out.push_back(kExtendedPrefix);
-      out.push_back(static_cast<std::uint8_t>(k.key[1]));
-    } else if (k.key.size() == 1) {
-      const auto c = static_cast<std::uint8_t>(k.key[0]);
+      out.push_back(key.scan);
+    } else {
+      const auto c = static_cast<std::uint8_t>(key.ch);
       const bool plain = c != kExtendedPrefix && c != kEscape && c != kDelayPrefix &&
                          c != kLiteralPrefix && c != kClickPrefix &&
                          (c < kGameKeysFirst || c > kGameKeysLast);
       if (!plain) out.push_back(kLiteralPrefix);
       out.push_back(c);
-    } else if (isEscapeFragment(k.key)) {
-      out.insert(out.end(), k.key.begin(), k.key.end());
-    } else {
-      throw std::invalid_argument("no byte form for a key of " + std::to_string(k.key.size()) +
-                                  " characters");
     }
   }
   return out;

@@ -5,8 +5,9 @@
 // Enter, End, the answers), so random input gets past the first prompt and into whole hands.
 //
 //   0x00 S        extended key NUL + S (any scan code); a NUL at the end is a lone NUL
-//   0x1B '[' ...  an escape sequence a terminal failed to decode, as one key: up to the final
-//                 byte (0x40..0x7E) or six bytes; 0x1B 'O' X likewise
+//   0x1B '[' ...  an escape sequence a terminal failed to decode, up to the final byte
+//                 (0x40..0x7E) or six bytes, 0x1B 'O' X likewise: the unknown extended key (scan
+//                 code 0), which the terminal gives for it
 //   0x1B          otherwise Esc
 //   0x01..0x7F    that byte (Ctrl keys, printable characters, DEL)
 //   0x80..0xBF    one of 64 game keys (see kGameKeys)
@@ -20,13 +21,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
+
+#include "console/input.hpp"
 
 namespace telva::fuzz {
 
 struct StreamKey {
-  std::string key;
+  Input key;
   std::optional<double> delay;  // typed this long after the previous key, not when asked for
 };
 

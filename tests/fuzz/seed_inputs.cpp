@@ -18,7 +18,7 @@ std::vector<std::uint8_t> botInput(int hands, double mischief, std::uint64_t bot
   GameState state;
   testing::Bot bot(backend, state, hands, mischief, botSeed);
   std::vector<StreamKey> keys;
-  backend.whenIdle([&]() -> std::optional<std::string> {
+  backend.whenIdle([&]() -> std::optional<Input> {
     auto k = bot.nextKey();
     if (k) keys.push_back({*k, std::nullopt});
     return k;
@@ -33,14 +33,15 @@ std::vector<std::uint8_t> botInput(int hands, double mischief, std::uint64_t bot
 // move, escape fragments and finally Esc.
 std::vector<std::uint8_t> keyTourInput() {
   std::vector<StreamKey> keys;
-  auto add = [&](const std::string& k, std::optional<double> delay = std::nullopt) {
+  auto add = [&](const Input& k, std::optional<double> delay = std::nullopt) {
     keys.push_back({k, delay});
   };
-  for (const char* k : {"?", "x", "/", "\x1b", "S", "s", "C", "c", "C"}) add(k);
+  for (const char k : {'?', 'x', '/', '\x1b', 'S', 's', 'C', 'c', 'C'}) add(Key(k));
   for (int i = 0; i < 8; ++i) add(key::kRight);
   for (int i = 0; i < 9; ++i) add(key::kLeft);
-  for (const std::string& k : {key::kDown, key::kUp, std::string("\x1b[A"), std::string("\x1bOB"),
-                               key::extended(key::kScanPageUp), std::string(1, '\x03')})
+  // The unknown extended key is what a terminal gives for a sequence it cannot decode.
+  for (const Key k : {key::kDown, key::kUp, key::extended(0), key::extended(0),
+                      key::extended(key::kScanPageUp), Key('\x03')})
     add(k);
   add(key::kEnd);
   add(key::kRight, 0.5);
@@ -58,7 +59,7 @@ std::vector<std::uint8_t> clickTourInput() {
   std::vector<StreamKey> keys;
   for (int row = 1; row <= kScreenRows + 1; ++row)
     for (int column = 1; column <= kScreenColumns + 1; column += 2)
-      keys.push_back({key::click({row, column}), std::nullopt});
+      keys.push_back({Click{row, column}, std::nullopt});
   keys.push_back({key::kEscKey, std::nullopt});
   return encodeKeys(keys);
 }

@@ -103,7 +103,7 @@ TEST(StrongComputerOnScreen, WholeHandsAgainstItEndInThePlayAgainQuestion) {
   GameState state;
   testing::Bot bot(backend, state, 12, 0.0, 3);
   int questions = 0;
-  backend.whenIdle([&]() -> std::optional<std::string> {
+  backend.whenIdle([&]() -> std::optional<Input> {
     if (backend.shown().rowText(22).rfind("Play again?  (Y, n)", 0) == 0) ++questions;
     return bot.nextKey();
   });
@@ -122,9 +122,9 @@ std::vector<std::string> botKeys(const Options& options, double clockAtStart) {
   Console con(backend);
   GameState state;
   testing::Bot bot(backend, state, 4, 0.0, 3);
-  backend.whenIdle([&]() -> std::optional<std::string> {
+  backend.whenIdle([&]() -> std::optional<Input> {
     auto key = bot.nextKey();
-    if (key) run.push_back(*key);
+    if (key) run.push_back(describe(*key));
     return key;
   });
   runProgram(con, state, options);

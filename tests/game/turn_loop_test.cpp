@@ -101,10 +101,11 @@ TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {
   g.backend.press({key::kEnterKey, key::kEnterKey});
   std::vector<std::string> timelineAtSecondKey;
   int enters = 0;
-  g.backend.onKeyTaken([&](const std::string&) {
+  g.backend.onKeyTaken([&](const Input&) {
     if (++enters == 2) timelineAtSecondKey = g.timeline();
   });
-  EXPECT_THROW(playGame(g.ctx, g.state.tally), RunStop) << "the script ends at the player's next turn";
+  EXPECT_THROW(playGame(g.ctx, g.state.tally), RunStop)
+      << "the script ends at the player's next turn";
   ASSERT_EQ(enters, 2);
   EXPECT_TRUE(timelineAtSecondKey.empty()) << "no computer move, not even a draw, in between";
   EXPECT_EQ(g.state.hand.table.player.count, 1);
@@ -126,7 +127,7 @@ TEST(ComputerMove, ALastDrawTwoStillMakesThePlayerDrawBeforeTheHandEnds) {
 
 struct AnswerCase {
   const char* name;
-  std::string key;
+  Key key;
   bool ends;  // true: the run ends (no); false: another game (yes)
 };
 
@@ -143,7 +144,7 @@ TEST_P(PlayAgainAnswer, YesOrNoAfterIgnoredKeys) {
   g.setComputerHand({code('G', "1"), code('B', "WD4")});
   g.state.hand.table.cardInPlay = code('R', "5");
   g.state.view.cursor = 1;
-  g.backend.press({key::kEnterKey, key::kUp, "7", "q", key::kEnd, GetParam().key});
+  g.backend.press({key::kEnterKey, key::kUp, '7', 'q', key::kEnd, GetParam().key});
   // Yes: the caller sets up the next game; no: the run closes.
   EXPECT_EQ(playGame(g.ctx, g.state.tally), GetParam().ends ? GameEnd::Leave : GameEnd::PlayAgain);
   EXPECT_EQ(g.state.tally.playerWins, 1);
@@ -151,9 +152,9 @@ TEST_P(PlayAgainAnswer, YesOrNoAfterIgnoredKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PlayAgainAnswer,
-                         ::testing::Values(AnswerCase{"y", "y", false}, AnswerCase{"Y", "Y", false},
+                         ::testing::Values(AnswerCase{"y", 'y', false}, AnswerCase{"Y", 'Y', false},
                                            AnswerCase{"Enter", key::kEnterKey, false},
-                                           AnswerCase{"n", "n", true}, AnswerCase{"N", "N", true},
+                                           AnswerCase{"n", 'n', true}, AnswerCase{"N", 'N', true},
                                            AnswerCase{"Esc", key::kEscKey, true}),
                          [](const auto& info) {
                            return std::string(info.param.name) +
@@ -181,8 +182,8 @@ TEST(TurnLoop, AKeyTypedDuringTheComputersLastMoveAnswersTheQuestion) {
   for (int i = 1; i <= kDeckSize; ++i) g.state.hand.table.deck[i] = code('G', "8");
   g.backend.press({key::kEnd, key::kEnd});
   int ends = 0;
-  g.backend.onKeyTaken([&](const std::string& k) {
-    if (k == key::kEnd && ++ends == 2) g.backend.typeAhead("n");  // typed as the pass begins
+  g.backend.onKeyTaken([&](const Input& k) {
+    if (k == key::kEnd && ++ends == 2) g.backend.typeAhead('n');  // typed as the pass begins
   });
   EXPECT_EQ(playGame(g.ctx, g.state.tally), GameEnd::Leave);
   EXPECT_EQ(g.state.tally.computerWins, 1);

@@ -100,7 +100,7 @@ TEST(WholeRun, ManyHandsKeepTheBoardAndTheScoresConsistent) {
   run.backend.keepFrames(false);
   Bot bot(run.backend, run.state, 40, 0.05, 9);
   std::int64_t scored = 0;
-  run.backend.whenIdle([&]() -> std::optional<std::string> {
+  run.backend.whenIdle([&]() -> std::optional<Input> {
     if (run.backend.shown().rowText(22).rfind("Play again?", 0) == 0)
       scored += run.state.tally.handScore;
     return bot.nextKey();
@@ -114,17 +114,19 @@ TEST(WholeRun, ManyHandsKeepTheBoardAndTheScoresConsistent) {
 }
 
 // The bot's answers given as clicks instead: its card, the card in play for End, the letters.
-std::string asClick(const GameState& s, const Screen& shown, const std::string& k) {
+Input asClick(const GameState& s, const Screen& shown, const Input& k) {
   auto cardCell = [&](int slot) {
     // The left border of the first interior row: no other card, nor the card in play, covers it.
-    return key::click({3 + 6 * ((slot - 1) / 7) + 1, 1 + 11 * ((slot - 1) % 7)});
+    return Click{3 + 6 * ((slot - 1) / 7) + 1, 1 + 11 * ((slot - 1) % 7)};
   };
-  if (shown.rowText(22).rfind("Play again?", 0) == 0) return key::click({22, k == "y" ? 15 : 18});
+  const Key pressed = std::get<Key>(k);
+  if (shown.rowText(22).rfind("Play again?", 0) == 0)
+    return Click{22, pressed.isChar('y') ? 15 : 18};
   if (shown.rowText(20).rfind("What color?", 0) == 0)
-    return key::click({20, 16 + 2 * static_cast<int>(std::string("bgry").find(k))});
-  if (k == key::kEnd) return key::click({21, 72});
-  if (k == key::kRight) return cardCell(Bot::firstPlayableSlot(s));
-  if (k == key::kEnterKey) return cardCell(s.view.cursor);
+    return Click{20, 16 + 2 * static_cast<int>(std::string("bgry").find(pressed.ch))};
+  if (pressed == key::kEnd) return Click{21, 72};
+  if (pressed == key::kRight) return cardCell(Bot::firstPlayableSlot(s));
+  if (pressed == key::kEnterKey) return cardCell(s.view.cursor);
   return k;
 }
 
@@ -134,10 +136,10 @@ TEST(WholeRun, AWholeRunPlayedByClicksIsTheRunPlayedByKeys) {
   ScriptedRun clicks;
   Bot bot(clicks.backend, clicks.state, 4, 0.0, 7);
   long clicked = 0;
-  clicks.backend.whenIdle([&]() -> std::optional<std::string> {
-    const std::optional<std::string> k = bot.nextKey();
+  clicks.backend.whenIdle([&]() -> std::optional<Input> {
+    const std::optional<Input> k = bot.nextKey();
     if (!k) return k;
-    const std::string c = asClick(clicks.state, clicks.backend.shown(), *k);
+    const Input c = asClick(clicks.state, clicks.backend.shown(), *k);
     clicked += clickOf(c).has_value();
     return c;
   });

@@ -130,16 +130,16 @@ TEST(WildColour, TheComputerAnnouncesItsChoiceShowsItAndLabelsIt) {
 }
 
 struct PromptCase {
-  std::vector<std::string> keys;
+  std::vector<Input> keys;
   std::string letter;
 };
 
 TEST(WildColour, ThePlayerIsAskedAndOnlyTheFourLettersInEitherCaseAnswer) {
   const std::vector<PromptCase> cases = {
-      {{"x", key::kEnterKey, key::kUp, key::kEnd, "g"}, "G"},
-      {{"B"}, "B"},
-      {{"5", key::kEscKey, "r"}, "R"},
-      {{"?", "Y"}, "Y"},
+      {{'x', key::kEnterKey, key::kUp, key::kEnd, 'g'}, "G"},
+      {{'B'}, "B"},
+      {{'5', key::kEscKey, 'r'}, "R"},
+      {{'?', 'Y'}, "Y"},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.letter);
@@ -147,7 +147,7 @@ TEST(WildColour, ThePlayerIsAskedAndOnlyTheFourLettersInEitherCaseAnswer) {
     g.state.hand.table.cardInPlay = code('B', "W");
     for (const auto& k : tc.keys) g.backend.press(k);
     std::vector<Screen> seen;  // the screen as each key was taken
-    g.backend.onKeyTaken([&](const std::string&) { seen.push_back(g.con.screen()); });
+    g.backend.onKeyTaken([&](const Input&) { seen.push_back(g.con.screen()); });
     applyCardEffect(g.ctx, Side::Player);
 
     EXPECT_EQ(namedLetter(g), tc.letter);
@@ -199,7 +199,7 @@ struct PenaltyCase {
   Side side;  // who played it
   int n;
   std::string message;
-  std::vector<std::string> colourKeys;  // the player's answer to the colour prompt
+  std::vector<Input> colourKeys;  // the player's answer to the colour prompt
   std::vector<std::string> colourWaits;
 };
 
@@ -224,7 +224,7 @@ TEST(ApplyCardEffect, PenaltyCardsAreAnnouncedAndDrawnOneByOne) {
        Side::Player,
        4,
        "Computer must draw four cards.        ",
-       {"y"},
+       {'y'},
        {"W1"}},
       {"the computer's WD4",
        code('B', "WD4"),
@@ -319,7 +319,7 @@ TEST(ApplyCardEffect, TheWildDrawFourNamesItsColourBeforeThePenalty) {
   stackDeck(g, {code('B', "1"), code('B', "2"), code('B', "3"), code('B', "4")});
   setComputerHand(g, repeat('Y', 2));
   g.state.hand.table.cardInPlay = code('R', "WD4");
-  g.backend.press("b");
+  g.backend.press('b');
   applyCardEffect(g.ctx, Side::Player);
   EXPECT_EQ(g.state.hand.table.namedColour, Colour::Blue);
   const auto pauses = g.logOf(LogEntry::Kind::Pause);

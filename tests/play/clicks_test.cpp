@@ -23,9 +23,6 @@ using testing::playerTurn;
 using testing::TestGame;
 using testing::TurnOutcome;
 
-// One thing the script does: a key, or a click on (row, column).
-using Input = std::variant<std::string, Click>;
-
 // A board as the set-up leaves it, the first card selected; the deck deals yellow 1, then 7s.
 struct Board : TestGame {
   Board(const std::vector<CardCode>& hand, CardCode inPlay, std::optional<Colour> named = {}) {
@@ -46,14 +43,7 @@ struct Board : TestGame {
     backend.clearLog();
   }
   void script(const std::vector<Input>& inputs) {
-    for (const Input& in : inputs) {
-      if (const auto* k = std::get_if<std::string>(&in)) {
-        backend.press(*k);
-      } else {
-        const Click& at = std::get<Click>(in);
-        backend.click(at.row, at.column);
-      }
-    }
+    for (const Input& in : inputs) backend.press(in);
   }
 };
 
@@ -213,12 +203,12 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"SoundCheatAndHelp",
                  kBlueHand,
                  code('R', "9"),
-                 {"S", "C", "C", "?", "x", key::kEnd, key::kEnd},
+                 {'S', 'C', 'C', '?', 'x', key::kEnd, key::kEnd},
                  {kSound, kCheat, Click{20, 27}, kHelp, Click{12, 40}, kEnd, kEndAfterDraw}},
         SameCase{"HelpAfterADrawAndAnyClickLeavesIt",
                  kBlueHand,
                  code('R', "9"),
-                 {key::kEnd, "?", " ", key::kEnd},
+                 {key::kEnd, '?', ' ', key::kEnd},
                  {kCardInPlay, kHelpAfterDraw, Click{25, 80}, kEndAfterDraw}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -281,7 +271,7 @@ std::string meaning(const Board& b, Click at) {
   if (m->slot != 0) return "card " + std::to_string(m->slot);
   if (m->key == key::kEnterKey) return "Enter";
   if (m->key == key::kEnd) return "End";
-  return m->key;
+  return std::string(1, m->key->ch);
 }
 
 TEST(ClickOnTheBoard, TheCardInPlayCoversCards21And28UntilTheHandIsLaidOutAgain) {
@@ -318,8 +308,8 @@ TEST(ClickOnTheBoard, RowsTheComputersMoveBlankedShowNoCard) {
 TEST(ClickOnTheBoard, NoCardOnTheHelpPageAndTheCardsAreBackAfterIt) {
   Board b(kBlueHand, code('B', "9"));
   std::vector<std::string> seen;
-  b.backend.onKeyTaken([&](const std::string&) { seen.push_back(meaning(b, onCard(2))); });
-  b.script({"?", "x", key::kEscKey});
+  b.backend.onKeyTaken([&](const Input&) { seen.push_back(meaning(b, onCard(2))); });
+  b.script({'?', 'x', key::kEscKey});
   EXPECT_EQ(playerTurn(b.ctx), TurnOutcome::Quit);
   EXPECT_EQ(seen, (std::vector<std::string>{"card 2", "nothing", "card 2"}))
       << "before the help page, on it, and on the board again";
@@ -342,8 +332,8 @@ TEST(ClickTiming, AClickDuringThePauseAfterADrawIsTakenWhenThePauseEnds) {
 TEST(ClickTiming, ClicksMadeBeforeTheTurnAreDiscardedWithTheKeys) {
   const Trace plain = playTurn(kBlueHand, code('R', "9"), {key::kEnd, key::kEnd});
   Board b(kBlueHand, code('R', "9"));
-  b.backend.typeAhead(key::click(kCardInPlay));
-  b.backend.typeAhead(key::click(onCard(2)));
+  b.backend.typeAhead(Input(kCardInPlay));
+  b.backend.typeAhead(onCard(2));
   b.script({key::kEnd, key::kEnd});
   EXPECT_EQ(playerTurn(b.ctx), TurnOutcome::Passed);
   expectSameTurn(plain, traceOf(b, "passed"));
@@ -361,7 +351,7 @@ Trace playWild(const std::vector<Input>& inputs) {
 
 TEST(ClickAtTheColourPrompt, ALetterNamesItsColour) {
   const Click letters[] = {{20, 16}, {20, 18}, {20, 20}, {20, 22}};
-  const char* keys[] = {"b", "G", "r", "y"};
+  const char keys[] = {'b', 'G', 'r', 'y'};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(keys[i]);
     const Trace byKey = playWild({key::kEnterKey, keys[i]});
@@ -372,11 +362,11 @@ TEST(ClickAtTheColourPrompt, ALetterNamesItsColour) {
 }
 
 TEST(ClickAtTheColourPrompt, ClicksOffTheLettersAreIgnored) {
-  const Trace plain = playWild({key::kEnterKey, "g"});
+  const Trace plain = playWild({key::kEnterKey, 'g'});
   for (Click dead : {Click{20, 1}, Click{20, 15}, Click{20, 17}, Click{20, 23}, Click{20, 24},
                      Click{21, 18}, onCard(2), kCardInPlay}) {
     SCOPED_TRACE(std::to_string(dead.row) + "," + std::to_string(dead.column));
-    expectSameTurn(plain, playWild({key::kEnterKey, dead, "g"}));
+    expectSameTurn(plain, playWild({key::kEnterKey, dead, 'g'}));
   }
 }
 
@@ -393,20 +383,20 @@ Trace playLastCard(const std::vector<Input>& inputs) {
 }
 
 TEST(ClickAtPlayAgain, YIsYesAndNIsNo) {
-  const Trace yes = playLastCard({key::kEnterKey, "y"});
+  const Trace yes = playLastCard({key::kEnterKey, 'y'});
   EXPECT_EQ(yes.outcome, "plays again");
   expectSameTurn(yes, playLastCard({onCard(1), Click{22, 15}}));
-  const Trace no = playLastCard({key::kEnterKey, "n"});
+  const Trace no = playLastCard({key::kEnterKey, 'n'});
   EXPECT_EQ(no.outcome, "program ended");
   expectSameTurn(no, playLastCard({onCard(1), Click{22, 18}}));
 }
 
 TEST(ClickAtPlayAgain, EverythingElseIsIgnored) {
-  const Trace yes = playLastCard({key::kEnterKey, "y"});
+  const Trace yes = playLastCard({key::kEnterKey, 'y'});
   for (Click dead : {Click{22, 1}, Click{22, 14}, Click{22, 16}, Click{22, 17}, Click{22, 19},
                      Click{22, 21}, Click{21, 15}, Click{20, 40}, kCardInPlay, onCard(1)}) {
     SCOPED_TRACE(std::to_string(dead.row) + "," + std::to_string(dead.column));
-    expectSameTurn(yes, playLastCard({key::kEnterKey, dead, "y"}));
+    expectSameTurn(yes, playLastCard({key::kEnterKey, dead, 'y'}));
   }
 }
 

@@ -21,7 +21,7 @@ using testing::TurnOutcome;
 
 // What the game had on the screen and in its state as it took each key.
 struct Seen {
-  std::string key;
+  Input key;
   Screen screen;
   int cursorRow;
   int cursorColumn;
@@ -51,7 +51,7 @@ struct Turn : TestGame {
     state.view.cursor = 1;
     con.setCursor(state.view.topRow, state.view.leftColumn);
     backend.clearLog();
-    backend.onKeyTaken([this](const std::string& k) {
+    backend.onKeyTaken([this](const Input& k) {
       seen.push_back({k, con.screen(), con.cursorRow(), con.cursorColumn(), state.view.cursor,
                       state.settings.cheat, state.settings.sound});
     });
@@ -178,7 +178,7 @@ TEST(PlayerTurn, AFullHandBeepsInsteadOfDrawingAndTheNextEndPasses) {
 }
 
 struct ToggleStep {
-  std::string key;
+  Key key;
   std::string text;  // row 25 from column 1 during the second
   int magentaTo;     // columns 1.. this one in light magenta
   Cheat cheatMode;
@@ -189,11 +189,11 @@ struct ToggleStep {
 TEST(PlayerTurn, CheatAndSoundTogglesConfirmOnTheBottomLineForASecond) {
   const std::string b46(46, ' ');
   const std::vector<ToggleStep> steps = {
-      {"C", "CHEAT mode ON" + b46, 0, Cheat::ByColour, false, false},
-      {"c", "SUPERCHEAT mode ON" + b46, 11, Cheat::Full, false, false},
-      {"C", "CHEAT mode OFF" + b46, 0, Cheat::Off, false, false},
-      {"s", "SOUND prompt ON" + std::string(45, ' '), 0, Cheat::Off, true, true},
-      {"S", "SOUND prompt OFF" + std::string(44, ' '), 0, Cheat::Off, false, false},
+      {'C', "CHEAT mode ON" + b46, 0, Cheat::ByColour, false, false},
+      {'c', "SUPERCHEAT mode ON" + b46, 11, Cheat::Full, false, false},
+      {'C', "CHEAT mode OFF" + b46, 0, Cheat::Off, false, false},
+      {'s', "SOUND prompt ON" + std::string(45, ' '), 0, Cheat::Off, true, true},
+      {'S', "SOUND prompt OFF" + std::string(44, ' '), 0, Cheat::Off, false, false},
   };
   Turn t(kBlueHand, code('R', "9"));
   for (const auto& s : steps) t.backend.press(s.key);
@@ -233,7 +233,7 @@ TEST(PlayerTurn, CheatAndSoundTogglesConfirmOnTheBottomLineForASecond) {
 
 TEST(PlayerTurn, TogglesKeepTheSelectedCardAndItsHighlight) {
   Turn t(kBlueHand, code('B', "9"));
-  t.backend.press({key::kRight, key::kRight, "S", "C", key::kRight, key::kEnterKey});
+  t.backend.press({key::kRight, key::kRight, 'S', 'C', key::kRight, key::kEnterKey});
   EXPECT_EQ(t.run(), TurnOutcome::Played);
 
   ASSERT_EQ(t.seen.size(), 6u);
@@ -251,10 +251,10 @@ TEST(PlayerTurn, TogglesKeepTheSelectedCardAndItsHighlight) {
 }
 
 TEST(PlayerTurn, AfterHelpTheBoardIsBackAndOneEndPasses) {
-  for (const std::string helpKey : {"?", "/"}) {
+  for (const char helpKey : {'?', '/'}) {
     SCOPED_TRACE(helpKey);
     Turn t(kBlueHand, code('G', "W"), "B");
-    t.backend.press({key::kEnd, key::kRight, helpKey, "x", key::kEnd});
+    t.backend.press({key::kEnd, key::kRight, helpKey, 'x', key::kEnd});
     EXPECT_EQ(t.run(), TurnOutcome::Passed);
 
     EXPECT_EQ(t.state.hand.table.player.count, 6) << "one card drawn, then the pass";
@@ -353,7 +353,7 @@ TEST(PlayerTurn, AnAcceptedCardGoesIntoPlayLeavesTheHandAndTakesEffect) {
 
 TEST(PlayerTurn, AWildCardAsksForItsColour) {
   Turn t({code('R', "7"), code('B', "W")}, code('G', "4"));
-  t.backend.press({key::kLeft, key::kEnterKey, key::kDown, "y"});
+  t.backend.press({key::kLeft, key::kEnterKey, key::kDown, 'y'});
   EXPECT_EQ(t.run(), TurnOutcome::Played);
   EXPECT_EQ(t.state.hand.table.cardInPlay, code('B', "W"));
   EXPECT_EQ(t.state.hand.table.namedColour, Colour::Yellow);

@@ -534,10 +534,10 @@ INSTANTIATE_TEST_SUITE_P(Games, KeyLegendPause,
 TEST(KeyLegend, AKeyEndsThePauseAndStaysQueued) {
   TestGame g;
   g.state.tally.gameNumber = 1;
-  g.backend.pressAt(1.5, "c");
+  g.backend.pressAt(1.5, 'c');
   showKeyLegend(g.ctx, g.state.tally.gameNumber == 1);
   EXPECT_DOUBLE_EQ(g.backend.elapsed(), 1.5);
-  EXPECT_EQ(g.con.readKey(), "c");
+  EXPECT_EQ(g.con.readKey(), Input('c'));
 }
 
 // ---- wild colour label ----

@@ -354,7 +354,7 @@ struct MoveCase {
   const char* name;
   int count;
   int start;
-  std::string key;
+  Key key;
   int wantSlot;
 };
 
@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"OneCardUpStays", 1, 1, key::kUp, 1},
                       MoveCase{"OneCardDownStays", 1, 1, key::kDown, 1},
                       MoveCase{"EndKeyMovesNothing", 10, 5, key::kEnd, 5},
-                      MoveCase{"LetterMovesNothing", 10, 5, "x", 5}),
+                      MoveCase{"LetterMovesNothing", 10, 5, 'x', 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CursorMove, LeftWrapFollowsTheRecordedLastCard) {

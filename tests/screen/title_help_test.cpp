@@ -127,11 +127,11 @@ INSTANTIATE_TEST_SUITE_P(FastOrNot, TitleScreenPause,
 
 TEST(TitleScreen, AKeyEndsThePause) {
   TitleGame g;
-  g.backend.pressAt(0.5, "x");
+  g.backend.pressAt(0.5, 'x');
   g.con.clearScreen();
   titleScreen(g.ctx);
   EXPECT_DOUBLE_EQ(g.backend.elapsed(), 0.5);
-  EXPECT_EQ(g.con.readKey(), "x");
+  EXPECT_EQ(g.con.readKey(), Input('x'));
 }
 
 // ---- help page ----
@@ -188,7 +188,7 @@ TEST(HelpScreen, PageRowByRow) {
     g.con.putText(std::string(80, 'x'));
   }
   g.con.setColor(12, 5);
-  g.backend.press("q");
+  g.backend.press('q');
 
   helpScreen(g.ctx);
 
@@ -209,12 +209,12 @@ TEST(HelpScreen, PageRowByRow) {
 
 TEST(HelpScreen, StaysUntilOneKeyIsPressed) {
   TestGame g;
-  g.backend.press("q");
-  g.backend.press("r");
+  g.backend.press('q');
+  g.backend.press('r');
   helpScreen(g.ctx);
   const auto reads = g.logOf(LogEntry::Kind::KeyRead);
   ASSERT_EQ(reads.size(), 1u);
-  EXPECT_EQ(reads[0].key, "q");
+  EXPECT_EQ(reads[0].key, Key('q'));
   EXPECT_EQ(g.backend.keysLeft(), 1u);
   EXPECT_TRUE(g.backend.shown() == g.con.screen());
   EXPECT_TRUE(g.timeline().empty());

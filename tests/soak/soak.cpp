@@ -102,11 +102,11 @@ int main(int argc, char** argv) {
               std::to_string(state.tally.playerWins + state.tally.computerWins + 1) + ")";
     throw RunStop{RunStop::Why::ScriptEnded, 0, "soak check failed"};
   };
-  backend.onKeyTaken([&](const std::string&) {
+  backend.onKeyTaken([&](const Input&) {
     ++keys;
     if (std::string p = fuzz::checkAfterKey(state, con.screen()); !p.empty()) stop(p);
   });
-  backend.whenIdle([&]() -> std::optional<std::string> {
+  backend.whenIdle([&]() -> std::optional<Input> {
     const Screen& shown = backend.shown();
     if (fuzz::atTurnPrompt(shown)) {
       if (std::string p = fuzz::checkAtTurnPrompt(state, shown); !p.empty()) stop(p);

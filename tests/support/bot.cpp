@@ -72,13 +72,13 @@ int Bot::firstPlayableSlot(const GameState& s) {
   return 0;
 }
 
-std::optional<std::string> Bot::nextKey() {
+std::optional<Input> Bot::nextKey() {
   ++keysPressed_;
   if (shows(22, 1, "Play again?")) {
     ++handsFinished_;
-    return handsFinished_ < handsToPlay_ ? "y" : "n";
+    return Key(handsFinished_ < handsToPlay_ ? 'y' : 'n');
   }
-  if (shows(24, 0, "Press a key to play.")) return std::string(" ");
+  if (shows(24, 0, "Press a key to play.")) return Key(' ');
   if (shows(20, 1, "What color?")) {
     std::array<int, 4> counts{};
     for (int i = 1; i <= state_.hand.table.player.count; ++i) {
@@ -89,22 +89,15 @@ std::optional<std::string> Bot::nextKey() {
     int best = 0;
     for (int k = 1; k < 4; ++k)
       if (counts[k] > counts[best]) best = k;
-    return std::string(1, "bgry"[best]);
+    return Key("bgry"[best]);
   }
   if (!shows(20, 1, "Your turn.")) return std::nullopt;  // nothing a player could answer
 
   std::uniform_real_distribution<double> chance(0.0, 1.0);
   if (mischief_ > 0 && chance(random_) < mischief_) {
-    static const std::array<std::string, 10> stray = {"s",
-                                                      "C",
-                                                      "?",
-                                                      key::kUp,
-                                                      key::kDown,
-                                                      key::kLeft,
-                                                      "x",
-                                                      std::string(1, '\x01'),
-                                                      key::extended(key::kScanHome),
-                                                      "7"};
+    static const std::array<Key, 10> stray = {
+        's', 'C', '?', key::kUp, key::kDown, key::kLeft, 'x', '\x01', key::extended(key::kScanHome),
+        '7'};
     return stray[random_() % stray.size()];
   }
   const int slot = firstPlayableSlot(state_);

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/state.hpp"
 #include "console/console.hpp"
 #include "console/scripted_backend.hpp"
+#include "game/state.hpp"
 
 namespace telva::testing {
 
@@ -22,7 +22,7 @@ class Bot {
       std::uint64_t seed = 1);
   // Installs itself as the backend's idle player.
   void attach();
-  std::optional<std::string> nextKey();
+  std::optional<Input> nextKey();
 
   int handsFinished() const { return handsFinished_; }
   long keysPressed() const { return keysPressed_; }

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "screen/context.hpp"
-#include "game/state.hpp"
 #include "console/console.hpp"
 #include "console/scripted_backend.hpp"
+#include "game/state.hpp"
+#include "screen/context.hpp"
+#include "support/input_print.hpp"
 
 namespace telva::testing {
 

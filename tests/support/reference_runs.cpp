@@ -48,7 +48,17 @@ std::string hex(std::uint64_t v) {
   return text;
 }
 
-std::string keyText(const std::string& k) {
+// A key or click as the recording writes it: the bytes the game's keys were once carried in (a
+// character; NUL and the scan code; NUL, 255, the row and the column), in hexadecimal.
+std::string keyText(const Input& in) {
+  std::string k;
+  if (const Click* c = std::get_if<Click>(&in)) {
+    k = {'\0', static_cast<char>(255), static_cast<char>(c->row), static_cast<char>(c->column)};
+  } else if (const Key key = std::get<Key>(in); key.extended) {
+    k = {'\0', static_cast<char>(key.scan)};
+  } else {
+    k = std::string(1, key.ch);
+  }
   std::string out;
   for (unsigned char ch : k) {
     char part[4];
@@ -60,25 +70,25 @@ std::string keyText(const std::string& k) {
 
 // Keys a restless player presses: toggles, help, arrows, draws, plays, letters that answer
 // nothing, colour letters, an extended key no one binds. Never Esc or n, which end the run.
-const std::array<std::string, 18>& strayKeys() {
-  static const std::array<std::string, 18> keys = {"s",
-                                                   "C",
-                                                   "c",
-                                                   "?",
-                                                   "/",
-                                                   key::kUp,
-                                                   key::kDown,
-                                                   key::kLeft,
-                                                   key::kRight,
-                                                   key::kEnd,
-                                                   key::kEnterKey,
-                                                   "x",
-                                                   "7",
-                                                   "b",
-                                                   "R",
-                                                   std::string(1, '\x01'),
-                                                   key::extended(key::kScanHome),
-                                                   "y"};
+const std::array<Key, 18>& strayKeys() {
+  static const std::array<Key, 18> keys = {'s',
+                                           'C',
+                                           'c',
+                                           '?',
+                                           '/',
+                                           key::kUp,
+                                           key::kDown,
+                                           key::kLeft,
+                                           key::kRight,
+                                           key::kEnd,
+                                           key::kEnterKey,
+                                           'x',
+                                           '7',
+                                           'b',
+                                           'R',
+                                           '\x01',
+                                           key::extended(key::kScanHome),
+                                           'y'};
   return keys;
 }
 
@@ -92,8 +102,8 @@ class HashingBackend : public ScriptedBackend {
     ScriptedBackend::present(screen);
     last_ = screen;
   }
-  std::optional<std::string> takeKey() override {
-    std::optional<std::string> k = ScriptedBackend::takeKey();
+  std::optional<Input> takeKey() override {
+    std::optional<Input> k = ScriptedBackend::takeKey();
     if (k) note("key " + keyText(*k));
     return k;
   }
@@ -195,14 +205,14 @@ ReferenceResult playReferenceRun(const ReferenceRun& run, std::ostream* dump) {
   Console con(backend);
   GameState state;
   Bot bot(backend, state, run.hands, run.mischief, run.seed);
-  backend.whenIdle([&]() -> std::optional<std::string> {
+  backend.whenIdle([&]() -> std::optional<Input> {
     const Screen& shown = backend.shown();
     const bool turn = showsAt(shown, 20, "Your turn.");
     if (turn && run.hoard > 0 && backend.chance() < run.hoard) return key::kEnd;
     if (run.clicks > 0 && backend.chance() < run.clicks && !showsAt(shown, 22, "Play again?")) {
       const int row = 1 + static_cast<int>(backend.random()() % kScreenRows);
       const int column = 1 + static_cast<int>(backend.random()() % kScreenColumns);
-      return key::click({row, column});
+      return Click{row, column};
     }
     return bot.nextKey();
   });

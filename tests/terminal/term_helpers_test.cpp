@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "terminal/term_colors.hpp"
 #include "console/term_glyphs.hpp"
+#include "support/input_print.hpp"
+#include "terminal/term_colors.hpp"
 #include "terminal/term_keys.hpp"
 #include "terminal/term_messages.hpp"
 
@@ -209,10 +210,10 @@ TEST(Keys, EnterIsCarriageReturnWhetherTypedAsCrOrLf) {
 
 TEST(Keys, OtherBytesPassThroughAsOneCharacter) {
   EXPECT_EQ(keyForByte(27), key::kEscKey);
-  EXPECT_EQ(keyForByte('a'), "a");
-  EXPECT_EQ(keyForByte('?'), "?");
-  EXPECT_EQ(keyForByte(0), std::string(1, '\0'));
-  EXPECT_EQ(keyForByte(200), std::string(1, '\xc8'));
+  EXPECT_EQ(keyForByte('a'), Key('a'));
+  EXPECT_EQ(keyForByte('?'), Key('?'));
+  EXPECT_EQ(keyForByte(0), Key('\0'));
+  EXPECT_EQ(keyForByte(200), Key('\xc8'));
 }
 
 struct NamedKeyCase {

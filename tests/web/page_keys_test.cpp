@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "support/input_print.hpp"
 
 namespace telva::web {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 struct KeyCase {
   const char* name;
   bool shift;
-  std::string key;  // what the game gets ("" for nothing)
+  std::optional<Key> key;  // what the game gets (none for nothing)
   bool stopsBrowser;
 };
 
@@ -29,12 +30,12 @@ TEST(PageKeys, EventsBecomeTheGamesKeys) {
       {"Enter", false, key::kEnterKey, true},
       {"Escape", false, key::kEscKey, true},
       // Letters and symbols as typed; the game folds the case itself.
-      {"s", false, "s", true},
-      {"S", true, "S", true},
-      {"?", true, "?", true},
-      {"/", false, "/", true},
-      {" ", false, " ", true},
-      {"~", true, "~", true},
+      {"s", false, Key('s'), true},
+      {"S", true, Key('S'), true},
+      {"?", true, Key('?'), true},
+      {"/", false, Key('/'), true},
+      {" ", false, Key(' '), true},
+      {"~", true, Key('~'), true},
       // Other PC keys have their scan codes, as in the terminal.
       {"Home", false, key::extended(key::kScanHome), true},
       {"PageUp", false, key::extended(key::kScanPageUp), true},
@@ -42,10 +43,10 @@ TEST(PageKeys, EventsBecomeTheGamesKeys) {
       {"Insert", false, key::extended(key::kScanInsert), true},
       {"Delete", false, key::extended(key::kScanDelete), true},
       {"Clear", false, key::extended(76), true},
-      {"Backspace", false, std::string(1, '\b'), true},
+      {"Backspace", false, Key('\b'), true},
       // The game hears these (any key ends a pause) but the browser keeps them: focus, help,
       // reload, full screen, developer tools.
-      {"Tab", false, std::string(1, '\t'), false},
+      {"Tab", false, Key('\t'), false},
       {"Tab", true, key::extended(15), false},
       {"F1", false, key::extended(59), false},
       {"F5", false, key::extended(63), false},
@@ -53,13 +54,13 @@ TEST(PageKeys, EventsBecomeTheGamesKeys) {
       {"F11", false, key::extended(133), false},
       {"F12", false, key::extended(134), false},
       // Keys without a PC code mean nothing, and nothing is stopped.
-      {"Shift", true, "", false},
-      {"Control", false, "", false},
-      {"Dead", false, "", false},
-      {"Unidentified", false, "", false},
-      {"AudioVolumeUp", false, "", false},
-      {"\xc3\xa9", false, "", false},  // é: not in the PC keyboard's ASCII set
-      {"", false, "", false},
+      {"Shift", true, std::nullopt, false},
+      {"Control", false, std::nullopt, false},
+      {"Dead", false, std::nullopt, false},
+      {"Unidentified", false, std::nullopt, false},
+      {"AudioVolumeUp", false, std::nullopt, false},
+      {"\xc3\xa9", false, std::nullopt, false},  // é: not in the PC keyboard's ASCII set
+      {"", false, std::nullopt, false},
   };
   for (const KeyCase& c : cases) {
     const PageKey got = keyForPageEvent(c.name, c.shift, false);
@@ -71,7 +72,7 @@ TEST(PageKeys, EventsBecomeTheGamesKeys) {
 TEST(PageKeys, ShortcutsStayTheBrowsersAndTheGameHearsNothing) {
   for (const char* name : {"r", "c", "a", "ArrowLeft", "Enter", "Escape", "F5", "Tab", "+"}) {
     const PageKey got = keyForPageEvent(name, false, true);
-    EXPECT_EQ(got.key, "") << name;
+    EXPECT_EQ(got.key, std::nullopt) << name;
     EXPECT_FALSE(got.fromBrowser) << name;
   }
 }

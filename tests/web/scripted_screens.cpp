@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   for (const std::string& k : keys) backend.press(k);
   std::optional<Screen> board;
   // The first time the game blocks for a key with the keys all typed, the run stops there.
-  backend.whenIdle([&]() -> std::optional<std::string> {
+  backend.whenIdle([&]() -> std::optional<Input> {
     board = backend.shown();
     return std::nullopt;
   });

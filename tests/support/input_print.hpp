@@ -1,0 +1,35 @@
+#pragma once
+// Keys and clicks in test messages: 'y', Enter, Esc, the extended key 79, a click at 20,5.
+
+#include <ostream>
+#include <string>
+
+#include "console/input.hpp"
+
+namespace telva {
+
+inline std::string describe(const Key& k) {
+  if (k.extended) return "extended " + std::to_string(k.scan);
+  if (k.ch == key::kEnter) return "Enter";
+  if (k.ch == key::kEsc) return "Esc";
+  if (k.ch >= ' ' && k.ch <= '~') return std::string("'") + k.ch + "'";
+  return "char " + std::to_string(static_cast<unsigned char>(k.ch));
+}
+
+inline std::string describe(const Input& in) {
+  if (const Click* c = std::get_if<Click>(&in))
+    return "click " + std::to_string(c->row) + "," + std::to_string(c->column);
+  return describe(std::get<Key>(in));
+}
+
+inline void PrintTo(const Key& k, std::ostream* os) {
+  *os << describe(k);
+}
+inline void PrintTo(const Click& c, std::ostream* os) {
+  *os << describe(Input(c));
+}
+inline void PrintTo(const Input& in, std::ostream* os) {
+  *os << describe(in);
+}
+
+}  // namespace telva

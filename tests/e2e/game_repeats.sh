@@ -26,8 +26,7 @@ screens() {
   for keys in Right Right Down Left "?" x End End; do
     e2e_keys "$keys"
     sleep 0.3
-    e2e_poll 10 screen_is_still || e2e_poll 5 e2e_shows "The game in brief:" ||
-      e2e_fail "TERM=$2 LC_ALL=$1: no steady screen after $keys"
+    e2e_poll 10 steady_prompt_or_help || e2e_fail "TERM=$2 LC_ALL=$1: no steady screen after $keys"
     visible >>"$out"
   done
   e2e_keys Escape
@@ -35,6 +34,8 @@ screens() {
   cp "$E2E_DIR/output" "$E2E_DIR/bytes.$2.$1"
 }
 count() { grep -aoE "$1" "$2" | wc -l; }
+# The turn prompt standing still, or the help page ("?" brings it up, x takes it away).
+steady_prompt_or_help() { screen_is_still || e2e_shows "The game in brief:"; }
 
 for locale in C.UTF-8 C; do
   screens "$locale" xterm-256color

@@ -107,14 +107,19 @@ e2e_literal() { e2e_tmux send-keys -t e2e -l "$1"; }
 e2e_screen() { e2e_tmux capture-pane -p -t e2e 2>/dev/null; }
 e2e_screen_escaped() { e2e_tmux capture-pane -p -e -N -t e2e 2>/dev/null; }
 
-# Waits in steps of 0.05 s, at most SECONDS (10 by default), for a command to succeed.
+# Waits for a command to succeed, trying every 0.05 s, until a deadline of SECONDS of the clock
+# times E2E_PATIENCE (5 by default): room for a machine five times slower than the one the
+# figure was chosen on, so only a hang reaches it. A poll is never the way to wait a while.
+E2E_PATIENCE=${E2E_PATIENCE:-5}
 e2e_poll() {
-  local seconds=$1 step=0
+  local seconds=$1
   shift
-  local steps=$((seconds * 20))
+  local deadline
+  deadline=$(awk -v now="${EPOCHREALTIME/,/.}" -v s="$seconds" -v p="$E2E_PATIENCE" \
+    'BEGIN { printf "%.0f", (now + s * p) * 1000 }')
   while ! "$@"; do
-    step=$((step + 1))
-    [ "$step" -ge "$steps" ] && return 1
+    local now=${EPOCHREALTIME/[.,]/}
+    [ "${now:0:-3}" -ge "$deadline" ] && return 1
     sleep 0.05
   done
 }

@@ -11,7 +11,7 @@ class FaultOnTone : public telva::Backend {
  public:
   explicit FaultOnTone(telva::Backend& inner) : inner_(inner) {}
   void present(const telva::Screen& screen) override { inner_.present(screen); }
-  std::optional<std::string> takeKey() override { return inner_.takeKey(); }
+  std::optional<telva::Input> takeKey() override { return inner_.takeKey(); }
   void sleep(double seconds, bool stopOnKey, double requested) override {
     inner_.sleep(seconds, stopOnKey, requested);
   }

@@ -37,16 +37,16 @@ void printScreen(const telva::Screen& screen) {
 
 }  // namespace
 
-std::optional<std::string> keyNamed(const std::string& name) {
+std::optional<telva::Key> keyNamed(const std::string& name) {
   using namespace telva;
-  const std::pair<const char*, std::string> named[] = {
-      {"End", key::kEnd},   {"Enter", key::kEnterKey}, {"Esc", key::kEscKey},
-      {"Left", key::kLeft}, {"Right", key::kRight},    {"Up", key::kUp},
-      {"Down", key::kDown}};
+  const std::pair<const char*, Key> named[] = {{"End", key::kEnd},     {"Enter", key::kEnterKey},
+                                               {"Esc", key::kEscKey},  {"Left", key::kLeft},
+                                               {"Right", key::kRight}, {"Up", key::kUp},
+                                               {"Down", key::kDown}};
   for (const auto& [n, k] : named) {
     if (name == n) return k;
   }
-  if (name.size() == 1) return name;
+  if (name.size() == 1) return Key(name[0]);
   return std::nullopt;
 }
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> args = {"--seed", argv[1]};
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("--keys=", 0) != 0) {
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     std::size_t from = 7;
     while (from <= a.size()) {
       const std::size_t comma = std::min(a.find(',', from), a.size());
-      const std::optional<std::string> k = keyNamed(a.substr(from, comma - from));
+      const std::optional<Key> k = keyNamed(a.substr(from, comma - from));
       if (!k) {
         std::cerr << "scripted_screens: no such key: " << a.substr(from, comma - from) << '\n';
         return 2;
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   ScriptedBackend backend;
-  for (const std::string& k : keys) backend.press(k);
+  for (const Key& k : keys) backend.press(k);
   std::optional<Screen> board;
   // The first time the game blocks for a key with the keys all typed, the run stops there.
   backend.whenIdle([&]() -> std::optional<Input> {

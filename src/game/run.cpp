@@ -18,7 +18,8 @@ namespace {
 // Start-up and the round of games until the player leaves. The strong computer's thinking takes
 // the run's seed too, so that a run without --seed thinks differently as well as dealing
 // differently, and a seeded run replays move for move.
-RunOutcome playRun(Context& ctx, Tally& tally, const Options& options, StrongStrategy& strong) {
+RunOutcome playRun(Context& ctx, Tally& tally, Player& computer, const Options& options,
+                   StrongStrategy& strong) {
   ctx.state.settings.fastStart = options.fastStart;
   // main settles auto by the terminal; a run without one (tests) draws no marks unless asked.
   ctx.state.settings.marks = options.marks == MarksMode::On;
@@ -33,7 +34,7 @@ RunOutcome playRun(Context& ctx, Tally& tally, const Options& options, StrongStr
   titleScreen(ctx);
   for (;;) {
     setUpGame(ctx, tally);
-    if (playGame(ctx, tally) == GameEnd::Leave) return closeProgram(ctx.con);
+    if (playGame(ctx, tally, computer) == GameEnd::Leave) return closeProgram(ctx.con);
   }
 }
 
@@ -63,11 +64,11 @@ RunOutcome runProgram(Console& con, GameState& state, const Options& options) {
   StrongStrategy strong;
   Player& computer =
       options.computer == ComputerPlay::Strong ? static_cast<Player&>(strong) : classicComputer();
-  Context ctx{state, con, computer};
+  Context ctx{state, con};
   RunOutcome outcome;
   try {
     try {
-      outcome = playRun(ctx, state.tally, options, strong);
+      outcome = playRun(ctx, state.tally, computer, options, strong);
     } catch (const RunStop&) {
       throw;
     } catch (...) {

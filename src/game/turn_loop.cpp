@@ -30,15 +30,15 @@ GameEnd askPlayAgain(Console& con) {
 
 }  // namespace
 
-HandResult playOn(Context& ctx, int moves) {
+HandResult playOn(Context& ctx, Player& computer, int moves) {
   HumanPlayer human(ctx);
   GridPresenter grid(ctx);
-  return playHand(ctx.state.hand, HandSeats{human, ctx.computer, &grid}, moves);
+  return playHand(ctx.state.hand, HandSeats{human, computer, &grid}, moves);
 }
 
-GameEnd playGame(Context& ctx, Tally& tally) {
+GameEnd playGame(Context& ctx, Tally& tally, Player& computer) {
   constexpr int kNoLimit = 1 << 30;
-  if (playOn(ctx, kNoLimit).quit) return GameEnd::Leave;
+  if (playOn(ctx, computer, kNoLimit).quit) return GameEnd::Leave;
   endOfHand(ctx, tally);
   return askPlayAgain(ctx.con);
 }

@@ -4,6 +4,7 @@
 // again.
 
 #include "game/state.hpp"
+#include "rules/classic.hpp"
 #include "rules/hand_loop.hpp"
 #include "screen/context.hpp"
 
@@ -11,11 +12,12 @@ namespace telva {
 
 enum class GameEnd { PlayAgain, Leave };
 
-// Plays the dealt hand and asks "Play again?": Leave for Esc at the turn prompt or a no.
-GameEnd playGame(Context& ctx, Tally& tally);
+// Plays the dealt hand against `computer` and asks "Play again?": Leave for Esc at the turn
+// prompt or a no.
+GameEnd playGame(Context& ctx, Tally& tally, Player& computer = classicComputer());
 
 // The hand on from where it stands with the player at the keyboard and the computer, shown on the
 // grid, for at most `moves` moves begun (one under way goes on to its end in any case).
-HandResult playOn(Context& ctx, int moves);
+HandResult playOn(Context& ctx, Player& computer, int moves);
 
 }  // namespace telva

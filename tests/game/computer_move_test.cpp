@@ -22,12 +22,12 @@ using testing::TestGame;
 
 // The computer's move as it is shown, up to the card it plays: the slot of its hand (chosen at
 // once, or drawn and found to fit), or none when it drew and passed. The card stays in the hand.
-std::optional<int> computerTurn(Context& ctx) {
+std::optional<int> computerTurn(Context& ctx, Player& computer = classicComputer()) {
   HandState& hand = ctx.state.hand;
   hand = HandState::at(hand.table, Side::Computer);
   GridPresenter grid(ctx);
   for (;;) {
-    const Decision d = ctx.computer.choose(TableView(hand));
+    const Decision d = computer.choose(TableView(hand));
     if (const Play* p = std::get_if<Play>(&*d)) return p->slot;
     const Events events = hand.apply(*d);
     grid.show(hand, events);
@@ -171,16 +171,15 @@ class SecondCardBlue final : public Player {
   }
 };
 
-TEST(ComputerTurn, TheComputerPlaysByThePlayerOfItsContext) {
+TEST(ComputerTurn, TheComputerPlaysByThePlayerItIsGiven) {
   TestGame g;
   SecondCardBlue strategy;
-  Context ctx{g.state, g.con, strategy};
   // The classic computer would play the red 7 in slot 1.
   setUp(g, code('R', "5"), "", {code('R', "7"), code('G', "W")});
-  EXPECT_EQ(computerTurn(ctx), 2);
+  EXPECT_EQ(computerTurn(g.ctx, strategy), 2);
   EXPECT_TRUE(g.timeline().empty());
   g.state.hand.table.cardInPlay = code('G', "W");
-  applyCardEffect(ctx, Side::Computer);
+  applyCardEffect(g.ctx, Side::Computer, strategy);
   EXPECT_EQ(g.state.hand.table.namedColour, Colour::Blue);
 }
 

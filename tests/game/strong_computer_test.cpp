@@ -36,8 +36,7 @@ void playMove(TestGame& g, Player& computer, const MoveCase& m) {
   g.state.hand.table.nextDeckIndex = 50;
   g.state.hand.table.deck[50] = m.nextDraw;
   drawPlayArea(g.ctx);
-  Context ctx{g.state, g.con, computer};
-  testing::computerMoves(ctx);
+  testing::computerMoves(g.ctx, computer);
 }
 
 // Moves in which the strong computer chooses what the classic one does: what either shows and

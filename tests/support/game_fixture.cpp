@@ -7,11 +7,11 @@
 
 namespace telva::testing {
 
-TurnOutcome playMove(Context& ctx) {
+TurnOutcome playMove(Context& ctx, Player& computer) {
   HandState& hand = ctx.state.hand;
   const Side mover = hand.toMove();
   const int playedBefore = hand.table.played.total;
-  const HandResult r = playOn(ctx, hand.phase() == Phase::Move ? 1 : 0);
+  const HandResult r = playOn(ctx, computer, hand.phase() == Phase::Move ? 1 : 0);
   if (r.quit) return TurnOutcome::Quit;
   if (hand.table.played.total == playedBefore) return TurnOutcome::Passed;
   const bool again = !hand.over() && hand.toMove() == mover;
@@ -24,18 +24,18 @@ TurnOutcome playerTurn(Context& ctx) {
   return playMove(ctx);
 }
 
-bool applyCardEffect(Context& ctx, Side mover) {
+bool applyCardEffect(Context& ctx, Side mover, Player& computer) {
   HandState& hand = ctx.state.hand;
   const bool again = effectOf(hand.table.cardInPlay, mover).moveAgain;
   hand = HandState::afterPlay(hand.table, mover);
-  playOn(ctx, 0);
+  playOn(ctx, computer, 0);
   return again;
 }
 
-bool computerMoves(Context& ctx) {
+bool computerMoves(Context& ctx, Player& computer) {
   HandState& hand = ctx.state.hand;
   hand = HandState::at(hand.table, Side::Computer);
-  while (!hand.over() && hand.toMove() == Side::Computer) playMove(ctx);
+  while (!hand.over() && hand.toMove() == Side::Computer) playMove(ctx, computer);
   return hand.over();
 }
 

@@ -9,6 +9,7 @@
 #include "console/console.hpp"
 #include "console/scripted_backend.hpp"
 #include "game/state.hpp"
+#include "rules/classic.hpp"
 #include "screen/context.hpp"
 #include "support/input_print.hpp"
 
@@ -34,12 +35,12 @@ enum class TurnOutcome {
   Passed,
   Quit,  // Esc: the player leaves the game
 };
-TurnOutcome playMove(Context& ctx);
+TurnOutcome playMove(Context& ctx, Player& computer = classicComputer());
 TurnOutcome playerTurn(Context& ctx);
-bool computerMoves(Context& ctx);
+bool computerMoves(Context& ctx, Player& computer = classicComputer());
 // What the card in play does now that `mover` has just played it, carried out to the end of the
 // move: its colour named, the penalty cards drawn. True when the card gives another move.
-bool applyCardEffect(Context& ctx, Side mover);
+bool applyCardEffect(Context& ctx, Side mover, Player& computer = classicComputer());
 
 struct TestGame {
   ScriptedBackend backend;

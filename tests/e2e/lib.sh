@@ -82,8 +82,14 @@ e2e_start() {
     echo 'stty -g >"$1/stty.after"'
     echo 'echo $status >"$1/status.new" && mv "$1/status.new" "$1/status"'
   } >"$E2E_DIR/run.sh"
-  e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" "bash '$E2E_DIR/run.sh' '$E2E_DIR'" ||
-    e2e_fail "tmux cannot start"
+  # The server just killed may still be on its way out, and a session started against it meets
+  # "server exited unexpectedly": a few more tries start one of its own.
+  local tries=0
+  until e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" "bash '$E2E_DIR/run.sh' '$E2E_DIR'"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 5 ] || e2e_fail "tmux cannot start"
+    sleep 0.2
+  done
   e2e_tmux pipe-pane -t e2e "cat >>'$E2E_DIR/output'"
   echo go >"$E2E_DIR/go"
 }

@@ -16,9 +16,9 @@ constexpr std::size_t kLabelWidth = 11;                     // the column the he
 std::string synopsis() {
   std::string out = "Usage: telva [F]";
   std::size_t lineStart = 0;
-  for (const OptionSpec& spec : optionTable()) {
-    if (!spec.onCommandLine) continue;
-    const std::string item = "[" + std::string(spec.synopsis) + "]";
+  for (const OptionEntry& option : optionTable()) {
+    if (!option.onCommandLine) continue;
+    const std::string item = "[" + std::string(option.synopsis) + "]";
     if (out.size() - lineStart + 1 + item.size() > kWidth) {
       out += "\n";
       lineStart = out.size();
@@ -32,21 +32,22 @@ std::string synopsis() {
 
 // "  --seed N   deal from ...": the label, and the help lines in a column of their own; a label
 // too long for its column stands on a line of its own.
-std::string optionLines(const OptionSpec& spec) {
-  std::string out = "  " + std::string(spec.label);
-  const bool ownLine = spec.label.size() >= kLabelWidth;
+std::string optionLines(const OptionEntry& option) {
+  std::string out = "  " + std::string(option.label);
+  const bool ownLine = option.label.size() >= kLabelWidth;
   out += ownLine ? "\n" + std::string(kLabelWidth + 2, ' ')
-                 : std::string(kLabelWidth - spec.label.size(), ' ');
-  for (const char c : spec.help)
+                 : std::string(kLabelWidth - option.label.size(), ' ');
+  for (const char c : option.help)
     out += c == '\n' ? "\n" + std::string(kLabelWidth + 2, ' ') : std::string(1, c);
   return out + "\n";
 }
 
 }  // namespace
 
-std::string commandLineError(const OptionSpec& spec) {
-  return "telva: --" + std::string(spec.name) + " " + std::string(spec.takes) + ", for example --" +
-         std::string(spec.name) + (spec.spaced ? " " : "=") + std::string(spec.example);
+std::string commandLineError(const OptionEntry& option) {
+  return "telva: --" + std::string(option.name) + " " + std::string(option.takes) +
+         ", for example --" + std::string(option.name) + (option.spaced ? " " : "=") +
+         std::string(option.example);
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -65,17 +66,17 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     const std::size_t eq = a.find('=');
-    const OptionSpec* spec = findOption(std::string_view(a).substr(2, eq - 2));
+    const OptionEntry* option = findOption(std::string_view(a).substr(2, eq - 2));
     // Any other --word is ignored, like any word that does not start with F.
-    if (spec == nullptr || !spec->onCommandLine) continue;
+    if (option == nullptr || !option->onCommandLine) continue;
     std::optional<std::string> value;
     if (eq != std::string::npos) {
       value = a.substr(eq + 1);
-    } else if (!spec->flag && i + 1 < args.size()) {
+    } else if (!option->flag && i + 1 < args.size()) {
       value = args[++i];
     }
-    if (!spec->apply(o, value.value_or("")) || (!spec->flag && !value)) {
-      result.error = commandLineError(*spec);
+    if (!option->apply(o, value.value_or("")) || (!option->flag && !value)) {
+      result.error = commandLineError(*option);
       return result;
     }
   }
@@ -116,8 +117,8 @@ std::string usageText() {
       "\n"
       "Options:\n"
       "  F          (a word starting with F) fast start: short title, no key legend\n";
-  for (const OptionSpec& spec : optionTable())
-    if (spec.onCommandLine) text += optionLines(spec);
+  for (const OptionEntry& option : optionTable())
+    if (option.onCommandLine) text += optionLines(option);
   return text;
 }
 

@@ -23,6 +23,6 @@ bool marksWanted(MarksMode mode, int terminalColors, const char* noColor);
 // The text of --help: its usage line and its list of options come from the table.
 std::string usageText();
 // What the command line tells a malformed value of the option.
-std::string commandLineError(const OptionSpec& spec);
+std::string commandLineError(const OptionEntry& option);
 
 }  // namespace telva

@@ -45,7 +45,7 @@ constexpr std::string_view kOnOff[] = {"on", "off"};
 constexpr std::string_view kAutoOnOff[] = {"auto", "on", "off"};
 
 // clang-format off
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"seed", "--seed N", "--seed N", "deal from seed N instead of the clock, to replay a run",
      "needs a whole number from 0 up", "42", true, false, true, true, true,
      [](Options& o, const std::string& v) {
@@ -107,13 +107,13 @@ constexpr OptionSpec kOptions[] = {
 
 }  // namespace
 
-std::span<const OptionSpec> optionTable() {
+std::span<const OptionEntry> optionTable() {
   return kOptions;
 }
 
-const OptionSpec* findOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions)
-    if (spec.name == name) return &spec;
+const OptionEntry* findOption(std::string_view name) {
+  for (const OptionEntry& option : kOptions)
+    if (option.name == name) return &option;
   return nullptr;
 }
 

@@ -28,7 +28,7 @@ struct Options {
   bool mouse = true;  // clicks, where the terminal reports them
 };
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;      // --name on the command line, name= in the page's address
   std::string_view synopsis;  // in the usage line: "--seed N", "--tones=auto|bell|off"
   std::string_view label;     // in the list of options: "--seed N", "--tones=M"
@@ -44,8 +44,8 @@ struct OptionSpec {
   bool (*apply)(Options& options, const std::string& value) = nullptr;
 };
 
-std::span<const OptionSpec> optionTable();
+std::span<const OptionEntry> optionTable();
 // The option of that name (without "--"), or null.
-const OptionSpec* findOption(std::string_view name);
+const OptionEntry* findOption(std::string_view name);
 
 }  // namespace telva

@@ -72,11 +72,6 @@ Colour askColour(Console& con) {
   }
 }
 
-void toFirstCard(Context& ctx) {
-  ctx.state.view.cursor = 1;
-  ctx.con.setCursor(ctx.state.view.topRow, ctx.state.view.leftColumn);
-}
-
 void startTurn(Context& ctx) {
   showTurnPrompt(ctx);
   highlightFirstCard(ctx);

@@ -84,7 +84,6 @@ using Event = std::variant<CardPlayed, ColourNamed, DrawStarted, DeckRenewed, Ca
 class Events {
  public:
   static constexpr int kMost = 6;
-  static constexpr bool kKeeps = true;
   void add(const Event& e) { events_[static_cast<std::size_t>(count_++)] = e; }
   const Event* begin() const { return events_.data(); }
   const Event* end() const { return events_.data() + count_; }

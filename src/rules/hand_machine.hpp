@@ -30,9 +30,8 @@ namespace telva {
   throw std::logic_error(why);
 }
 
-// Takes the events and keeps none: nothing of them is even made.
+// Takes the events and keeps none: inlined, nothing of them is even made.
 struct NoEvents {
-  static constexpr bool kKeeps = false;
   template <typename E>
   void add(const E&) {}
 };
@@ -77,8 +76,7 @@ class HandMachine {
     if (cards().verdictFor(toMove_, slot) != Verdict::Accepted)
       refuseAction("a card the rules refuse was played");
     if (colour == Colour::Wild) refuseAction("Wild named as a colour to follow");
-    if constexpr (Sink::kKeeps)
-      events.add(CardPlayed{toMove_, slot, cards().cardAt(toMove_, slot)});
+    events.add(CardPlayed{toMove_, slot, cards().cardAt(toMove_, slot)});
     cards().putInPlay(toMove_, slot);
     drawn_ = TurnDraw::None;
     const Effect effect = cards().effectNow(toMove_);
@@ -102,23 +100,22 @@ class HandMachine {
   template <class Sink>
   [[gnu::always_inline]] void draw(Sink& events) {
     cards().noteDrawOf(toMove_);
-    if constexpr (Sink::kKeeps) events.add(DrawStarted{toMove_});
+    events.add(DrawStarted{toMove_});
     drawn_ = drawOne(toMove_, false, events) ? TurnDraw::Took : TurnDraw::HandFull;
     phase_ = Phase::AfterDraw;
   }
   template <class Sink>
   [[gnu::always_inline]] void pass(Sink& events) {
-    if constexpr (Sink::kKeeps) events.add(Passed{toMove_});
+    events.add(Passed{toMove_});
     endMove(false, events);
   }
   template <class Sink>
   [[gnu::always_inline]] void takePenaltyCard(Sink& events) {
-    if constexpr (Sink::kKeeps) events.add(PenaltyCard{toMove_, penaltyCards_});
+    events.add(PenaltyCard{toMove_, penaltyCards_});
     drawOne(toMove_, true, events);
     if (--penaltyLeft_ > 0) return;
     const Side drawer = toMove_;
-    if constexpr (Sink::kKeeps)
-      events.add(PenaltyTaken{drawer, penaltyCards_, cards().wildInPlay()});
+    events.add(PenaltyTaken{drawer, penaltyCards_, cards().wildInPlay()});
     toMove_ = opponentOf(drawer);
     endMove(true, events);
   }
@@ -150,7 +147,7 @@ class HandMachine {
   template <class Sink>
   [[gnu::always_inline]] void named(Colour c, Sink& events) {
     cards().setNamedColour(c);
-    if constexpr (Sink::kKeeps) events.add(ColourNamed{toMove_, c});
+    events.add(ColourNamed{toMove_, c});
   }
 
   // The draw, by the rules' draw rule: true when a card went into the hand.
@@ -158,7 +155,7 @@ class HandMachine {
   [[gnu::always_inline]] bool drawOne(Side side, bool penalty, Sink& events) {
     const DrawResult r = cards().drawFor(side);
     if (r.renewed) events.add(DeckRenewed{});
-    if constexpr (Sink::kKeeps) events.add(CardDrawn{side, r.took, penalty});
+    events.add(CardDrawn{side, r.took, penalty});
     return r.took;
   }
 
@@ -170,7 +167,7 @@ class HandMachine {
     if (cards().heldBy(toMove_) <= 0) {
       points_ = cards().pointsIn(opponentOf(toMove_));
       phase_ = Phase::Over;
-      if constexpr (Sink::kKeeps) events.add(HandOver{toMove_, points_});
+      events.add(HandOver{toMove_, points_});
       return;
     }
     if (!moveAgain) toMove_ = opponentOf(toMove_);

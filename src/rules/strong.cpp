@@ -159,11 +159,6 @@ int playOn(PlayOutHand& h, int maxTurns) {
   return turns;
 }
 
-// A hand of the table, in its order, onto the play-out table.
-void copyHand(HandIndex& to, const HandCards& from) {
-  to = HandIndex::of(from);
-}
-
 }  // namespace
 
 // The unseen cards and what is known about them, from the view, once a move; then a made-up
@@ -185,7 +180,7 @@ class TableMaker {
     for (int c = 1; c <= kDeckSize; ++c)
       if (!seen[c]) unseen_[unseenCount_++] = static_cast<std::uint8_t>(c);
 
-    copyHand(base_.hands[me_], mine);
+    base_.hands[me_] = HandIndex::of(mine);
     base_.inPlay = static_cast<std::uint8_t>(isCard(view.cardInPlay()) ? view.cardInPlay() : 0);
     const std::optional<Colour> current = view.currentColour();
     base_.colour = current ? static_cast<std::uint8_t>(*current) : kNoColour;
@@ -329,7 +324,7 @@ ClassicPlayOut classicPlayOut(const Table& table, Side first, int maxTurns) {
   for (Side side : {Side::Player, Side::Computer}) {
     const HandCards& h = table.hand(side);
     const int i = sideIndex(side);
-    copyHand(s.hands[i], h);
+    s.hands[i] = HandIndex::of(h);
   }
   PlayDeck deck{};
   for (int slot = 1; slot <= kDeckSize; ++slot)

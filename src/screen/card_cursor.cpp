@@ -109,6 +109,11 @@ void takeOffHighlight(Context& ctx, int slot) {
 
 }  // namespace
 
+void toFirstCard(Context& ctx) {
+  ctx.state.view.cursor = 1;
+  ctx.con.setCursor(ctx.state.view.topRow, ctx.state.view.leftColumn);
+}
+
 void highlightFirstCard(Context& ctx) {
   const HandView& view = ctx.state.view;
   const int count = ctx.state.hand.table.player.count;

@@ -14,6 +14,9 @@ void drawCursor(Context& ctx, Key arrowKey);
 // Moves the card cursor to the card in `slot` (1..count) of the hand, drawing it as the arrow
 // keys do: the frame of the card it leaves grey again, the new one white.
 void drawCursorTo(Context& ctx, int slot);
+// The card cursor back on the first card and the text cursor at the hand's origin; the frames are
+// left as they are.
+void toFirstCard(Context& ctx);
 // At the start of a turn the cursor goes back to the first card. After a pass nothing lays the
 // hand out again, so the highlight may still stand where the player left it: it is taken off
 // there first, on every frame cell that still shows that card (the computer's move may have

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "screen/board.hpp"
+#include "screen/card_cursor.hpp"
 #include "screen/hand_layout.hpp"
 #include "screen/layout.hpp"
 #include "screen/turn_prompt.hpp"
@@ -101,11 +102,6 @@ void showDrawMessage(Console& con, Side side) {
 }
 
 namespace {
-
-void toFirstCard(Context& ctx) {
-  ctx.state.view.cursor = 1;
-  ctx.con.setCursor(ctx.state.view.topRow, ctx.state.view.leftColumn);
-}
 
 // The player's own draw: the hand laid out again with the new card, and the prompt's second form.
 // A full hand takes nothing and only beeps; the next End passes.

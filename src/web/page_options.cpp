@@ -59,8 +59,8 @@ ParsedCommandLine failure(std::string message) {
 // "seed, pace, fast, computer, marks and mouse": the names an address may give.
 std::string pageNames() {
   std::vector<std::string_view> names;
-  for (const OptionSpec& spec : optionTable())
-    if (spec.onPage) names.push_back(spec.name);
+  for (const OptionEntry& option : optionTable())
+    if (option.onPage) names.push_back(option.name);
   std::string out;
   for (std::size_t i = 0; i < names.size(); ++i)
     out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + std::string(names[i]);
@@ -68,10 +68,10 @@ std::string pageNames() {
 }
 
 // "marks takes auto, on or off, as in telva.html?marks=on, not "x"".
-std::string malformed(const OptionSpec& spec, const std::string& value) {
-  std::string text = std::string(spec.name) + " " + std::string(spec.takes);
-  if (!spec.example.empty())
-    text += ", as in telva.html?" + std::string(spec.name) + "=" + std::string(spec.example);
+std::string malformed(const OptionEntry& option, const std::string& value) {
+  std::string text = std::string(option.name) + " " + std::string(option.takes);
+  if (!option.example.empty())
+    text += ", as in telva.html?" + std::string(option.name) + "=" + std::string(option.example);
   return text + ", not \"" + shown(value) + "\"";
 }
 
@@ -100,13 +100,13 @@ ParsedCommandLine optionsFromQuery(std::string_view query) {
     if (!seen.insert(*name).second) {
       return failure("the page address gives " + shown(*name) + " more than once");
     }
-    const OptionSpec* spec = findOption(*name);
-    if (spec == nullptr || !spec->onPage) {
+    const OptionEntry* option = findOption(*name);
+    if (option == nullptr || !option->onPage) {
       return failure("the page address has an unknown setting \"" + shown(*name) + "\"; it takes " +
                      pageNames());
     }
-    if ((spec->number && !isPlainNumber(*value)) || !spec->apply(result.options, *value))
-      return failure(malformed(*spec, *value));
+    if ((option->number && !isPlainNumber(*value)) || !option->apply(result.options, *value))
+      return failure(malformed(*option, *value));
   }
   // A page always shows the sixteen colours, so auto leaves the marks off; on puts them on.
   result.options.marks =

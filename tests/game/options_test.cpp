@@ -15,21 +15,22 @@ namespace {
 
 TEST(OptionTable, OnTheCommandLineEveryExampleIsTakenAndEveryNonsenseRefusedInTheEntrysWords) {
   int checked = 0;
-  for (const OptionSpec& spec : optionTable()) {
-    SCOPED_TRACE(std::string(spec.name));
-    const std::string name(spec.name);
-    if (spec.flag) {
+  for (const OptionEntry& option : optionTable()) {
+    SCOPED_TRACE(std::string(option.name));
+    const std::string name(option.name);
+    if (option.flag) {
       EXPECT_TRUE(parseCommandLine({"--" + name}).error.empty());
       continue;
     }
-    ASSERT_FALSE(spec.example.empty() && spec.onCommandLine) << "a value to show in the message";
-    if (spec.onCommandLine) {
-      const std::string example = "--" + name + "=" + std::string(spec.example);
+    ASSERT_FALSE(option.example.empty() && option.onCommandLine)
+        << "a value to show in the message";
+    if (option.onCommandLine) {
+      const std::string example = "--" + name + "=" + std::string(option.example);
       EXPECT_TRUE(parseCommandLine({example}).error.empty()) << example;
       const ParsedCommandLine bad = parseCommandLine({"--" + name + "=nonsense"});
-      EXPECT_EQ(bad.error, commandLineError(spec));
-      EXPECT_NE(bad.error.find("--" + name + " " + std::string(spec.takes)), std::string::npos);
-      EXPECT_NE(usageText().find("  " + std::string(spec.label)), std::string::npos);
+      EXPECT_EQ(bad.error, commandLineError(option));
+      EXPECT_NE(bad.error.find("--" + name + " " + std::string(option.takes)), std::string::npos);
+      EXPECT_NE(usageText().find("  " + std::string(option.label)), std::string::npos);
       ++checked;
     }
   }
@@ -37,7 +38,7 @@ TEST(OptionTable, OnTheCommandLineEveryExampleIsTakenAndEveryNonsenseRefusedInTh
 }
 
 TEST(OptionTable, NamesAreUniqueAndFoundByName) {
-  for (const OptionSpec& spec : optionTable()) EXPECT_EQ(findOption(spec.name), &spec);
+  for (const OptionEntry& option : optionTable()) EXPECT_EQ(findOption(option.name), &option);
   EXPECT_EQ(findOption("computr"), nullptr);
   EXPECT_EQ(findOption(""), nullptr);
 }

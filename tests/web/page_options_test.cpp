@@ -113,15 +113,15 @@ TEST(PageOptions, BadSettingsGetAClearMessageAndNoGame) {
 // Every option of the table the address takes: its example works, nonsense gets its own words.
 TEST(PageOptions, EveryOptionOfTheTableTheAddressTakesIsReadByItsOwnEntry) {
   int onPage = 0;
-  for (const OptionSpec& spec : optionTable()) {
-    if (!spec.onPage) continue;
+  for (const OptionEntry& option : optionTable()) {
+    if (!option.onPage) continue;
     ++onPage;
-    const std::string name(spec.name);
+    const std::string name(option.name);
     SCOPED_TRACE(name);
-    const std::string value = spec.example.empty() ? "1" : std::string(spec.example);
+    const std::string value = option.example.empty() ? "1" : std::string(option.example);
     EXPECT_TRUE(optionsFromQuery("?" + name + "=" + value).error.empty());
     const ParsedCommandLine bad = optionsFromQuery("?" + name + "=nonsense");
-    EXPECT_EQ(bad.error.rfind("telva: " + name + " " + std::string(spec.takes), 0), 0u)
+    EXPECT_EQ(bad.error.rfind("telva: " + name + " " + std::string(option.takes), 0), 0u)
         << bad.error;
     EXPECT_NE(optionsFromQuery("?nonsense=1").error.find(name), std::string::npos)
         << "the unknown setting's message names it";

@@ -24,10 +24,13 @@ telva_need_packages() {
 }
 
 # The options of the project's own builds (./test, CI, scripts/soak): warnings are errors there,
-# and only there, so a newer compiler's new warning breaks no one else's build; and the debug
+# and only there, so a newer compiler's new warning breaks no one else's build; the debug
 # information is line tables only, enough for backtraces and the sanitizers' reports, and a
-# seventh quicker to build than all of it.
-TELVA_OWN_BUILD=(-DTELVA_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# seventh quicker to build than all of it; and the sources are compiled eight to a unit (CMake's
+# unity build), which takes well under half the time on two cores. CI's build types compile
+# each file alone, as users and packagers do, so a file that leans on another's includes shows.
+TELVA_OWN_BUILD=(-DTELVA_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+                 -DCMAKE_UNITY_BUILD=ON)
 
 # True when a build folder is configured, with exactly these options.
 telva_configured() {

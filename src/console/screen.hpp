@@ -12,6 +12,9 @@ namespace telva {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
+// A cell's colours: 16 foregrounds and their 16 blinking forms, 8 backgrounds.
+inline constexpr int kCellForegrounds = 32;
+inline constexpr int kCellBackgrounds = 8;
 
 struct Cell {
   std::uint8_t ch = ' ';  // PC character code (code page 437)

@@ -1,10 +1,11 @@
 #include "terminal/term_colors.hpp"
 
+#include "console/screen.hpp"
+
 namespace telva::term {
 
 namespace {
 
-constexpr int kBackgrounds = 8;
 constexpr int kBright = 8;
 constexpr int kBlinking = 16;
 constexpr int kNormal = 7;  // light grey, the PC's normal text colour
@@ -24,12 +25,12 @@ int foregroundsOf(ColorDepth depth) {
 // Light grey on black comes out as 0, the others as 1 up to foregrounds x backgrounds - 1, so
 // that every combination fits in exactly that many pairs when pair 0 has to serve.
 int combination(int colour, int bg) {
-  return (colour ^ kNormal) * kBackgrounds + bg;
+  return (colour ^ kNormal) * kCellBackgrounds + bg;
 }
 
 int pairNumber(int colour, int bg, const ColorPlan& plan) {
   const int n = combination(colour, bg);
-  if (n == 0 && !plan.normalIsPairZero) return foregroundsOf(plan.depth) * kBackgrounds;
+  if (n == 0 && !plan.normalIsPairZero) return foregroundsOf(plan.depth) * kCellBackgrounds;
   return n;
 }
 
@@ -39,7 +40,7 @@ ColorPlan colorPlanFor(bool hasColors, int colors, int colorPairs) {
   ColorPlan plan;
   if (!hasColors) return plan;
   for (ColorDepth depth : {ColorDepth::Sixteen, ColorDepth::Eight}) {
-    const int combinations = foregroundsOf(depth) * kBackgrounds;
+    const int combinations = foregroundsOf(depth) * kCellBackgrounds;
     if (colors >= foregroundsOf(depth) && colorPairs >= combinations) {
       plan.depth = depth;
       plan.normalIsPairZero = colorPairs == combinations;
@@ -79,7 +80,7 @@ CellLook cellLook(int fg, int bg, const ColorPlan& plan) {
 std::vector<PairColors> colorPairs(const ColorPlan& plan) {
   std::vector<PairColors> pairs;
   for (int colour = 0; colour < foregroundsOf(plan.depth); ++colour) {
-    for (int bg = 0; bg < kBackgrounds; ++bg) {
+    for (int bg = 0; bg < kCellBackgrounds; ++bg) {
       const int number = pairNumber(colour, bg, plan);
       if (number != 0) pairs.push_back({number, ansiColorOf(colour), ansiColorOf(bg)});
     }

@@ -7,8 +7,6 @@ namespace telva::term {
 
 namespace {
 
-constexpr int kBackgrounds = 8;
-constexpr int kForegrounds = 32;
 // Unchanged cells written over rather than skipped: at most this many in a row.
 constexpr int kLongestWriteThrough = 6;
 
@@ -42,16 +40,17 @@ void appendSgr(std::string& out, const std::string& sgr) {
 FrameEncoder::FrameEncoder(TermCodes codes, std::array<TermGlyph, 256> glyphs,
                            std::function<TermLook(int fg, int bg)> lookOf)
     : codes_(std::move(codes)), glyphs_(std::move(glyphs)) {
-  looks_.resize(kForegrounds * kBackgrounds);
-  for (int fg = 0; fg < kForegrounds; ++fg)
-    for (int bg = 0; bg < kBackgrounds; ++bg) looks_[fg * kBackgrounds + bg] = lookOf(fg, bg);
+  looks_.resize(kCellForegrounds * kCellBackgrounds);
+  for (int fg = 0; fg < kCellForegrounds; ++fg)
+    for (int bg = 0; bg < kCellBackgrounds; ++bg)
+      looks_[fg * kCellBackgrounds + bg] = lookOf(fg, bg);
   moves_.reserve(kScreenRows * kScreenColumns);
   for (int r = 0; r < kScreenRows; ++r)
     for (int c = 0; c < kScreenColumns; ++c) moves_.push_back(codes_.moveTo(r, c));
 }
 
 const TermLook& FrameEncoder::lookOf(const Cell& cell) const {
-  return looks_[(cell.fg % kForegrounds) * kBackgrounds + cell.bg % kBackgrounds];
+  return looks_[(cell.fg % kCellForegrounds) * kCellBackgrounds + cell.bg % kCellBackgrounds];
 }
 
 void FrameEncoder::setLook(std::string& out, const TermLook& to) {
@@ -220,7 +219,7 @@ std::string FrameEncoder::repaint(const Screen& wanted) {
     for (int c = 1; c <= kScreenColumns; ++c) {
       const Cell& cell = wanted.at(r, c);
       if (glyphs_[cell.ch].text == " ")
-        ++blanks[(cell.fg % kForegrounds) * kBackgrounds + cell.bg % kBackgrounds];
+        ++blanks[(cell.fg % kCellForegrounds) * kCellBackgrounds + cell.bg % kCellBackgrounds];
     }
   std::string out;
   TermLook cleared;

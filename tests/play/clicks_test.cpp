@@ -18,6 +18,7 @@
 namespace telva {
 namespace {
 
+using testing::blueHand;
 using testing::code;
 using testing::playerTurn;
 using testing::TestGame;
@@ -122,8 +123,6 @@ void expectSameTurn(const Trace& keys, const Trace& clicks) {
   EXPECT_EQ(clicks.soundMode, keys.soundMode);
 }
 
-const std::vector<CardCode> kBlueHand = {code('B', "1"), code('B', "2"), code('B', "3"),
-                                         code('B', "4"), code('B', "5")};
 std::vector<CardCode> blueCards(int n) {
   std::vector<CardCode> h;
   for (int i = 0; i < n; ++i) h.push_back(code('B', std::to_string(1 + i % 9), 1 + (i / 9) % 2));
@@ -160,23 +159,23 @@ INSTANTIATE_TEST_SUITE_P(
     TurnPrompt, ClickIsItsKey,
     ::testing::Values(
         SameCase{"ClickOnTheSelectedCardIsEnter",
-                 kBlueHand,
+                 blueHand(),
                  code('B', "9"),
                  {key::kEnterKey},
                  {onCard(1)}},
         SameCase{"AnyCellOfItsFaceCounts",
-                 kBlueHand,
+                 blueHand(),
                  code('B', "9"),
                  {key::kEnterKey},
                  {Click{7, 9}}},  // its bottom-right corner
-        SameCase{"ClickOnEnterInBraces", kBlueHand, code('B', "9"), {key::kEnterKey}, {kEnter}},
+        SameCase{"ClickOnEnterInBraces", blueHand(), code('B', "9"), {key::kEnterKey}, {kEnter}},
         SameCase{"ClickOnAnotherCardMovesTheCursorAsArrowsWould",
-                 kBlueHand,
+                 blueHand(),
                  code('B', "9"),
                  {key::kRight, key::kRight, key::kEnterKey},
                  {onCard(3), onCard(3, 0, 0)}},
         SameCase{"ClickBackToTheFirstCard",
-                 kBlueHand,
+                 blueHand(),
                  code('B', "9"),
                  {key::kLeft, key::kRight, key::kEnterKey},
                  {onCard(5), onCard(1), Click{4, 2}}},
@@ -191,22 +190,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {key::kRight, key::kEnterKey, key::kEnd, key::kEnd},
                  {onCard(2), onCard(2), kCardInPlay, kEndAfterDraw}},
         SameCase{"CardInPlayDrawsThenPasses",
-                 kBlueHand,
+                 blueHand(),
                  code('R', "9"),
                  {key::kEnd, key::kEnd},
                  {kCardInPlay, Click{19, 68}}},
         SameCase{"EndInBracesInBothForms",
-                 kBlueHand,
+                 blueHand(),
                  code('R', "9"),
                  {key::kEnd, key::kEnd},
                  {kEnd, kEndAfterDraw}},
         SameCase{"SoundCheatAndHelp",
-                 kBlueHand,
+                 blueHand(),
                  code('R', "9"),
                  {'S', 'C', 'C', '?', 'x', key::kEnd, key::kEnd},
                  {kSound, kCheat, Click{20, 27}, kHelp, Click{12, 40}, kEnd, kEndAfterDraw}},
         SameCase{"HelpAfterADrawAndAnyClickLeavesIt",
-                 kBlueHand,
+                 blueHand(),
                  code('R', "9"),
                  {key::kEnd, '?', ' ', key::kEnd},
                  {kCardInPlay, kHelpAfterDraw, Click{25, 80}, kEndAfterDraw}}),
@@ -241,25 +240,25 @@ const std::vector<Input> kDrawFirst = {key::kEnd};
 
 INSTANTIATE_TEST_SUITE_P(
     TurnPrompt, DeadClick,
-    ::testing::Values(DeadCase{"YourTurn", kBlueHand, kNone, Click{20, 3}},
-                      DeadCase{"AnArrowOfThePrompt", kBlueHand, kNone, Click{20, 13}},
-                      DeadCase{"BlankBeforeTheBraces", kBlueHand, kNone, Click{20, 22}},
-                      DeadCase{"BlankBetweenBraces", kBlueHand, kNone, Click{20, 26}},
-                      DeadCase{"PastThePrompt", kBlueHand, kNone, Click{20, 55}},
-                      DeadCase{"PlayACardOrPassAfterADraw", kBlueHand, kDrawFirst, Click{20, 20}},
-                      DeadCase{"WhereEnterStoodBeforeTheDraw", kBlueHand, kDrawFirst,
+    ::testing::Values(DeadCase{"YourTurn", blueHand(), kNone, Click{20, 3}},
+                      DeadCase{"AnArrowOfThePrompt", blueHand(), kNone, Click{20, 13}},
+                      DeadCase{"BlankBeforeTheBraces", blueHand(), kNone, Click{20, 22}},
+                      DeadCase{"BlankBetweenBraces", blueHand(), kNone, Click{20, 26}},
+                      DeadCase{"PastThePrompt", blueHand(), kNone, Click{20, 55}},
+                      DeadCase{"PlayACardOrPassAfterADraw", blueHand(), kDrawFirst, Click{20, 20}},
+                      DeadCase{"WhereEnterStoodBeforeTheDraw", blueHand(), kDrawFirst,
                                Click{20, 47}},
-                      DeadCase{"TheHeader", kBlueHand, kNone, Click{1, 30}},
-                      DeadCase{"AnEmptyRow", kBlueHand, kNone, Click{2, 5}},
-                      DeadCase{"BetweenTwoCards", kBlueHand, kNone, Click{5, 10}},
-                      DeadCase{"WhereNoCardIs", kBlueHand, kNone, Click{5, 60}},
-                      DeadCase{"BelowTheHand", kBlueHand, kNone, Click{8, 3}},
-                      DeadCase{"TheComputersLine", kBlueHand, kNone, Click{25, 3}},
-                      DeadCase{"TheCardInPlayLabel", kBlueHand, kNone, Click{25, 70}},
-                      DeadCase{"BesideTheCardInPlay", kBlueHand, kNone, Click{21, 77}},
-                      DeadCase{"OffTheScreen", kBlueHand, kNone, Click{26, 90}},
+                      DeadCase{"TheHeader", blueHand(), kNone, Click{1, 30}},
+                      DeadCase{"AnEmptyRow", blueHand(), kNone, Click{2, 5}},
+                      DeadCase{"BetweenTwoCards", blueHand(), kNone, Click{5, 10}},
+                      DeadCase{"WhereNoCardIs", blueHand(), kNone, Click{5, 60}},
+                      DeadCase{"BelowTheHand", blueHand(), kNone, Click{8, 3}},
+                      DeadCase{"TheComputersLine", blueHand(), kNone, Click{25, 3}},
+                      DeadCase{"TheCardInPlayLabel", blueHand(), kNone, Click{25, 70}},
+                      DeadCase{"BesideTheCardInPlay", blueHand(), kNone, Click{21, 77}},
+                      DeadCase{"OffTheScreen", blueHand(), kNone, Click{26, 90}},
                       // Other buttons, the wheel and unknown sequences reach the game as this.
-                      DeadCase{"TheUnknownKey", kBlueHand, kNone, key::extended(0)}),
+                      DeadCase{"TheUnknownKey", blueHand(), kNone, key::extended(0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- cards the rest of the board has drawn over ----
@@ -306,7 +305,7 @@ TEST(ClickOnTheBoard, RowsTheComputersMoveBlankedShowNoCard) {
 }
 
 TEST(ClickOnTheBoard, NoCardOnTheHelpPageAndTheCardsAreBackAfterIt) {
-  Board b(kBlueHand, code('B', "9"));
+  Board b(blueHand(), code('B', "9"));
   std::vector<std::string> seen;
   b.backend.onKeyTaken([&](const Input&) { seen.push_back(meaning(b, onCard(2))); });
   b.script({'?', 'x', key::kEscKey});
@@ -317,11 +316,11 @@ TEST(ClickOnTheBoard, NoCardOnTheHelpPageAndTheCardsAreBackAfterIt) {
 
 // A click waits its turn among the keys, as a key does.
 TEST(ClickTiming, AClickDuringThePauseAfterADrawIsTakenWhenThePauseEnds) {
-  Board keys(kBlueHand, code('R', "9"));
+  Board keys(blueHand(), code('R', "9"));
   keys.backend.press(key::kEnd);
   keys.backend.pressAt(1.0, key::kEnd);
   EXPECT_EQ(playerTurn(keys.ctx), TurnOutcome::Passed);
-  Board clicks(kBlueHand, code('R', "9"));
+  Board clicks(blueHand(), code('R', "9"));
   clicks.backend.click(kCardInPlay.row, kCardInPlay.column);
   clicks.backend.clickAt(1.0, kEndAfterDraw.row, kEndAfterDraw.column);
   EXPECT_EQ(playerTurn(clicks.ctx), TurnOutcome::Passed);
@@ -330,8 +329,8 @@ TEST(ClickTiming, AClickDuringThePauseAfterADrawIsTakenWhenThePauseEnds) {
 }
 
 TEST(ClickTiming, ClicksMadeBeforeTheTurnAreDiscardedWithTheKeys) {
-  const Trace plain = playTurn(kBlueHand, code('R', "9"), {key::kEnd, key::kEnd});
-  Board b(kBlueHand, code('R', "9"));
+  const Trace plain = playTurn(blueHand(), code('R', "9"), {key::kEnd, key::kEnd});
+  Board b(blueHand(), code('R', "9"));
   b.backend.typeAhead(Input(kCardInPlay));
   b.backend.typeAhead(onCard(2));
   b.script({key::kEnd, key::kEnd});

@@ -13,6 +13,7 @@
 namespace telva {
 namespace {
 
+using testing::blueHand;
 using testing::code;
 using testing::playerTurn;
 using testing::readable;
@@ -73,8 +74,6 @@ bool highlighted(const Screen& s, int slot) {
   return s.at(slotRow(slot), slotColumn(slot)).fg == 15;
 }
 
-const std::vector<CardCode> kBlueHand = {code('B', "1"), code('B', "2"), code('B', "3"),
-                                         code('B', "4"), code('B', "5")};
 const std::string kSecondForm = "Your turn.   Play a card or Pass.   {?} {End}        ";
 
 void expectColours(const Screen& s, int row, int from, int to, int fg) {
@@ -84,7 +83,7 @@ void expectColours(const Screen& s, int row, int from, int to, int fg) {
   }
 }
 
-struct PromptCase {
+struct PromptFormCase {
   bool drawn;
   std::int16_t sound;
   std::string text;
@@ -93,7 +92,7 @@ struct PromptCase {
 
 TEST(ShowTurnPrompt, WritesEitherFormCellByCell) {
   const std::string first = "Your turn.  < ^ v >   {S} {C} {?}   {Enter} {End}     ";
-  const std::vector<PromptCase> cases = {
+  const std::vector<PromptFormCase> cases = {
       {false, false, first, 12},
       {false, true, first, 12},
       {true, false, kSecondForm, 36},
@@ -133,7 +132,7 @@ TEST(ShowTurnPrompt, WritesEitherFormCellByCell) {
 }
 
 TEST(PlayerTurn, TheFirstEndDrawsAndTheSecondPasses) {
-  Turn t(kBlueHand, code('R', "9"));
+  Turn t(blueHand(), code('R', "9"));
   t.backend.press({key::kEnd, key::kEnd});
   EXPECT_EQ(t.run(), TurnOutcome::Passed);
 
@@ -195,7 +194,7 @@ TEST(PlayerTurn, CheatAndSoundTogglesConfirmOnTheBottomLineForASecond) {
       {'s', "SOUND prompt ON" + std::string(45, ' '), 0, Cheat::Off, true, true},
       {'S', "SOUND prompt OFF" + std::string(44, ' '), 0, Cheat::Off, false, false},
   };
-  Turn t(kBlueHand, code('R', "9"));
+  Turn t(blueHand(), code('R', "9"));
   for (const auto& s : steps) t.backend.press(s.key);
   t.backend.press(key::kEscKey);
   EXPECT_EQ(t.run(), TurnOutcome::Quit);
@@ -232,7 +231,7 @@ TEST(PlayerTurn, CheatAndSoundTogglesConfirmOnTheBottomLineForASecond) {
 }
 
 TEST(PlayerTurn, TogglesKeepTheSelectedCardAndItsHighlight) {
-  Turn t(kBlueHand, code('B', "9"));
+  Turn t(blueHand(), code('B', "9"));
   t.backend.press({key::kRight, key::kRight, 'S', 'C', key::kRight, key::kEnterKey});
   EXPECT_EQ(t.run(), TurnOutcome::Played);
 
@@ -253,7 +252,7 @@ TEST(PlayerTurn, TogglesKeepTheSelectedCardAndItsHighlight) {
 TEST(PlayerTurn, AfterHelpTheBoardIsBackAndOneEndPasses) {
   for (const char helpKey : {'?', '/'}) {
     SCOPED_TRACE(helpKey);
-    Turn t(kBlueHand, code('G', "W"), "B");
+    Turn t(blueHand(), code('G', "W"), "B");
     t.backend.press({key::kEnd, key::kRight, helpKey, 'x', key::kEnd});
     EXPECT_EQ(t.run(), TurnOutcome::Passed);
 
@@ -276,7 +275,7 @@ TEST(PlayerTurn, AfterHelpTheBoardIsBackAndOneEndPasses) {
 }
 
 TEST(PlayerTurn, EscQuitsAtOnce) {
-  Turn t(kBlueHand, code('R', "9"));
+  Turn t(blueHand(), code('R', "9"));
   t.backend.press({key::kRight, key::kEscKey, key::kEnd});
   EXPECT_EQ(t.run(), TurnOutcome::Quit);
   EXPECT_EQ(t.backend.keysLeft(), 1u) << "nothing after Esc is read";
@@ -284,7 +283,7 @@ TEST(PlayerTurn, EscQuitsAtOnce) {
 }
 
 TEST(PlayerTurn, KeysTypedBeforeTheTurnAreDiscarded) {
-  Turn t(kBlueHand, code('R', "9"));
+  Turn t(blueHand(), code('R', "9"));
   t.backend.typeAhead(key::kEscKey);
   t.backend.typeAhead(key::kEnd);
   t.backend.press({key::kEnd, key::kEnd});
@@ -295,7 +294,7 @@ TEST(PlayerTurn, KeysTypedBeforeTheTurnAreDiscarded) {
 }
 
 TEST(PlayerTurn, AKeyTypedDuringThePauseAfterADrawIsActedOnAtOnce) {
-  Turn t(kBlueHand, code('R', "9"));
+  Turn t(blueHand(), code('R', "9"));
   t.backend.press(key::kEnd);
   t.backend.pressAt(1.0, key::kEnd);
   EXPECT_EQ(t.run(), TurnOutcome::Passed);
@@ -361,7 +360,7 @@ TEST(PlayerTurn, AWildCardAsksForItsColour) {
 }
 
 TEST(PlayerTurn, EveryTurnStartsWithTheHighlightOnTheFirstCard) {
-  Turn t(kBlueHand, code('B', "9"));
+  Turn t(blueHand(), code('B', "9"));
   t.backend.press({key::kEnd, key::kRight, key::kRight, key::kEnd});
   EXPECT_EQ(t.run(), TurnOutcome::Passed);
   EXPECT_TRUE(highlighted(t.logOf(LogEntry::Kind::Wait)[1].frame, 3)) << "as the player passes";

@@ -17,11 +17,7 @@ namespace telva {
 namespace {
 
 using testing::code;
-
-void give(HandCards& hand, std::initializer_list<CardCode> cards) {
-  hand = HandCards{};
-  for (CardCode c : cards) hand.cards[++hand.count] = c;
-}
+using testing::give;
 
 // A table under way: the two hands, the card in play, a deck of green 6s from slot 16.
 Table table(std::initializer_list<CardCode> player, std::initializer_list<CardCode> computer,

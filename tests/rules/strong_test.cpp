@@ -21,11 +21,7 @@ namespace {
 
 using testing::CardLedger;
 using testing::code;
-
-void give(HandCards& hand, std::initializer_list<CardCode> cards) {
-  hand = HandCards{};
-  for (CardCode c : cards) hand.cards[++hand.count] = c;
-}
+using testing::give;
 
 // The computer to move on `inPlay` with `hand`; the player holds five cards it cannot see.
 Table computerToMove(std::initializer_list<CardCode> hand, CardCode inPlay) {

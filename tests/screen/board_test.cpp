@@ -15,12 +15,6 @@
 namespace telva::testing {
 namespace {
 
-std::string padded(const std::string& s, std::size_t width = 80) {
-  std::string out = s;
-  out.resize(width, ' ');
-  return out;
-}
-
 // Row 25 with the computer area text over the blanks before "Card in Play".
 std::string playAreaRow(const std::string& computer) {
   return padded(padded(computer, 66) + "Card in Play");

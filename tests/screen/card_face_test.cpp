@@ -316,12 +316,11 @@ TEST(ColourMark, EveryCardOfTheHandCarriesItsLetterAndTheCursorStillMoves) {
 // ---- card cursor ----
 
 const int kRows[] = {3, 9, 15, 21};
-const int kColumns[] = {1, 12, 23, 34, 45, 56, 67};
 int rowOf(int slot) {
   return kRows[(slot - 1) / 7];
 }
 int columnOf(int slot) {
-  return kColumns[(slot - 1) % 7];
+  return kCardColumns[(slot - 1) % 7];
 }
 
 std::vector<std::pair<int, int>> frameCells(int r, int c) {

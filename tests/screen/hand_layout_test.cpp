@@ -13,8 +13,6 @@
 namespace telva::testing {
 namespace {
 
-const int kColumns[] = {1, 12, 23, 34, 45, 56, 67};
-
 // Distinct neighbours, so a card in the wrong place shows.
 CardCode nthCard(int i) {
   const CardCode kinds[] = {code('B', "1"), code('G', "2"),   code('R', "D2"),
@@ -64,7 +62,7 @@ TEST_P(HandLayout, SevenToARowSixRowsApart) {
   layOutHand(g.ctx);
   for (int i = 1; i <= lc.count; ++i) {
     const int row = 3 + 6 * ((i - 1) / 7);
-    EXPECT_TRUE(cardStandsAt(g, nthCard(i), row, kColumns[(i - 1) % 7])) << "card " << i;
+    EXPECT_TRUE(cardStandsAt(g, nthCard(i), row, kCardColumns[(i - 1) % 7])) << "card " << i;
   }
   EXPECT_EQ(g.state.view.lastCardRow, lc.lastRow);
   EXPECT_EQ(g.state.view.lastCardColumn, lc.lastColumn);

@@ -15,12 +15,6 @@
 namespace telva::testing {
 namespace {
 
-std::string padded(const std::string& s) {
-  std::string out = s;
-  out.resize(80, ' ');
-  return out;
-}
-
 // The title runs before the first game, while the hand origin is still unset.
 struct TitleGame : TestGame {
   TitleGame() {

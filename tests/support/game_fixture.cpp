@@ -85,6 +85,21 @@ std::optional<Colour> colourNamed(const std::string& letter) {
   return std::nullopt;
 }
 
+void give(HandCards& hand, std::initializer_list<CardCode> cards) {
+  hand = HandCards{};
+  for (CardCode c : cards) hand.cards[++hand.count] = c;
+}
+
+std::vector<CardCode> blueHand() {
+  return {code('B', "1"), code('B', "2"), code('B', "3"), code('B', "4"), code('B', "5")};
+}
+
+std::string padded(const std::string& s, std::size_t width) {
+  std::string out = s;
+  out.resize(width, ' ');
+  return out;
+}
+
 std::string readable(const std::string& pcText) {
   std::string out;
   for (char ch : pcText) {

@@ -22,6 +22,15 @@ CardCode code(char colour, const std::string& token, int copy = 1);
 // The colour a letter names ("B", "G", "R", "Y"); none for any other text, "" included.
 std::optional<Colour> colourNamed(const std::string& letter);
 
+// A hand of exactly these cards, from slot 1 on.
+void give(HandCards& hand, std::initializer_list<CardCode> cards);
+// Blue 1 to 5: a hand with a card for any blue card in play.
+std::vector<CardCode> blueHand();
+// `s` cut or filled with blanks to `width` columns: a row of the screen by default.
+std::string padded(const std::string& s, std::size_t width = 80);
+// The first column of each of a row's seven cards on the board.
+inline constexpr int kCardColumns[] = {1, 12, 23, 34, 45, 56, 67};
+
 // The screen's PC characters made readable: box lines as - | +, the block as #, arrows as < ^ v >.
 std::string readable(const std::string& pcText);
 

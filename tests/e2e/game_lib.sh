@@ -60,7 +60,7 @@ expect_row() {
 screen_is_still() {
   local a b
   a=$(e2e_screen_escaped)
-  sleep 0.1
+  e2e_nap 0.1
   b=$(e2e_screen_escaped)
   [ "$a" = "$b" ] && e2e_screen | grep -q '^Your turn\.'
 }

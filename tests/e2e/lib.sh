@@ -117,6 +117,10 @@ e2e_screen_escaped() { e2e_tmux capture-pane -p -e -N -t e2e 2>/dev/null; }
 # times E2E_PATIENCE (5 by default): room for a machine five times slower than the one the
 # figure was chosen on, so only a hang reaches it. A poll is never the way to wait a while.
 E2E_PATIENCE=${E2E_PATIENCE:-5}
+# A pause that starts no process (a poll makes a few hundred a test): a read that times out on a
+# pipe nothing writes to.
+exec {e2e_nap_fd}<> <(:)
+e2e_nap() { read -r -t "$1" -u "$e2e_nap_fd" _ || true; }
 e2e_poll() {
   local seconds=$1
   shift
@@ -126,7 +130,7 @@ e2e_poll() {
   while ! "$@"; do
     local now=${EPOCHREALTIME/[.,]/}
     [ "${now:0:-3}" -ge "$deadline" ] && return 1
-    sleep 0.05
+    e2e_nap 0.05
   done
 }
 

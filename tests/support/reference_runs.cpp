@@ -1,6 +1,7 @@
 #include "support/reference_runs.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -31,14 +32,14 @@ class Fnv {
   std::uint64_t hash_ = 14695981039346656037ULL;
 };
 
+// Each cell's character, foreground and background, row by row. A row's cells lie in one
+// array, three bytes each in that order, so a row is hashed as one run of bytes: the hash is
+// taken at every wait of 240 runs, and in the sanitizer build cell by cell was most of the time.
+static_assert(sizeof(Cell) == 3 && offsetof(Cell, ch) == 0 && offsetof(Cell, fg) == 1 &&
+              offsetof(Cell, bg) == 2);
 std::uint64_t screenHash(const Screen& screen) {
   Fnv h;
-  for (int r = 1; r <= kScreenRows; ++r)
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      const Cell& cell = screen.at(r, c);
-      const unsigned char bytes[3] = {cell.ch, cell.fg, cell.bg};
-      h.add(bytes, sizeof bytes);
-    }
+  for (int r = 1; r <= kScreenRows; ++r) h.add(&screen.at(r, 1), kScreenColumns * sizeof(Cell));
   return h.value();
 }
 

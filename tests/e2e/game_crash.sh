@@ -24,8 +24,9 @@ for sig in SEGV ABRT BUS FPE ILL; do
   e2e_wait_end
   [ "$E2E_STATUS" = $((128 + NUMBER[$sig])) ] || e2e_fail "$WHAT: status $E2E_STATUS"
   e2e_check_stty
-  # The shell noted the status, so everything the game wrote has reached tmux.
-  [ "$(modes)" = "0 0 0" ] || e2e_fail "$WHAT: after the signal the modes are $(modes)"
+  # The game's last bytes reach tmux after its end, by a moment.
+  modes_off() { [ "$(modes)" = "0 0 0" ]; }
+  e2e_poll 5 modes_off || e2e_fail "$WHAT: after the signal the modes are $(modes)"
 done
 
 echo "PASS: crash"

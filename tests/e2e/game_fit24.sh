@@ -82,8 +82,9 @@ expect_fit "$WHAT" 2 "$board"
 
 WHAT="resize to 25 rows"
 resize 25
-e2e_poll 5 screen_is_still || e2e_fail "$WHAT: no steady prompt"
-[ "$(visible)" = "$board" ] || e2e_fail "$WHAT: $(diff <(echo "$board") <(visible) | head -6)"
+# Until the game has refitted, the screen can stand still as tmux left it: wait for the board.
+shows_board() { screen_is_still && [ "$(visible)" = "$board" ]; }
+e2e_poll 5 shows_board || e2e_fail "$WHAT: $(diff <(echo "$board") <(visible) | head -6)"
 e2e_keys Right
 moved() { snapshot; [ "$(cell 3 1 | cut -d' ' -f1)" = 37 ] && [ "$(cell 3 12 | cut -d' ' -f1)" = 97 ]; }
 e2e_poll 5 moved || e2e_fail "$WHAT: Right does not move the card cursor"
@@ -91,8 +92,8 @@ moved_board=$(visible)
 
 WHAT="resize to 24 rows"
 resize 24
-e2e_poll 5 screen_is_still || e2e_fail "$WHAT: no steady prompt"
-expect_fit "$WHAT" 2 "$moved_board"
+fits() { screen_is_still && [ "$(visible)" = "$(without 2 <<<"$moved_board")" ]; }
+e2e_poll 5 fits || expect_fit "$WHAT" 2 "$moved_board"
 e2e_keys Escape
 ends_with 0
 

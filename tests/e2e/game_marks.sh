@@ -113,10 +113,15 @@ run xterm-256color -
 some_card_colours
 expect_marks "$PLAIN" "│       │"
 cheat_blocks=$(printf '█ %.0s' 1 2 3 4 5 6 7)
+# The confirmation stands a tenth of a second at this pace: what is waited for is the line it
+# leaves, blocks in the cards' colours (plain ones are light grey).
+cheat_blocks_shown() {
+  grep -qF "Computer has  $cheat_blocks= 7" <(row 25) || return 1
+  snapshot
+  case $(cell 25 15 | cut -d' ' -f1) in 94 | 32 | 31 | 93 | 35) ;; *) return 1 ;; esac
+}
 e2e_keys c
-e2e_wait_for "CHEAT mode ON" 5
-e2e_wait_gone "CHEAT mode ON" 5
-grep -qF "Computer has  $cheat_blocks= 7" <(row 25) || e2e_fail "$WHAT: cheat line \"$(row 25)\""
+e2e_poll 5 cheat_blocks_shown || e2e_fail "$WHAT: cheat line \"$(row 25)\", $(cell 25 15)"
 quit
 
 WHAT="NO_COLOR=1 --marks=off"

@@ -22,11 +22,13 @@ mouse_modes() { e2e_tmux display-message -p -t e2e '#{mouse_standard_flag}#{mous
 expect_modes() {
   [ "$(mouse_modes)" = "$1" ] || e2e_fail "$WHAT: mouse modes $(mouse_modes), not $1"
 }
-# The last mouse mode the game wrote to the terminal was "off" (h: on, l: off).
+# The last mouse mode the game wrote to the terminal was "off" (h: on, l: off). The game's last
+# bytes reach the pane's log a moment after its end.
+last_mouse_mode_off() {
+  [ "$(LC_ALL=C grep -ao $'\e\\[?1000[hl]' "$E2E_DIR/output" | tail -1)" = $'\e[?1000l' ]
+}
 mouse_left_off() {
-  local last
-  last=$(LC_ALL=C grep -ao $'\e\\[?1000[hl]' "$E2E_DIR/output" | tail -1)
-  [ "$last" = $'\e[?1000l' ] || e2e_fail "$WHAT: the mouse mode was not switched off at the end"
+  e2e_poll 5 last_mouse_mode_off || e2e_fail "$WHAT: the mouse mode was not switched off at the end"
 }
 never_asked() {
   ! LC_ALL=C grep -aq $'\e\\[?1000h' "$E2E_DIR/output" || e2e_fail "$WHAT: the mouse was asked for"
@@ -54,7 +56,9 @@ cursor_on 3 23
 click 20 47  # {End}: a card is drawn
 e2e_wait_for "Play a card or Pass." 5
 click 20 43  # {End} of the second form: the pass
-e2e_wait_for "Passing" 5
+# "Passing" stands a tenth of a second at this pace: the bytes sent are read, not the screen.
+passed() { grep -aqF Passing "$E2E_DIR/output"; }
+e2e_poll 5 passed || e2e_fail "$WHAT: the click on {End} did not pass"
 wait_prompt
 e2e_keys Escape
 ends_with 0
@@ -71,7 +75,8 @@ cursor_on 3 45
 # Grown to 25 rows and back, the window leaves out row 2: its row 2 shows the cards' top borders.
 # (tmux crops the pane itself when it shrinks, so each size gets a moment for the game's refit.)
 e2e_tmux resize-window -t e2e -x 80 -y 25
-e2e_wait_for "Your turn." 5 && sleep 0.5
+full_board() { row 25 | grep -q '^Computer has' && screen_is_still; }
+e2e_poll 5 full_board || e2e_fail "$WHAT: no 25-row board after the resize"
 e2e_tmux resize-window -t e2e -x 80 -y 24
 sleep 0.5
 fitted() { [ "$(row 1)" = "$(printf '%16s' '')─────      T    E    L    V    A      ─────" ] &&

@@ -23,10 +23,13 @@ screens() {
   e2e_start env TERMINFO="$E2E_DIR/terminfo" TERM="$2" LC_ALL="$1" "$TELVA" --seed 3 --pace 0.2
   wait_prompt
   visible >"$out"
-  for keys in Right Right Down Left "?" x End End; do
-    e2e_keys "$keys"
-    sleep 0.3
-    e2e_poll 10 steady_prompt_or_help || e2e_fail "TERM=$2 LC_ALL=$1: no steady screen after $keys"
+  # Each key, then the screen it leads to, standing still.
+  local step
+  for step in "Right on 2" "Right on 3" "Down on 3" "Left on 2" "? help" "x on 1" "End drawn" \
+    "End prompt"; do
+    read -r key wanted <<<"$step"
+    e2e_keys "$key"
+    e2e_poll 10 shows $wanted || e2e_fail "TERM=$2 LC_ALL=$1: not the screen wanted after $key"
     visible >>"$out"
   done
   e2e_keys Escape
@@ -34,8 +37,24 @@ screens() {
   cp "$E2E_DIR/output" "$E2E_DIR/bytes.$2.$1"
 }
 count() { grep -aoE "$1" "$2" | wc -l; }
-# The turn prompt standing still, or the help page ("?" brings it up, x takes it away).
-steady_prompt_or_help() { screen_is_still || e2e_shows "The game in brief:"; }
+# shows on N: the turn prompt with the card cursor on card N (seed 3 deals seven cards, so Down
+# stays where it is; the help page sends it back to card 1); help: the help page; drawn: the
+# prompt after a draw; prompt: the first form of the prompt again, once the computer has moved
+# after the pass. Each standing still.
+shows() {
+  case $1 in
+    on) snapshot && [ "$(cell 3 $((1 + 11 * ($2 - 1))) | cut -d' ' -f1)" = 97 ] && screen_is_still ;;
+    help) e2e_shows "The game in brief:" && screen_unchanged ;;
+    drawn) e2e_shows "Play a card or Pass." && screen_is_still ;;
+    prompt) e2e_shows "{Enter} {End}" && screen_is_still ;;
+  esac
+}
+screen_unchanged() {
+  local a
+  a=$(e2e_screen_escaped)
+  e2e_nap 0.1
+  [ "$a" = "$(e2e_screen_escaped)" ]
+}
 
 for locale in C.UTF-8 C; do
   screens "$locale" xterm-256color

@@ -5,10 +5,11 @@
 # Usage: game_screens.sh TELVA
 . "$(dirname "$0")/game_lib.sh"
 
-# The game's own pace, so the title and the legend stay long enough (5 s each) to be read even
-# while the machine is busy building: at 1.5 s each a loaded run once missed the legend.
+# Twice the game's own pace, so the title and the legend stay long enough (10 s each) to be read even
+# while the machine is busy building: at 1.5 s each a loaded run once missed the legend, and at
+# 5 s one on a machine twenty times slower than this one did.
 WHAT="title"
-game_start --seed 7 --pace 1
+game_start --seed 7 --pace 2
 e2e_wait_for "Version 1.6" 10
 snapshot
 expect_row 25 "     Version 1.6"

@@ -31,7 +31,10 @@ run "stty -g >'$E2E_DIR/stty.before'"
 run "env LC_ALL=C.UTF-8 '$TELVA' --seed 7 --pace 0.4"
 wait_prompt
 e2e_keys Right
-e2e_poll 5 screen_is_still
+# The card cursor on card 2 and the screen still: the board the rest is compared with.
+second() { snapshot; [ "$(cell 3 12 | cut -d' ' -f1)" = 97 ] && [ "$(cell 3 1 | cut -d' ' -f1)" = 37 ] &&
+  screen_is_still; }
+e2e_poll 5 second || e2e_fail "the card cursor does not reach card 2"
 board=$(visible)
 
 WHAT="Ctrl-Z"
@@ -53,7 +56,7 @@ e2e_keys Right
 third() { snapshot; [ "$(cell 3 23 | cut -d' ' -f1)" = 97 ] && [ "$(cell 3 12 | cut -d' ' -f1)" = 37 ]; }
 e2e_poll 5 third || e2e_fail "$WHAT: Right after fg does not move the card cursor to card 3"
 e2e_keys Left
-e2e_poll 5 screen_is_still
+e2e_poll 5 second || e2e_fail "$WHAT: Left does not bring the card cursor back to card 2"
 
 WHAT="Ctrl-L"
 tty=$(e2e_tmux display-message -p -t e2e '#{pane_tty}')
@@ -61,8 +64,8 @@ printf '\e[0m\e(B\e[2J\e[5;5HSomething else wrote here\e[41m    ' >"$tty"
 e2e_wait_for "Something else wrote here" 5
 e2e_keys C-l
 e2e_wait_gone "Something else wrote here" 5
-e2e_poll 5 screen_is_still || e2e_fail "$WHAT: no steady board"
-[ "$(visible)" = "$board" ] || e2e_fail "$WHAT: $(diff <(echo "$board") <(visible) | head -6)"
+shows_board() { screen_is_still && [ "$(visible)" = "$board" ]; }
+e2e_poll 5 shows_board || e2e_fail "$WHAT: $(diff <(echo "$board") <(visible) | head -6)"
 # Ctrl-L is no key for the game: the help page stays up after it.
 e2e_keys '?'
 e2e_wait_for "The game in brief:" 5
@@ -75,18 +78,19 @@ e2e_keys Escape
 ended_well
 
 WHAT="Ctrl-Z in a pause"
-run "env LC_ALL=C.UTF-8 '$TELVA' --seed 7 --pace 0.6"
+run "env LC_ALL=C.UTF-8 '$TELVA' --seed 7 --pace 2"
 e2e_wait_for "Version 1.6" 5
 e2e_keys C-z
 e2e_poll 5 suspended || e2e_fail "$WHAT: not stopped"
-sleep 3.5
+sleep 10.5
 start=$(date +%s%N)
 run fg
 e2e_wait_for "OUND mode is OFF." 5
 took=$((($(date +%s%N) - start) / 1000000))
-# The title's pause (3 s at this pace) ran out while the game was stopped: the key legend
-# follows at once after fg.
-[ "$took" -lt 2000 ] || e2e_fail "$WHAT: the title's pause went on after fg ($took ms)"
+# The title's pause (10 s at this pace) ran out while the game was stopped: the key legend
+# follows at once after fg. A pause that went on would take what was left of the 10 s after
+# the stop, far more than a slow machine's repaint.
+[ "$took" -lt 5000 ] || e2e_fail "$WHAT: the title's pause went on after fg ($took ms)"
 wait_prompt
 e2e_keys Escape
 ended_well

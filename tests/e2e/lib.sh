@@ -31,6 +31,17 @@ fi
 
 e2e_tmux() { "$E2E_TMUX" -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
+# Ends the test's tmux server, if one runs, and waits until its process is gone: a session
+# started while it is on its way out meets "server exited unexpectedly". (Its socket file
+# outlives it, so the process is what is waited for.)
+e2e_stop_server() {
+  local pid
+  pid=$(e2e_tmux display-message -p '#{pid}' 2>/dev/null) || return 0
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  [ -n "$pid" ] && e2e_poll 5 test ! -e "/proc/$pid" || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET"
+}
+
 e2e_cleanup() {
   e2e_tmux kill-server >/dev/null 2>&1 || true
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET"
@@ -68,7 +79,7 @@ EOF
 e2e_start() {
   local cols=${E2E_COLUMNS:-80} rows=${E2E_ROWS:-25}
   e2e_tmux_conf
-  e2e_tmux kill-server >/dev/null 2>&1 || true
+  e2e_stop_server
   rm -f "$E2E_DIR"/{go,status,stderr,output,stty.before,stty.after}
   mkfifo "$E2E_DIR/go"
   {
@@ -82,14 +93,8 @@ e2e_start() {
     echo 'stty -g >"$1/stty.after"'
     echo 'echo $status >"$1/status.new" && mv "$1/status.new" "$1/status"'
   } >"$E2E_DIR/run.sh"
-  # The server just killed may still be on its way out, and a session started against it meets
-  # "server exited unexpectedly": a few more tries start one of its own.
-  local tries=0
-  until e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" "bash '$E2E_DIR/run.sh' '$E2E_DIR'"; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 5 ] || e2e_fail "tmux cannot start"
-    sleep 0.2
-  done
+  e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" "bash '$E2E_DIR/run.sh' '$E2E_DIR'" ||
+    e2e_fail "tmux cannot start"
   e2e_tmux pipe-pane -t e2e "cat >>'$E2E_DIR/output'"
   echo go >"$E2E_DIR/go"
 }
@@ -99,9 +104,7 @@ e2e_start() {
 e2e_shell() {
   local cols=${E2E_COLUMNS:-80} rows=${E2E_ROWS:-25}
   e2e_tmux_conf
-  # A server still running (a shell from before) takes a moment to go.
-  e2e_tmux kill-server >/dev/null 2>&1 || true
-  e2e_poll 5 test ! -e "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET" || true
+  e2e_stop_server
   e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" \
     "env PS1='$ ' PROMPT_COMMAND= HISTFILE=/dev/null bash --norc --noprofile -i" ||
     e2e_fail "tmux cannot start"

@@ -49,18 +49,19 @@ for terminal in screen xterm-256color; do
   e2e_check_stty
 done
 
-# Esc and a key within the delay are one Alt key; after the delay, Esc is Esc.
+# Esc and a key within the delay are one Alt key; after the delay, Esc is Esc. The delay is
+# long, so that a slow machine's two tmux commands still land within it.
 E2E_TERM=screen
 KEYS=0
-e2e_start env LC_ALL=C.UTF-8 ESCDELAY=400 "$DEMO"
+e2e_start env LC_ALL=C.UTF-8 ESCDELAY=2000 "$DEMO"
 e2e_wait_for "Waiting for a key"
-e2e_shows "Esc 400 ms" || e2e_fail "ESCDELAY=400 was not taken"
+e2e_shows "Esc 2000 ms" || e2e_fail "ESCDELAY=2000 was not taken"
 e2e_literal $'\e'
 sleep 0.1
 e2e_literal c
 got 0+46 "Esc, then c 0.1 s later"
 e2e_literal $'\e'
-sleep 0.8
+sleep 4
 e2e_literal c  # too late to join the Esc
 e2e_wait_end 2
 [ "$E2E_STATUS" = 0 ] || e2e_fail "a lone Esc ended the demo with status $E2E_STATUS"

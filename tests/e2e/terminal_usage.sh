@@ -40,8 +40,9 @@ e2e_start "$TELVA" -h
 e2e_wait_end
 [ "$E2E_STATUS" = 0 ] || e2e_fail "-h in a terminal: status $E2E_STATUS"
 e2e_check_stty
-sleep 0.2  # lets the pane's output reach its file
-tr -d '\r' <"$E2E_DIR/output" | cmp -s - "$E2E_DIR/usage" ||
+# The pane's output reaches its file a moment after the program's end.
+usage_shown() { tr -d '\r' <"$E2E_DIR/output" | cmp -s - "$E2E_DIR/usage"; }
+e2e_poll 5 usage_shown ||
   e2e_fail "-h in a terminal wrote other bytes: $(tr -d '\r' <"$E2E_DIR/output" | diff - "$E2E_DIR/usage" | cat -v | head -4)"
 
 echo "usage: all checks passed"

@@ -14,8 +14,19 @@ telva_need_packages() {
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "telva: installing ${missing[*]}" >&2
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # apt and debconf speak on both outputs even when all goes well (debconf's "delaying package
+    # configuration" where apt-utils is missing): what they said is shown only when a step fails.
+    local said
+    said=$(mktemp)
+    if ! { apt-get update -qq &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    } >"$said" 2>&1; then
+      cat "$said" >&2
+      rm -f "$said"
+      echo "telva: installing ${missing[*]} failed" >&2
+      exit 1
+    fi
+    rm -f "$said"
   else
     echo "telva needs these packages first:" >&2
     echo "  sudo apt-get install ${missing[*]}" >&2

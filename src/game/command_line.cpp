@@ -50,25 +50,40 @@ std::string commandLineError(const OptionEntry& option) {
          std::string(option.example);
 }
 
+std::string unknownOptionError(std::string_view word) {
+  return "telva: there is no option " + std::string(word.substr(0, word.find('='))) +
+         " (telva --help lists them)";
+}
+
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   ParsedCommandLine result;
   Options& o = result.options;
   std::string rest;  // what is left once the options are taken out
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "-h") {  // the short form people try first
+    // The short forms people try first.
+    if (a == "-h") {
       o.showHelp = true;
       continue;
     }
-    if (a.rfind("--", 0) != 0) {
+    if (a == "-V") {
+      o.showVersion = true;
+      continue;
+    }
+    if (a.empty() || a[0] != '-') {
       if (!rest.empty()) rest += ' ';
       rest += a;
       continue;
     }
+    // Any other word that starts with a dash is a mistyped option: played on, it would give
+    // another game than the one asked for without a word.
     const std::size_t eq = a.find('=');
-    const OptionEntry* option = findOption(std::string_view(a).substr(2, eq - 2));
-    // Any other --word is ignored, like any word that does not start with F.
-    if (option == nullptr || !option->onCommandLine) continue;
+    const OptionEntry* option =
+        a.rfind("--", 0) == 0 ? findOption(std::string_view(a).substr(2, eq - 2)) : nullptr;
+    if (option == nullptr || !option->onCommandLine) {
+      result.error = unknownOptionError(a);
+      return result;
+    }
     std::optional<std::string> value;
     if (eq != std::string::npos) {
       value = a.substr(eq + 1);
@@ -106,8 +121,8 @@ std::string usageText() {
   text +=
       "\n"
       "Match the card in play by colour or value; the first to empty a hand scores the\n"
-      "points left in the other. Needs a terminal of at least 80 x 24, in colour unless\n"
-      "the marks are on.\n"
+      "points left in the other. Needs a terminal of at least 80 x 24, in colour\n"
+      "unless the marks are on.\n"
       "\n"
       "Keys at your turn:\n"
       "  arrows   move the card cursor        Enter  play the card under it\n"

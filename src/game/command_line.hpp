@@ -3,6 +3,7 @@
 // read by the table of options.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/options.hpp"
@@ -24,5 +25,7 @@ bool marksWanted(MarksMode mode, int terminalColors, const char* noColor);
 std::string usageText();
 // What the command line tells a malformed value of the option.
 std::string commandLineError(const OptionEntry& option);
+// What it tells a word that starts with a dash and names no option ("--computr=strong").
+std::string unknownOptionError(std::string_view word);
 
 }  // namespace telva

@@ -55,7 +55,8 @@ constexpr OptionEntry kOptions[] = {
        return true;
      }},
     {"pace", "--pace X", "--pace X",
-     "scale every pause by X, 0 to 100 (0 skips them, 0.5 is twice as fast)",
+     "scale every pause by X, 0 to 100 (0 skips them, 0.5 is twice\n"
+     "as fast)",
      "needs a number from 0 to 100", "0.5", true, false, true, true, true,
      [](Options& o, const std::string& v) { return parsePace(v, o.pace); }},
     {"tones", "--tones=auto|bell|off", "--tones=M",
@@ -91,8 +92,8 @@ constexpr OptionEntry kOptions[] = {
        return oneOf(v, kAutoOnOff, modes, o.marks);
      }},
     {"mouse", "--mouse=on|off", "--mouse=M",
-     "on (the default): a click does what its key does, where the terminal\n"
-     "reports the mouse (select text with Shift); off: no mouse",
+     "on (the default): a click does what its key does, where the\n"
+     "terminal reports the mouse (select text with Shift); off: no mouse",
      "takes on or off", "off", false, false, true, true, false,
      [](Options& o, const std::string& v) {
        constexpr bool on[] = {true, false};
@@ -100,7 +101,7 @@ constexpr OptionEntry kOptions[] = {
      }},
     {"help", "--help", "-h, --help", "this text", "", "", false, true, true, false, false,
      [](Options& o, const std::string&) { return o.showHelp = true; }},
-    {"version", "--version", "--version", "the version", "", "", false, true, true, false, false,
+    {"version", "--version", "-V, --version", "the version", "", "", false, true, true, false, false,
      [](Options& o, const std::string&) { return o.showVersion = true; }},
 };
 // clang-format on

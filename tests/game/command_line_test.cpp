@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FastCase{{"   "}, false},
                       // Options come out first; the rule applies to what is left.
                       FastCase{{"--seed", "3", "F"}, true}, FastCase{{"--pace=0", "f"}, true},
-                      FastCase{{"--fancy", "F"}, true}, FastCase{{"--fancy"}, false}));
+                      FastCase{{"x-ray", "F"}, false}));
+
+// A word that starts with a dash and names no option is refused, with the word, whatever else
+// the line holds: a typo must not play another game than the one asked for.
+TEST(CommandLine, WordsWithADashThatNameNoOptionAreRefused) {
+  const struct {
+    std::vector<std::string> args;
+    std::string named;
+  } cases[] = {
+      {{"--computr=strong"}, "--computr"},
+      {{"--computr", "strong"}, "--computr"},
+      {{"F", "--fancy"}, "--fancy"},
+      {{"--seed", "3", "-v"}, "-v"},
+      {{"-x"}, "-x"},
+      {{"-"}, "-"},
+      {{"--"}, "--"},
+      {{"--fast=1"}, "--fast"},  // an address setting, not an option
+      {{"--Seed=3"}, "--Seed"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parseCommandLine(c.args);
+    EXPECT_EQ(parsed.error, "telva: there is no option " + c.named + " (telva --help lists them)")
+        << c.args[0];
+  }
+  // The value of an option may start with a dash; it is the option that refuses it.
+  EXPECT_EQ(parseCommandLine({"--pace", "-1"}).error, commandLineError(*findOption("pace")));
+}
 
 TEST(CommandLine, SeedAndPaceInBothForms) {
   auto a = parseCommandLine({"--seed", "42", "--pace", "0.5"});
@@ -50,12 +77,25 @@ TEST(CommandLine, SeedAndPaceInBothForms) {
 }
 
 TEST(CommandLine, MalformedValuesOfKnownOptionsAreErrors) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--seed", "abc"},       {"--seed"},        {"--seed", "-1"}, {"--seed=12x"},
-      {"--pace", "-1"},        {"--pace", "x"},   {"--pace=nan"},   {"--pace"},
-      {"--tones=loud"},        {"--pace", "1e9"}, {"--computer"},   {"--computer=Strong"},
-      {"--computer", "first"}, {"--computer="},   {"--marks=yes"},
-      {"--marks"},             {"--marks="},      {"--mouse=auto"}, {"--mouse"}};
+  const std::vector<std::vector<std::string>> bad = {{"--seed", "abc"},
+                                                     {"--seed"},
+                                                     {"--seed", "-1"},
+                                                     {"--seed=12x"},
+                                                     {"--pace", "-1"},
+                                                     {"--pace", "x"},
+                                                     {"--pace=nan"},
+                                                     {"--pace"},
+                                                     {"--tones=loud"},
+                                                     {"--pace", "1e9"},
+                                                     {"--computer"},
+                                                     {"--computer=Strong"},
+                                                     {"--computer", "first"},
+                                                     {"--computer="},
+                                                     {"--marks=yes"},
+                                                     {"--marks"},
+                                                     {"--marks="},
+                                                     {"--mouse=auto"},
+                                                     {"--mouse"}};
   for (const auto& args : bad) {
     const auto parsed = parseCommandLine(args);
     EXPECT_FALSE(parsed.error.empty()) << args[0];
@@ -70,16 +110,24 @@ TEST(CommandLine, HelpVersionAndTones) {
   EXPECT_TRUE(parseCommandLine({"F", "-h"}).options.showHelp);
   // -h is no word of its own: it does not make a fast start of what follows.
   EXPECT_FALSE(parseCommandLine({"-h", "x"}).options.fastStart);
-  EXPECT_FALSE(parseCommandLine({"-x"}).options.showHelp);
   EXPECT_TRUE(parseCommandLine({"--version"}).options.showVersion);
+  EXPECT_TRUE(parseCommandLine({"-V"}).options.showVersion);
+  EXPECT_FALSE(parseCommandLine({"-V", "F"}).options.showHelp);
   EXPECT_EQ(parseCommandLine({"--tones=bell"}).options.tones, ToneMode::Bell);
   EXPECT_EQ(parseCommandLine({"--tones", "off"}).options.tones, ToneMode::Off);
   EXPECT_EQ(parseCommandLine({}).options.tones, ToneMode::Auto);
   const std::string usage = usageText();
   for (const char* word :
        {"--seed", "--pace", "--tones", "--computer=classic|strong", "--marks", "--mouse",
-        "NO_COLOR", "Esc", "End", "Enter"})
+        "NO_COLOR", "Esc", "End", "Enter", "-h, --help", "-V, --version"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+// A line of 80 columns wraps in an 80-column window that puts the cursor past it.
+TEST(CommandLine, EveryLineOfTheUsageFitsInSeventyNineColumns) {
+  std::istringstream lines(usageText());
+  std::string line;
+  while (std::getline(lines, line)) EXPECT_LE(line.size(), 79u) << line;
 }
 
 TEST(CommandLine, ComputerIsClassicUnlessStrongIsAskedFor) {

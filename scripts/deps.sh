@@ -40,8 +40,8 @@ telva_need_packages() {
 # seventh quicker to build than all of it; and the sources are compiled eight to a unit (CMake's
 # unity build), which takes well under half the time on two cores. CI's build types compile
 # each file alone, as users and packagers do, so a file that leans on another's includes shows.
-TELVA_OWN_BUILD=(-DTELVA_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-                 -DCMAKE_UNITY_BUILD=ON)
+TELVA_OWN_BUILD=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELVA_WERROR=ON
+                 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON)
 
 # True when a build folder is configured, with exactly these options.
 telva_configured() {
@@ -60,7 +60,7 @@ telva_configure() {
 # page carries no debug information.
 telva_configure_web() {
   local dir=$1; shift
-  telva_configure_by "emcmake cmake" "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+  telva_configure_by "emcmake cmake" "$dir" "$@" -DCMAKE_BUILD_TYPE=Release
 }
 
 # telva_configure_by TOOL DIR [OPTION...]: configures DIR with TOOL ("cmake", "emcmake cmake").

@@ -18,7 +18,9 @@ std::string synopsis() {
   std::size_t lineStart = 0;
   for (const OptionEntry& option : optionTable()) {
     if (!option.onCommandLine) continue;
-    const std::string item = "[" + std::string(option.synopsis) + "]";
+    std::string item = "[";
+    item += option.synopsis;
+    item += ']';
     if (out.size() - lineStart + 1 + item.size() > kWidth) {
       out += "\n";
       lineStart = out.size();
@@ -33,12 +35,20 @@ std::string synopsis() {
 // "  --seed N   deal from ...": the label, and the help lines in a column of their own; a label
 // too long for its column stands on a line of its own.
 std::string optionLines(const OptionEntry& option) {
-  std::string out = "  " + std::string(option.label);
-  const bool ownLine = option.label.size() >= kLabelWidth;
-  out += ownLine ? "\n" + std::string(kLabelWidth + 2, ' ')
-                 : std::string(kLabelWidth - option.label.size(), ' ');
-  for (const char c : option.help)
-    out += c == '\n' ? "\n" + std::string(kLabelWidth + 2, ' ') : std::string(1, c);
+  // (Appended piece by piece: GCC 12's -Wrestrict misreads a literal added before a temporary
+  // string.)
+  std::string out = "  ";
+  out += option.label;
+  if (option.label.size() >= kLabelWidth) {
+    out += '\n';
+    out.append(kLabelWidth + 2, ' ');
+  } else {
+    out.append(kLabelWidth - option.label.size(), ' ');
+  }
+  for (const char c : option.help) {
+    out += c;
+    if (c == '\n') out.append(kLabelWidth + 2, ' ');
+  }
   return out + "\n";
 }
 

@@ -84,8 +84,12 @@ void putClipped(Console& con, std::string_view text) {
 }
 
 // As putNumber writes it: sign or blank, digits, one blank.
+// (Built by appending: GCC 12's -Wrestrict misreads a literal added before a temporary string.)
 std::string numberText(int n) {
-  return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
+  std::string text(1, n < 0 ? '-' : ' ');
+  text += std::to_string(n < 0 ? -n : n);
+  text += ' ';
+  return text;
 }
 
 void oneCardAlert(Context& ctx, int alertColor) {

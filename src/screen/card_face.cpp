@@ -74,7 +74,9 @@ void writeFaceText(Console& con, CardCode code, std::string_view token, int r, i
     if (isYellowCard(code) && token.size() == 1) {
       // Yellow is shown by blocks; the blank keeps a brown cell beside the digit.
       con.setColor(color::kYellow, background);
-      con.putText(" " + std::string(4, glyph::kBlock));
+      std::string blocks(5, glyph::kBlock);
+      blocks[0] = ' ';
+      con.putText(blocks);
     }
   }
 }

@@ -72,7 +72,9 @@ void drawPattern(Console& con, const telva::TerminalTraits& traits) {
   for (int fg = 0; fg < 16; ++fg) {
     con.setCursor(7 + fg, 1);
     con.setColor(7, 0);
-    con.putText(fg < 10 ? " " + std::to_string(fg) : std::to_string(fg));
+    std::string number = std::to_string(fg);
+    if (number.size() < 2) number.insert(0, 1, ' ');
+    con.putText(number);
     for (int bg = 0; bg < 8; ++bg) {
       con.setColor(fg, bg);
       con.putText(std::string(" ") + "0123456789ABCDEF"[fg] + static_cast<char>('0' + bg) + " ");

@@ -21,7 +21,9 @@ std::string handProblem(const char* who, const Hand& hand, int count) {
 }
 
 std::string at(int row, int column) {
-  return "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
+  std::string text = "(";
+  text += std::to_string(row) + ", " + std::to_string(column) + ")";
+  return text;
 }
 
 }  // namespace

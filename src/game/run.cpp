@@ -94,4 +94,29 @@ RunOutcome runProgram(Console& con, GameState& state, const Options& options) {
   return outcome;
 }
 
+namespace {
+
+std::string counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string runSummary(const Tally& tally) {
+  const int games = tally.playerWins + tally.computerWins;
+  if (games == 0) return "";
+  std::string line = "TELVA: ";
+  line += counted(games, "game", "games");
+  line += ", you won ";
+  line += std::to_string(tally.playerWins);
+  line += " (";
+  line += counted(tally.playerTotal, "point", "points");
+  line += "), the computer ";
+  line += std::to_string(tally.computerWins);
+  line += " (";
+  line += counted(tally.computerTotal, "point", "points");
+  line += ").";
+  return line;
+}
+
 }  // namespace telva

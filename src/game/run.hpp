@@ -22,4 +22,8 @@ struct RunOutcome {
 // caller's so a test can look at it afterwards.
 RunOutcome runProgram(Console& con, GameState& state, const Options& options);
 
+// The run in one line, for after the screen has gone: "TELVA: 3 games, you won 2 (87 points),
+// the computer 1 (40 points)."; empty when no game was played to its end.
+std::string runSummary(const Tally& tally);
+
 }  // namespace telva

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "terminal/ncurses_backend.hpp"
 #include "game/command_line.hpp"
 #include "game/run.hpp"
+#include "terminal/ncurses_backend.hpp"
 
 int main(int argc, char** argv) {
   using namespace telva;
@@ -41,14 +41,19 @@ int main(int argc, char** argv) {
                       ? MarksMode::On
                       : MarksMode::Off;
   RunOutcome outcome;
+  GameState state;
   {
     Console con(*terminal);
-    GameState state;
     outcome = runProgram(con, state, options);
   }
   const std::string note = terminal->closingNote();
   terminal.reset();  // the terminal is itself again before anything is printed
   if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
+  // The screen with the totals has gone: a run that ended as the player chose says how it went.
+  if (outcome.kind == RunOutcome::Kind::Closed) {
+    const std::string summary = runSummary(state.tally);
+    if (!summary.empty()) std::cout << summary << '\n';
+  }
   if (!note.empty()) std::cerr << note << '\n';
   if (outcome.signal != 0) {
     std::signal(outcome.signal, SIG_DFL);

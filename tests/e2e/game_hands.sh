@@ -22,11 +22,28 @@ expect_results() {
     e2e_fail "$WHAT: not one win between the two: $(message 19)"
 }
 
+# The line the run ends with once the screen has gone, from the results on the screen:
+# "TELVA: 1 game, you won 0 (0 points), the computer 1 (57 points)."
+summary_of_results() {
+  local wins totals
+  read -r -a wins <<<"$(message 19 | grep -o 'won [0-9]*' | tr -d 'won' | tr '\n' ' ')"
+  read -r -a totals <<<"$(message 20 | grep -o 'is [0-9]*' | tr -d 'is' | tr '\n' ' ')"
+  points() { [ "$1" = 1 ] && echo "1 point" || echo "$1 points"; }
+  echo "TELVA: 1 game, you won ${wins[0]} ($(points "${totals[0]}")), the computer ${wins[1]} ($(points "${totals[1]}"))."
+}
+# expect_summary LINE: the terminal got that line after the game, and nothing more of its kind.
+expect_summary() {
+  summary_sent() { [ "$(LC_ALL=C grep -ao 'TELVA: [^.]*\.' "$E2E_DIR/output")" = "$1" ]; }
+  e2e_poll 5 summary_sent "$1" ||
+    e2e_fail "$WHAT: the run ended with \"$(LC_ALL=C grep -ao 'TELVA: [^.]*\.' "$E2E_DIR/output")\", not \"$1\""
+}
+
 WHAT="first hand"
 game_start --seed 21 --pace 0
 wait_prompt
 player play-hand 90
 expect_results
+summary=$(summary_of_results)
 
 WHAT="second game"
 e2e_keys y
@@ -39,13 +56,24 @@ snapshot
 [ -z "$(message 18)$(message 19)$(message 22)" ] || e2e_fail "$WHAT: the last hand's results are still up"
 e2e_keys Escape
 ends_with 0
+# The second game, left under way, counts for nothing.
+expect_summary "$summary"
 
 WHAT="a hand, then n"
 game_start F --seed 22 --pace 0
 wait_prompt
 player play-hand 90
 expect_results
+summary=$(summary_of_results)
 e2e_keys n
 ends_with 0
+expect_summary "$summary"
+
+WHAT="Esc before a game ends"
+game_start F --seed 22 --pace 0
+wait_prompt
+e2e_keys Escape
+ends_with 0
+LC_ALL=C grep -aq 'TELVA: ' "$E2E_DIR/output" && e2e_fail "$WHAT: the run ended with a summary"
 
 echo "game hands: all checks passed"

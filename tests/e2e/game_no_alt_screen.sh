@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # On terminals without an alternate screen (linux, vt100) every ending leaves what the game's
 # closing promises: the screen cleared and the cursor at the start of row 2, where the shell's
-# prompt then stands alone. Esc at the turn, no to "Play again?" and a signal all do.
+# prompt then stands alone. Esc at the turn, no to "Play again?" and a signal all do; after a
+# game played to its end the run's line stands there first, and the prompt below it.
 # Usage: game_no_alt_screen.sh TELVA
 . "$(dirname "$0")/game_lib.sh"
 
@@ -51,7 +52,12 @@ for term in vt100 linux; do
     wait_prompt
     player play-hand 90
     e2e_keys n
-    expect_closing "$WHAT"
+    summary_on_row_2() {
+      e2e_screen | sed -n 2p |
+        grep -q '^TELVA: 1 game, you won [01] ([0-9]* points\{0,1\}), the computer [01] ([0-9]* points\{0,1\})\.$'
+    }
+    e2e_poll 5 summary_on_row_2 || e2e_fail "$WHAT: row 2 reads \"$(e2e_screen | sed -n 2p)\""
+    expect_closing "$WHAT" "$(e2e_screen | sed -n 2p | sed 's/ *$//')"
   fi
 
   WHAT="TERM=$term, SIGTERM"

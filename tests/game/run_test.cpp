@@ -29,6 +29,29 @@ struct FaultCase {
   int code;
 };
 
+TEST(RunSummary, SaysTheGamesTheWinsAndThePointsOrNothingBeforeAGameEnds) {
+  struct Case {
+    Tally tally;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      // A game under way when the run ended counts for nothing.
+      {{.gameNumber = 1}, ""},
+      {{.gameNumber = 4,
+        .playerTotal = 87,
+        .computerTotal = 40,
+        .playerWins = 2,
+        .computerWins = 1},
+       "TELVA: 3 games, you won 2 (87 points), the computer 1 (40 points)."},
+      {{.gameNumber = 1, .playerTotal = 1, .playerWins = 1},
+       "TELVA: 1 game, you won 1 (1 point), the computer 0 (0 points)."},
+      {{.gameNumber = 2, .computerTotal = 312, .computerWins = 2},
+       "TELVA: 2 games, you won 0 (0 points), the computer 2 (312 points)."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(runSummary(c.tally), c.line);
+}
+
 TEST(RunProgram, EveryFaultReachesTheCrashReportWithItsCode) {
   const FaultCase cases[] = {
       {"console", [] { throw Fault(fault::kConsoleArgument, "x"); }, 5},
@@ -47,8 +70,8 @@ TEST(RunProgram, EveryFaultReachesTheCrashReportWithItsCode) {
     EXPECT_EQ(out.kind, RunOutcome::Kind::Crashed) << c.name;
     EXPECT_EQ(out.status, 1) << c.name;
     EXPECT_EQ(out.faultCode, c.code) << c.name;
-    EXPECT_EQ(out.message, "     Error number " + std::to_string(c.code) +
-                               " caused this program to crash.     ")
+    EXPECT_EQ(out.message,
+              "     Error number " + std::to_string(c.code) + " caused this program to crash.     ")
         << c.name << ": the board's report line, for standard error";
     // The report stands on the screen too.
     bool shown = false;

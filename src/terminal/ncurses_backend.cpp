@@ -38,7 +38,7 @@ std::string terminalProblem(TerminalChoice& choice) {
   if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
   const char* termName = std::getenv("TERM");
   if (termName == nullptr || *termName == '\0')
-    return "TERM is not set, so the terminal type is unknown";
+    return "TERM is not set, so the terminal type is unknown; try TERM=xterm-256color";
   choice = chooseTerminalType(termName);
   return choice.problem;
 }

@@ -109,11 +109,43 @@ std::string standInTerminal(const std::string& name,
   return "";
 }
 
+namespace {
+
+// Words wrapped at 79 columns, the lines after the first indented under the first's "telva: ".
+std::string wrapped(const std::string& text) {
+  constexpr std::size_t kColumns = 79;
+  const std::string indent(7, ' ');
+  std::string out;
+  std::size_t lineStart = 0;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t to = text.find(' ', from);
+    if (to == std::string::npos) to = text.size();
+    const std::string word = text.substr(from, to - from);
+    if (out.size() > lineStart && out.size() - lineStart + 1 + word.size() > kColumns) {
+      out += '\n';
+      lineStart = out.size();
+      out += indent;
+    } else if (out.size() > lineStart) {
+      out += ' ';
+    }
+    out += word;
+    from = to + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string standInNote(const std::string& name, const std::string& standIn) {
-  return "telva: the terminal type \"" + name +
-         "\" (TERM) has no description on this machine, so the game played as \"" + standIn +
-         "\"; to use its own, install its terminfo entry (on Debian and Ubuntu: the package "
-         "ncurses-term)";
+  std::string text = "telva: the terminal type \"";
+  text += name;
+  text += "\" (TERM) has no description on this machine, so the game played as \"";
+  text += standIn;
+  text +=
+      "\"; to use its own, install its terminfo entry (on Debian and Ubuntu: the package "
+      "ncurses-term)";
+  return wrapped(text);
 }
 
 std::string unknownTerminalText(const std::string& name) {

@@ -34,7 +34,8 @@ std::vector<PlacedLine> tooSmallNotice(int columns, int rows);
 std::string standInTerminal(const std::string& name,
                             const std::function<bool(const std::string&)>& described);
 
-// The line for standard error after a game played with the stand-in.
+// The note for standard error after a game played with the stand-in, in lines of at most 79
+// columns.
 std::string standInNote(const std::string& name, const std::string& standIn);
 
 // Why TERM=`name` cannot run the game, with what to try instead.

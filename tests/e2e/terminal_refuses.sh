@@ -35,7 +35,7 @@ no_start() {
 no_start 'the terminal type "nonsense" (TERM) is unknown or cannot run a full-screen program; try TERM=xterm-256color' \
   TERM=nonsense
 no_start 'the terminal type "dumb" (TERM) cannot place the cursor; try TERM=xterm-256color' TERM=dumb
-no_start 'TERM is not set, so the terminal type is unknown' -u TERM
+no_start 'TERM is not set, so the terminal type is unknown; try TERM=xterm-256color' -u TERM
 
 # A terminal for input, a file for output.
 e2e_start sh -c "exec '$TELVA' >'$E2E_DIR/out'"

@@ -21,9 +21,11 @@ plays_as() {
   e2e_wait_end
   [ "$E2E_STATUS" = 0 ] || e2e_fail "TERM=$1: status $E2E_STATUS"
   e2e_check_stty
-  [ "$(wc -l <"$E2E_DIR/stderr")" -eq 1 ] || e2e_fail "TERM=$1: not one line: $(cat "$E2E_DIR/stderr")"
-  grep -q "^telva: the terminal type \"$1\" (TERM) has no description on this machine, so the game played as \"xterm-256color\"; to use its own, install" \
-    "$E2E_DIR/stderr" || e2e_fail "TERM=$1: standard error is \"$(cat "$E2E_DIR/stderr")\""
+  awk 'length($0) > 79 { exit 1 }' "$E2E_DIR/stderr" ||
+    e2e_fail "TERM=$1: a line of the note is over 79 columns: $(cat "$E2E_DIR/stderr")"
+  tr '\n' ' ' <"$E2E_DIR/stderr" | tr -s ' ' |
+    grep -q "^telva: the terminal type \"$1\" (TERM) has no description on this machine, so the game played as \"xterm-256color\"; to use its own, install" ||
+    e2e_fail "TERM=$1: standard error is \"$(cat "$E2E_DIR/stderr")\""
 }
 
 plays_as xterm-telva-undescribed

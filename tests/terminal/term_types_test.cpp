@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "terminal/term_messages.hpp"
@@ -39,12 +40,27 @@ INSTANTIATE_TEST_SUITE_P(
                       StandInCase{"my-xterm", {"xterm-256color"}, ""}));
 
 TEST(StandIn, TheNoteSaysWhatWasUsedAndWhatToInstall) {
-  const std::string note = standInNote("xterm-kitty", "xterm-256color");
-  EXPECT_EQ(note.find('\n'), std::string::npos);
-  EXPECT_EQ(note.rfind("telva: ", 0), 0u);
-  EXPECT_NE(note.find("\"xterm-kitty\""), std::string::npos);
-  EXPECT_NE(note.find("played as \"xterm-256color\""), std::string::npos);
-  EXPECT_NE(note.find("install"), std::string::npos);
+  for (const std::string name : {"xterm-kitty", "xterm-a-name-longer-than-most-terminals-give"}) {
+    const std::string note = standInNote(name, "xterm-256color");
+    EXPECT_EQ(note.rfind("telva: the terminal type \"" + name + "\"", 0), 0u) << note;
+    // Lines that fit the window the game needed, the later ones under the first's text.
+    std::istringstream lines(note);
+    std::string line;
+    std::string joined;
+    for (int n = 0; std::getline(lines, line); ++n) {
+      EXPECT_LE(line.size(), 79u) << line;
+      if (n > 0) {
+        EXPECT_EQ(line.rfind("       ", 0), 0u) << line;
+        EXPECT_NE(line[7], ' ') << line;
+        line.replace(0, 7, " ");
+      }
+      joined += line;
+    }
+    EXPECT_EQ(joined, "telva: the terminal type \"" + name +
+                          "\" (TERM) has no description on this machine, so the game played as "
+                          "\"xterm-256color\"; to use its own, install its terminfo entry (on "
+                          "Debian and Ubuntu: the package ncurses-term)");
+  }
 }
 
 TEST(UnknownTypes, NameTheTypeAndSuggestOneThatWorks) {

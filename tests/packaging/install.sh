@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install --strip` of a built tree into a fresh prefix: the program stripped, the
 # manual page compressed and naming where TELVA.DOC went under that prefix, the docs and the
-# licence beside it, and man able to read the page.
+# licence beside it, the desktop entry, its icon and metadata, and man able to read the page.
 # Usage: install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -13,7 +13,9 @@ cmake --install "$build" --prefix "$prefix" --strip >"$prefix.log" 2>&1 ||
   { cat "$prefix.log" >&2; rm -f "$prefix.log"; fail "cmake --install failed"; }
 rm -f "$prefix.log"
 
-for f in bin/telva share/man/man6/telva.6.gz share/doc/telva/TELVA.DOC share/doc/telva/LICENSE; do
+for f in bin/telva share/man/man6/telva.6.gz share/doc/telva/TELVA.DOC share/doc/telva/LICENSE \
+  share/applications/telva.desktop share/icons/hicolor/scalable/apps/telva.svg \
+  share/metainfo/io.github.telva.telva.metainfo.xml; do
   [ -f "$prefix/$f" ] || fail "no $f under the prefix: $(cd "$prefix" && find . -type f | sort)"
 done
 "$prefix/bin/telva" --version | grep -q '^telva [0-9]' || fail "the installed telva does not run"

@@ -72,7 +72,9 @@ std::string cheatLetter(CardCode code) {
 // their value alone ("W", "WD4").
 std::string markedValue(CardCode code) {
   if (!isCard(code) || colourOf(code) == Colour::Wild) return faceText(code);
-  return cheatLetter(code) + faceText(code);
+  std::string text = cheatLetter(code);
+  text += faceText(code);
+  return text;
 }
 
 // Writes as much of the text as fits before column 81 of the cursor's row, so the bottom row
@@ -147,12 +149,13 @@ void drawPlayArea(Context& ctx) {
       continue;
     }
     con.setColor(cheatColor(card), color::kBlack);
-    if (state.settings.cheat == Cheat::ByColour) {
-      putClipped(con,
-                 (state.settings.marks ? cheatLetter(card) : std::string{glyph::kBlock}) + " ");
-    } else {
-      putClipped(con, (state.settings.marks ? markedValue(card) : faceText(card)) + " ");
-    }
+    std::string shown;
+    if (state.settings.cheat == Cheat::ByColour)
+      shown = state.settings.marks ? cheatLetter(card) : std::string{glyph::kBlock};
+    else
+      shown = state.settings.marks ? markedValue(card) : faceText(card);
+    shown += ' ';
+    putClipped(con, shown);
   }
   con.setColor(color::kLightGrey, color::kBlack);
   putClipped(con, "=");

@@ -112,13 +112,13 @@ void TerminalBackend::Impl::expireEscape() {
 
 void TerminalBackend::Impl::deliver(std::deque<Input>& fresh) {
   for (Input& k : fresh) {
-    if (k == Input(Key(kRedrawKey))) {
+    if (k == Key(kRedrawKey)) {
       repaint();
       continue;
     }
     if (tooSmall) {
       // Only Esc means something at the too-small notice.
-      if (k == Input(key::kEscKey)) throw RunStop{RunStop::Why::QuitWhileTooSmall, 0, ""};
+      if (k == key::kEscKey) throw RunStop{RunStop::Why::QuitWhileTooSmall, 0, ""};
       continue;
     }
     if (const std::optional<Click> at = clickOf(k)) {

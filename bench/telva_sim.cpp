@@ -2,24 +2,34 @@
 // each one's share of hands won with its 95 % interval, its mean points a hand, and the hands
 // played a second.
 //
-//   telva-sim [--hands N] [--seed S] A B
+//   telva-sim [--hands N] [--seed S] [--jobs J] [--noise P] A B
 //
-// A and B are classic, strong or first. Every deal is played twice, once with each strategy in the
-// player's seat, which moves first; the deals come from seed S as a run of the game deals them.
+// A and B are classic, strong, first, random or noisy-classic. Every deal is played twice, once
+// with each strategy in the player's seat, which moves first. Hand i is dealt, as the game deals,
+// from S and i alone, and each strategy starts it afresh from S and i: the hands are shared out
+// between J threads, and the figures are the same whatever J.
 
+#include <sched.h>
+
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rules/classic.hpp"
 #include "rules/first_legal.hpp"
 #include "rules/hand_loop.hpp"
+#include "rules/random.hpp"
+#include "rules/random_player.hpp"
 #include "rules/strong.hpp"
 
 namespace {
@@ -28,15 +38,20 @@ using namespace telva;
 
 constexpr long kDefaultHands = 100000;
 constexpr long kMostHands = 1000000000;
+constexpr unsigned long long kMostJobs = 1024;
 
 const char* const kUsage =
-    "Usage: telva-sim [--hands N] [--seed S] A B\n"
+    "Usage: telva-sim [--hands N] [--seed S] [--jobs J] [--noise P] A B\n"
     "Plays N hands (100000) dealt from seed S (1) between strategies A and B, each in the\n"
-    "first seat for half of them; A and B are classic, strong or first.\n";
+    "first seat for half of them, on J threads (the cores it may use). A and B are classic,\n"
+    "strong, first (the first card the rules accept), random (a random one) or\n"
+    "noisy-classic (classic, but a random card with probability P, 0.3 unless given).\n";
 
 struct Args {
   long hands = kDefaultHands;
   std::uint64_t seed = 1;
+  unsigned jobs = 0;  // 0: the cores this process may run on
+  double noise = 0.3;
   std::vector<std::string> names;
 };
 
@@ -80,6 +95,16 @@ std::optional<std::string> parse(const std::vector<std::string>& argv, Args& arg
       if (!value || !wholeNumber(*value, UINT64_MAX, v))
         return "telva-sim: --seed needs a whole number from 0 up";
       args.seed = v;
+    } else if (a == "--jobs") {
+      if (!value || !wholeNumber(*value, kMostJobs, v) || v == 0)
+        return "telva-sim: --jobs needs a whole number from 1 to 1024";
+      args.jobs = static_cast<unsigned>(v);
+    } else if (a == "--noise") {
+      char* end = nullptr;
+      const double p = value && !value->empty() ? std::strtod(value->c_str(), &end) : -1;
+      if (!value || value->empty() || *end != '\0' || !(p >= 0 && p <= 1))
+        return "telva-sim: --noise needs a number from 0 to 1";
+      args.noise = p;
     } else {
       return "telva-sim: unknown option " + a + " (try --help)";
     }
@@ -88,17 +113,96 @@ std::optional<std::string> parse(const std::vector<std::string>& argv, Args& arg
   return std::nullopt;
 }
 
-std::unique_ptr<Player> strategyNamed(const std::string& name, std::uint64_t seed) {
-  if (name == "classic") return std::make_unique<ClassicStrategy>();
-  if (name == "first") return std::make_unique<FirstLegalStrategy>();
-  if (name == "strong") return std::make_unique<StrongStrategy>(seed);
-  return nullptr;
+// A strategy of that name, made afresh for each hand from a seed; none for an unknown name.
+using Strategy = std::function<std::unique_ptr<Player>(std::uint64_t seed)>;
+std::optional<Strategy> strategyNamed(const std::string& name, double noise) {
+  if (name == "classic") return [](std::uint64_t) { return std::make_unique<ClassicStrategy>(); };
+  if (name == "first") return [](std::uint64_t) { return std::make_unique<FirstLegalStrategy>(); };
+  if (name == "strong")
+    return [](std::uint64_t seed) { return std::make_unique<StrongStrategy>(seed); };
+  if (name == "random")
+    return [](std::uint64_t seed) { return std::make_unique<RandomStrategy>(seed); };
+  if (name == "noisy-classic")
+    return [noise](std::uint64_t seed) {
+      return std::make_unique<NoisyStrategy>(std::make_unique<ClassicStrategy>(), noise, seed);
+    };
+  return std::nullopt;
+}
+
+// A seed of its own for each (run seed, number, role): one step of SplitMix64 each.
+std::uint64_t seedFor(std::uint64_t seed, std::uint64_t number, std::uint64_t role) {
+  std::uint64_t state = seed;
+  state = splitMix(state) ^ number;
+  state = splitMix(state) ^ role;
+  return splitMix(state);
 }
 
 struct Tally {
   long won = 0;
   long points = 0;
 };
+
+struct Totals {
+  Tally side[2];  // A, B
+  long unfinished = 0;
+};
+
+// Hand `h` of the run: deal h / 2, with A in the first seat for even h.
+void playOne(const Args& args, const Strategy strategies[2], long h, Totals& totals) {
+  const bool aFirst = h % 2 == 0;
+  const auto deal = static_cast<std::uint64_t>(h / 2);
+  Dealer dealer(seedFor(args.seed, deal, 0));
+  Table table;
+  dealer.deal(table);
+  // Two strong players think with different made-up tables.
+  const std::unique_ptr<Player> a =
+      strategies[0](seedFor(args.seed, static_cast<std::uint64_t>(h), 1));
+  const std::unique_ptr<Player> b =
+      strategies[1](seedFor(args.seed, static_cast<std::uint64_t>(h), 2));
+  const HandResult r = aFirst ? playHand(table, *a, *b) : playHand(table, *b, *a);
+  if (!r.finished) {
+    ++totals.unfinished;
+    return;
+  }
+  const bool aWon = (r.winner == Side::Player) == aFirst;
+  Tally& winner = totals.side[aWon ? 0 : 1];
+  ++winner.won;
+  winner.points += r.points;
+}
+
+// The cores this process may run on (its affinity, as taskset sets it).
+unsigned usableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? n : 1;
+}
+
+// Every hand, taken by the threads a block at a time; the sums do not depend on who played what.
+Totals playAll(const Args& args, const Strategy strategies[2], unsigned jobs) {
+  constexpr long kBlock = 16;
+  std::atomic<long> next{0};
+  std::vector<Totals> each(jobs);
+  auto work = [&](Totals& mine) {
+    for (long from; (from = next.fetch_add(kBlock)) < args.hands;)
+      for (long h = from; h < std::min(from + kBlock, args.hands); ++h)
+        playOne(args, strategies, h, mine);
+  };
+  std::vector<std::thread> threads;
+  for (unsigned j = 1; j < jobs; ++j) threads.emplace_back(work, std::ref(each[j]));
+  work(each[0]);
+  for (std::thread& t : threads) t.join();
+  Totals all;
+  for (const Totals& t : each) {
+    for (int s = 0; s < 2; ++s) {
+      all.side[s].won += t.side[s].won;
+      all.side[s].points += t.side[s].points;
+    }
+    all.unfinished += t.unfinished;
+  }
+  return all;
+}
 
 // Wilson's interval for a share of hands, at 95 %.
 void interval(long won, long hands, double& low, double& high) {
@@ -116,7 +220,7 @@ void report(const std::string& name, const Tally& t, long hands) {
   double high = 0;
   interval(t.won, hands, low, high);
   // The counts at the end pin a run exactly (the strong player's signature test reads them).
-  std::printf("%-8s %5.1f %% won (%.1f-%.1f), %.2f points a hand: %ld hands, %ld points\n",
+  std::printf("%-13s %5.1f %% won (%.1f-%.1f), %.2f points a hand: %ld hands, %ld points\n",
               name.c_str(), 100.0 * static_cast<double>(t.won) / static_cast<double>(hands),
               100 * low, 100 * high, static_cast<double>(t.points) / static_cast<double>(hands),
               t.won, t.points);
@@ -135,48 +239,31 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
-  // Two strong players think with different made-up tables.
-  std::unique_ptr<Player> a = strategyNamed(args.names[0], args.seed * 2 + 1);
-  std::unique_ptr<Player> b = strategyNamed(args.names[1], args.seed * 2 + 2);
+  Strategy strategies[2];
   for (int i = 0; i < 2; ++i) {
-    if (!(i == 0 ? a : b)) {
+    std::optional<Strategy> named = strategyNamed(args.names[i], args.noise);
+    if (!named) {
       std::cerr << "telva-sim: no strategy called " << args.names[i]
-                << " (classic, strong or first)\n";
+                << " (classic, strong, first, random or noisy-classic)\n";
       return 2;
     }
+    strategies[i] = *named;
   }
+  const unsigned jobs = args.jobs > 0 ? args.jobs : usableCores();
 
-  Dealer dealer(args.seed);
-  Table dealt;
-  Table table;
-  Tally tally[2];
-  long unfinished = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (long h = 0; h < args.hands; ++h) {
-    // Each deal twice: A in the first seat, then B.
-    const bool aFirst = h % 2 == 0;
-    if (aFirst) dealer.deal(dealt);
-    table = dealt;
-    const HandResult r = aFirst ? playHand(table, *a, *b) : playHand(table, *b, *a);
-    if (!r.finished) {
-      ++unfinished;
-      continue;
-    }
-    const bool aWon = (r.winner == Side::Player) == aFirst;
-    Tally& winner = tally[aWon ? 0 : 1];
-    ++winner.won;
-    winner.points += r.points;
-  }
+  const Totals totals = playAll(args, strategies, jobs);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  report(args.names[0], tally[0], args.hands);
-  report(args.names[1], tally[1], args.hands);
-  std::printf("%ld hands in %.2f s: %.0f hands per second\n", args.hands, seconds,
+  report(args.names[0], totals.side[0], args.hands);
+  report(args.names[1], totals.side[1], args.hands);
+  std::printf("%ld hands in %.2f s on %u thread%s: %.0f hands per second\n", args.hands, seconds,
+              jobs, jobs == 1 ? "" : "s",
               static_cast<double>(args.hands) / (seconds > 0 ? seconds : 1e-9));
   // The deck comes round in the order it was dealt in, so two fixed ways of playing can go round
   // with it for good; such a hand is cut at 100,000 turns and counts for neither side.
-  if (unfinished > 0)
-    std::printf("%ld hands went on past 100000 turns, won by neither\n", unfinished);
+  if (totals.unfinished > 0)
+    std::printf("%ld hands went on past 100000 turns, won by neither\n", totals.unfinished);
   return 0;
 }

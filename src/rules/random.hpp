@@ -7,6 +7,21 @@
 
 namespace telva {
 
+// A small, fast generator for the computer's own choices (its made-up tables, a random player's
+// cards): SplitMix64, one step a number.
+inline std::uint64_t splitMix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+// A uniform number below n (n at most 2^32) from one step of the generator.
+inline std::uint32_t below(std::uint64_t& state, std::uint32_t n) {
+  const std::uint64_t r = splitMix(state) >> 32;
+  return static_cast<std::uint32_t>((r * n) >> 32);
+}
+
 class UnitRandom {
  public:
   // 53 random bits scaled into [0, 1).

@@ -11,6 +11,7 @@
 #include "rules/hand_index.hpp"
 #include "rules/hand_machine.hpp"
 #include "rules/judge.hpp"
+#include "rules/random.hpp"
 
 namespace telva {
 
@@ -18,19 +19,6 @@ namespace {
 
 // Every card of the hand, each colour for a wild card.
 constexpr int kMostChoices = kHandCapacity * static_cast<int>(kSuits.size());
-
-std::uint64_t splitMix(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
-
-// A uniform number below n (n at most 2^32) from one step of the generator.
-std::uint32_t below(std::uint64_t& state, std::uint32_t n) {
-  const std::uint64_t r = splitMix(state) >> 32;
-  return static_cast<std::uint32_t>((r * n) >> 32);
-}
 
 }  // namespace
 

@@ -29,6 +29,14 @@ refused --hands classic first
 refused --seed=abc classic first
 refused --seed
 refused --fast classic first
+refused --jobs 0 classic first
+refused --jobs x classic first
+refused --jobs=2000 classic first
+refused --noise 1.5 classic noisy-classic
+refused --noise -0.1 classic noisy-classic
+refused --noise=abc classic noisy-classic
+refused --noise classic noisy-classic
+refused classic noisy
 
 out=$("$sim" --hands 10 --seed 4 first classic) || fail "a short run failed: $?"
 lines=$(printf '%s\n' "$out" | wc -l)
@@ -36,11 +44,30 @@ lines=$(printf '%s\n' "$out" | wc -l)
 printf '%s\n' "$out" | sed -n 1p | grep -Eq '^first +[0-9.]+ % won \([0-9.]+-[0-9.]+\), [0-9.]+ points a hand' ||
   fail "first line: $out"
 printf '%s\n' "$out" | sed -n 2p | grep -Eq '^classic +[0-9.]+ % won' || fail "second line: $out"
-printf '%s\n' "$out" | sed -n 3p | grep -Eq '^10 hands in .* hands per second$' || fail "third line: $out"
+printf '%s\n' "$out" | sed -n 3p | grep -Eq '^10 hands in .* on [0-9]+ threads?: [0-9]+ hands per second$' ||
+  fail "third line: $out"
 # The two shares add up to every hand: each hand has one winner.
 won=$(printf '%s\n' "$out" | sed -n '1,2s/.*: \([0-9]*\) hands,.*/\1/p' | awk '{ s += $1 } END { print s }')
 [ "$won" = 10 ] || fail "hands won add up to $won, not 10"
-"$sim" --help | grep -q 'classic, strong or first' || fail "--help does not list the strategies"
+for name in classic strong first random noisy-classic; do
+  "$sim" --help | grep -q "$name" || fail "--help does not list $name"
+done
+
+# Hand i is dealt from the seed and i alone, and each player starts it afresh: the same figures
+# on one thread as on three, for every kind of player, and other figures for another seed.
+for pair in "strong classic" "noisy-classic random" "first strong"; do
+  # shellcheck disable=SC2086
+  one=$("$sim" --hands 24 --seed 9 --jobs 1 $pair | head -2)
+  # shellcheck disable=SC2086
+  three=$("$sim" --hands 24 --seed 9 --jobs 3 $pair | head -2)
+  [ -n "$one" ] && [ "$one" = "$three" ] || fail "$pair: one thread gives \"$one\", three \"$three\""
+done
+[ "$("$sim" --hands 24 --seed 9 --jobs 2 random classic | head -2)" != \
+  "$("$sim" --hands 24 --seed 10 --jobs 2 random classic | head -2)" ] ||
+  fail "seeds 9 and 10 play the same hands"
+# Noise 0 is classic itself.
+[ "$("$sim" --hands 40 --noise 0 noisy-classic first | sed -n '1s/^[^ ]* *//p')" = \
+  "$("$sim" --hands 40 classic first | sed -n '1s/^[^ ]* *//p')" ] || fail "noise 0 is not classic"
 
 rm -f /tmp/telva_sim_err.$$
 [ "$failures" -eq 0 ] && echo "telva-sim arguments: all checks passed"

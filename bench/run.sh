@@ -38,11 +38,11 @@ sim_core() {  # N: taskset for the N-th core before the last, or nothing without
   if [ ${#one_core[@]} -gt 0 ] && [ "$last_core" -ge "$1" ]; then echo "taskset -c $((last_core - $1))"; fi
 }
 echo "== strong against classic, then against first ($sim_hands hands each, seats alternating)"
-$(sim_core 1) "$b/telva-sim" --hands "$sim_hands" strong classic >"$b/sim_classic.txt" &
+$(sim_core 1) "$b/telva-sim" --jobs 1 --hands "$sim_hands" strong classic >"$b/sim_classic.txt" &
 sim_classic=$!
-$(sim_core 2) "$b/telva-sim" --hands "$sim_hands" strong first >"$b/sim_first.txt" &
+$(sim_core 2) "$b/telva-sim" --jobs 1 --hands "$sim_hands" strong first >"$b/sim_first.txt" &
 sim_first=$!
-"${one_core[@]}" "$b/telva-sim" --hands 1000000 classic classic >"$b/sim_speed.txt" || status=1
+"${one_core[@]}" "$b/telva-sim" --jobs 1 --hands 1000000 classic classic >"$b/sim_speed.txt" || status=1
 echo "rules only, classic against classic: $(tail -1 "$b/sim_speed.txt")"
 wait "$sim_classic" || status=1
 wait "$sim_first" || status=1

@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
   const std::string note = terminal->closingNote();
   terminal.reset();  // the terminal is itself again before anything is printed
   if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
-  // The screen with the totals has gone: a run that ended as the player chose says how it went.
-  if (outcome.kind == RunOutcome::Kind::Closed) {
+  // The screen with the totals has gone: a run that ended as the player chose (Esc, n, or Esc at
+  // the window-too-small notice) says how it went; a fault, a signal or a lost terminal does not.
+  if (outcome.status == 0 && outcome.signal == 0) {
     const std::string summary = runSummary(state.tally);
     if (!summary.empty()) std::cout << summary << '\n';
   }

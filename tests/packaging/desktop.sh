@@ -15,7 +15,7 @@ entry=$src/packaging/telva.desktop
 out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate has remarks: $out"
 out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli: $out"
-grep -q '^I: \|^W: \|^E: ' <<<"$out" && fail "appstreamcli has remarks: $out"
+grep -q '^[IWEP]: ' <<<"$out" && fail "appstreamcli has remarks: $out"
 grep -q "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$metainfo" ||
   fail "the metadata does not launch $(basename "$entry")"
 icon=$(sed -n 's/^Icon=//p' "$entry")

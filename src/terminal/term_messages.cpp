@@ -109,43 +109,27 @@ std::string standInTerminal(const std::string& name,
   return "";
 }
 
-namespace {
-
-// Words wrapped at 79 columns, the lines after the first indented under the first's "telva: ".
-std::string wrapped(const std::string& text) {
-  constexpr std::size_t kColumns = 79;
-  const std::string indent(7, ' ');
-  std::string out;
-  std::size_t lineStart = 0;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t to = text.find(' ', from);
-    if (to == std::string::npos) to = text.size();
-    const std::string word = text.substr(from, to - from);
-    if (out.size() > lineStart && out.size() - lineStart + 1 + word.size() > kColumns) {
-      out += '\n';
-      lineStart = out.size();
-      out += indent;
-    } else if (out.size() > lineStart) {
-      out += ' ';
-    }
-    out += word;
-    from = to + 1;
-  }
-  return out;
-}
-
-}  // namespace
-
 std::string standInNote(const std::string& name, const std::string& standIn) {
-  std::string text = "telva: the terminal type \"";
+  std::string text = "the terminal type \"";
   text += name;
   text += "\" (TERM) has no description on this machine, so the game played as \"";
   text += standIn;
   text +=
       "\"; to use its own, install its terminfo entry (on Debian and Ubuntu: the package "
       "ncurses-term)";
-  return wrapped(text);
+  // At most 79 columns a line, the lines after the first under the first's text.
+  const std::string prefix = "telva: ";
+  std::string note;
+  for (const std::string& line : wrap(text, 79 - static_cast<int>(prefix.size()))) {
+    if (note.empty()) {
+      note = prefix;
+    } else {
+      note += '\n';
+      note.append(prefix.size(), ' ');
+    }
+    note += line;
+  }
+  return note;
 }
 
 std::string unknownTerminalText(const std::string& name) {

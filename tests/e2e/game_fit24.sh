@@ -18,12 +18,6 @@ expect_fit() {
   [ "$(visible)" = "$want" ] ||
     e2e_fail "$1 at 24 rows: $(diff <(echo "$want") <(visible) | head -8)"
 }
-still_for() {
-  local a
-  a=$(e2e_screen_escaped)
-  sleep "$1"
-  [ "$a" = "$(e2e_screen_escaped)" ]
-}
 
 # The reference: the same seed in 25 rows.
 game_start --seed 7 --pace 1

@@ -56,14 +56,15 @@ expect_row() {
   [ "$got" = "$2" ] || e2e_fail "$WHAT: row $1 is \"$got\", not \"$2\""
 }
 
-# wait_prompt: waits for the player's turn, and for the screen to hold still there.
-screen_is_still() {
-  local a b
+# still_for SECONDS: the screen, colours and all, the same before and after that long.
+still_for() {
+  local a
   a=$(e2e_screen_escaped)
-  e2e_nap 0.1
-  b=$(e2e_screen_escaped)
-  [ "$a" = "$b" ] && e2e_screen | grep -q '^Your turn\.'
+  e2e_nap "$1"
+  [ "$a" = "$(e2e_screen_escaped)" ]
 }
+# wait_prompt: waits for the player's turn, and for the screen to hold still there.
+screen_is_still() { still_for 0.1 && e2e_screen | grep -q '^Your turn\.'; }
 wait_prompt() { e2e_poll "${1:-10}" screen_is_still || e2e_fail "$WHAT: no steady turn prompt"; }
 
 # The player program needs python3; without it the test is skipped (CTest's skip status).

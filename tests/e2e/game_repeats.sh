@@ -44,16 +44,10 @@ count() { grep -aoE "$1" "$2" | wc -l; }
 shows() {
   case $1 in
     on) snapshot && [ "$(cell 3 $((1 + 11 * ($2 - 1))) | cut -d' ' -f1)" = 97 ] && screen_is_still ;;
-    help) e2e_shows "The game in brief:" && screen_unchanged ;;
+    help) e2e_shows "The game in brief:" && still_for 0.1 ;;
     drawn) e2e_shows "Play a card or Pass." && screen_is_still ;;
     prompt) e2e_shows "{Enter} {End}" && screen_is_still ;;
   esac
-}
-screen_unchanged() {
-  local a
-  a=$(e2e_screen_escaped)
-  e2e_nap 0.1
-  [ "$a" = "$(e2e_screen_escaped)" ]
 }
 
 for locale in C.UTF-8 C; do

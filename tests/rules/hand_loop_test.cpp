@@ -16,6 +16,7 @@ namespace telva {
 namespace {
 
 using testing::CardLedger;
+using testing::playFollowed;
 
 TEST(HeadlessPlay, AThousandSeededHandsEndWithEveryMoveLegalAndTheCardsConserved) {
   ClassicStrategy classic;
@@ -26,11 +27,9 @@ TEST(HeadlessPlay, AThousandSeededHandsEndWithEveryMoveLegalAndTheCardsConserved
     Table table;
     dealer.deal(table);
     CardLedger ledger;
-    ledger.dealt(table);
-    const auto observe = [&](const HandState& before, const Action& a) { ledger.watch(before, a); };
     // Seats alternate, so both strategies play both sides.
-    const HandResult r = hand % 2 == 0 ? playHand(table, first, classic, observe)
-                                       : playHand(table, classic, first, observe);
+    const HandResult r = hand % 2 == 0 ? playFollowed(table, first, classic, ledger)
+                                       : playFollowed(table, classic, first, ledger);
     SCOPED_TRACE("hand " + std::to_string(hand));
     ledger.expectHandEnded(table, r);
     if (::testing::Test::HasFatalFailure()) return;

@@ -22,6 +22,7 @@ namespace {
 using testing::CardLedger;
 using testing::code;
 using testing::give;
+using testing::playFollowed;
 
 TEST(RandomPlayers, EveryMoveOfManyHandsIsLegalAndEveryHandEnds) {
   RandomStrategy random(5);
@@ -37,12 +38,10 @@ TEST(RandomPlayers, EveryMoveOfManyHandsIsLegalAndEveryHandEnds) {
     Table table;
     dealer.deal(table);
     CardLedger ledger;
-    ledger.dealt(table);
-    const auto observe = [&](const HandState& before, const Action& a) { ledger.watch(before, a); };
     Player& mine = *players[hand % 3];
     Player& opponent = *opponents[(hand / 3) % 3];
-    const HandResult r = hand % 2 == 0 ? playHand(table, mine, opponent, observe)
-                                       : playHand(table, opponent, mine, observe);
+    const HandResult r = hand % 2 == 0 ? playFollowed(table, mine, opponent, ledger)
+                                       : playFollowed(table, opponent, mine, ledger);
     SCOPED_TRACE("hand " + std::to_string(hand) + ", " + std::string(mine.name()) + " against " +
                  std::string(opponent.name()));
     ledger.expectHandEnded(table, r);

@@ -22,6 +22,7 @@ namespace {
 using testing::CardLedger;
 using testing::code;
 using testing::give;
+using testing::playFollowed;
 
 // The computer to move on `inPlay` with `hand`; the player holds five cards it cannot see.
 Table computerToMove(std::initializer_list<CardCode> hand, CardCode inPlay) {
@@ -59,13 +60,11 @@ TEST(StrongComputer, EveryMoveOfManySeededHandsIsLegalEveryHandEndsAndTheCardsAr
     // Some hands start near the end of the deck, so it comes round and codes repeat.
     if (hand % 5 == 0) table.nextDeckIndex = kDeckSize - 4;
     CardLedger ledger;
-    ledger.dealt(table);
-    const auto observe = [&](const HandState& before, const Action& a) { ledger.watch(before, a); };
     Player& opponent = *opponents[hand % 3];
     // Seats alternate, so the strong computer moves first in half the hands.
     const bool strongFirst = hand % 2 == 0;
-    const HandResult r = strongFirst ? playHand(table, strong, opponent, observe)
-                                     : playHand(table, opponent, strong, observe);
+    const HandResult r = strongFirst ? playFollowed(table, strong, opponent, ledger)
+                                     : playFollowed(table, opponent, strong, ledger);
     SCOPED_TRACE("hand " + std::to_string(hand));
     ledger.expectHandEnded(table, r);
     if (::testing::Test::HasFatalFailure()) return;

@@ -96,4 +96,12 @@ struct CardLedger {
   }
 };
 
+// A whole hand from `table`, `first` in the player's seat, the ledger following every card from
+// the deal on; the caller checks it (expectHandEnded) and reads its counts.
+inline HandResult playFollowed(Table& table, Player& first, Player& second, CardLedger& ledger) {
+  ledger.dealt(table);
+  return playHand(table, first, second,
+                  [&](const HandState& before, const Action& a) { ledger.watch(before, a); });
+}
+
 }  // namespace telva::testing

@@ -47,5 +47,11 @@ foreach(check screens keys hands stops alt_keys fit24 suspend strong marks mouse
   set_tests_properties(e2e_game_${check} PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)
 endforeach()
 
+# The game in lines, as a program: the example client plays it through the JSON protocol.
+add_test(NAME e2e_text_game
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/text_game.sh $<TARGET_FILE:telva>
+                 ${CMAKE_SOURCE_DIR}/examples/telva_client.py)
+set_tests_properties(e2e_text_game PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)
+
 # ---- Folders include downwards only ------------------------------------------------------------
 include(${CMAKE_SOURCE_DIR}/tests/layers/layers.cmake)

@@ -97,10 +97,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     std::optional<std::string> value;
     if (eq != std::string::npos) {
       value = a.substr(eq + 1);
-    } else if (!option->flag && i + 1 < args.size()) {
+    } else if (!option->flag && !option->valueOptional && i + 1 < args.size()) {
       value = args[++i];
     }
-    if (!option->apply(o, value.value_or("")) || (!option->flag && !value)) {
+    const bool needsValue = !option->flag && !option->valueOptional;
+    if (!option->apply(o, value.value_or("")) || (needsValue && !value)) {
       result.error = commandLineError(*option);
       return result;
     }

@@ -99,6 +99,17 @@ constexpr OptionEntry kOptions[] = {
        constexpr bool on[] = {true, false};
        return oneOf(v, kOnOff, on, o.mouse);
      }},
+    {"text", "--text[=json]", "--text[=F]",
+     "the game as lines on standard output, commands typed as lines:\n"
+     "for screen readers, braille and pipes; json: a JSON object a\n"
+     "line, for programs (doc/protocol.md)",
+     "takes json, or nothing for plain lines", "json", false, false, true, false, false,
+     [](Options& o, const std::string& v) {
+       constexpr std::string_view words[] = {"", "plain", "json"};
+       constexpr TextMode modes[] = {TextMode::Plain, TextMode::Plain, TextMode::Json};
+       return oneOf(v, words, modes, o.text);
+     },
+     true},
     {"help", "--help", "-h, --help", "this text", "", "", false, true, true, false, false,
      [](Options& o, const std::string&) { return o.showHelp = true; }},
     {"version", "--version", "-V, --version", "the version", "", "", false, true, true, false, false,

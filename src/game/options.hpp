@@ -15,6 +15,8 @@ namespace telva {
 enum class ComputerPlay { Classic, Strong };
 // Colour letters on the cards: auto puts them on where colour cannot be seen.
 enum class MarksMode { Auto, On, Off };
+// The board in a terminal, or the game as lines: sentences, or JSON objects for programs.
+enum class TextMode { Off, Plain, Json };
 
 struct Options {
   bool fastStart = false;
@@ -26,6 +28,7 @@ struct Options {
   ComputerPlay computer = ComputerPlay::Classic;
   MarksMode marks = MarksMode::Auto;
   bool mouse = true;  // clicks, where the terminal reports them
+  TextMode text = TextMode::Off;
 };
 
 struct OptionEntry {
@@ -42,6 +45,7 @@ struct OptionEntry {
   bool number = false;  // in an address only digits and a decimal point
   // Sets the option from its value; false for a value it does not take.
   bool (*apply)(Options& options, const std::string& value) = nullptr;
+  bool valueOptional = false;  // given alone ("--text") it takes the empty value
 };
 
 std::span<const OptionEntry> optionTable();

@@ -25,20 +25,14 @@ void scoreHand(Context& ctx, Tally& tally) {
   BoardState& s = ctx.state;
   Console& con = ctx.con;
   const Table& t = s.hand.table;
-  if (t.computer.count <= 0) {
+  if (scoreInto(tally, t).winner == Side::Computer) {
     con.putText("Computer wins!   Computer's score is");
-    tally.handScore = handPoints(t.player.cards, t.player.count);
-    tally.computerTotal += tally.handScore;
-    tally.computerWins += 1;
   } else {
     if (s.settings.cheat != Cheat::Full) {
       s.settings.cheat = Cheat::Full;
       drawPlayArea(ctx);  // reveals the computer's cards
     }
     con.putText("You win!   Your score is");
-    tally.handScore = handPoints(t.computer.cards, t.computer.count);
-    tally.playerTotal += tally.handScore;
-    tally.playerWins += 1;
   }
   con.setColor(color::kYellow, color::kBlack);
   con.putNumber(tally.handScore);
@@ -70,6 +64,21 @@ void showRunTotals(Context& ctx, const Tally& tally) {
 }
 
 }  // namespace
+
+HandScore scoreInto(Tally& tally, const Table& t) {
+  HandScore score;
+  if (t.computer.count <= 0) {
+    score = {Side::Computer, handPoints(t.player.cards, t.player.count)};
+    tally.computerTotal += score.points;
+    tally.computerWins += 1;
+  } else {
+    score = {Side::Player, handPoints(t.computer.cards, t.computer.count)};
+    tally.playerTotal += score.points;
+    tally.playerWins += 1;
+  }
+  tally.handScore = score.points;
+  return score;
+}
 
 std::optional<Key> playAgainClickAt(int column) {
   return pieceKeyAt(kPlayAgain, 1, column);

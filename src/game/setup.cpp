@@ -11,9 +11,7 @@ void setUpGame(Context& ctx, Tally& tally) {
   // The colour named last game stays named, as it always has: no card follows it until a wild
   // card is played and names another.
   Table dealt = s.hand.table;
-  buildDeck(dealt.deck);
-  shuffleDeck(dealt.deck, kDeckSize, s.random);
-  startHand(dealt);
+  dealGame(dealt, s.random);
   s.hand = HandState(dealt, Side::Player);
   s.settings.cheat = Cheat::Off;
   s.settings.sound = false;

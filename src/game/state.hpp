@@ -15,6 +15,14 @@ struct Tally {
   int computerWins = 0;
 };
 
+// A finished hand added to the tally: the points left in the loser's hand go to the winner.
+// The computer has won when its hand is empty.
+struct HandScore {
+  Side winner = Side::Player;
+  int points = 0;
+};
+HandScore scoreInto(Tally& tally, const Table& table);
+
 struct GameState : BoardState {
   Tally tally;
 };

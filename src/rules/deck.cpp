@@ -78,6 +78,12 @@ void startHand(Table& t) {
   t.notFollowed = {};
 }
 
+void dealGame(Table& t, UnitRandom& random) {
+  buildDeck(t.deck);
+  shuffleDeck(t.deck, kDeckSize, random);
+  startHand(t);
+}
+
 DrawResult drawCard(Table& t, Side side) {
   HandCards& hand = t.hand(side);
   if (t.nextDeckIndex < 1 && hand.count < kHandCapacity)

@@ -21,6 +21,8 @@ void dealHands(Table& table);
 // A fresh hand from a shuffled deck: dealt and the record cleared.
 void startHand(Table& table);
 
+// A new game's deck built, shuffled from `random` and dealt, as every game of a run starts.
+void dealGame(Table& table, UnitRandom& random);
 // A draw for a side: a full hand takes nothing and leaves the deck as it is; a deck that has run
 // through comes in again first. A draw before the deal is a fault: std::out_of_range.
 struct DrawResult {

@@ -12,9 +12,7 @@ Dealer::Dealer(std::uint64_t seed) {
 }
 
 void Dealer::deal(Table& table) {
-  buildDeck(table.deck);
-  shuffleDeck(table.deck, kDeckSize, random_);
-  startHand(table);
+  dealGame(table, random_);
 }
 
 HandResult playHand(HandState& hand, const HandSeats& seats, int maxTurns) {

@@ -1,6 +1,8 @@
 // The program: reads the command line, opens the terminal, plays the run and turns its outcome
 // into a restored terminal, a message and an exit status.
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -9,7 +11,35 @@
 
 #include "game/command_line.hpp"
 #include "game/run.hpp"
+#include "game/text_run.hpp"
 #include "terminal/ncurses_backend.hpp"
+#include "terminal/term_text_io.hpp"
+
+namespace {
+
+// The game as lines on standard input and output: no terminal is opened or changed.
+int playInLines(const telva::Options& options) {
+  using namespace telva;
+  // A closed reader is a failed write, which ends the run, not a signal that kills it.
+  std::signal(SIGPIPE, SIG_IGN);
+  const TextForm form = options.text == TextMode::Json ? TextForm::Json : TextForm::Plain;
+  term::StdioLines lines(form, options.pace,
+                         options.tones != ToneMode::Off && isatty(STDOUT_FILENO) == 1);
+  Tally tally;
+  try {
+    runTextGame(lines, lines, options, tally, term::StdioLines::secondsSinceMidnight());
+  } catch (const std::exception& e) {
+    std::cerr << "telva: internal fault: " << e.what() << '\n';
+    return 1;
+  }
+  if (lines.outputLost()) {
+    std::cerr << "telva: standard output was closed, so the run ended\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace telva;
@@ -28,6 +58,8 @@ int main(int argc, char** argv) {
     std::cout << "telva " TELVA_VERSION "\n";
     return 0;
   }
+
+  if (options.text != TextMode::Off) return playInLines(options);
 
   std::string error;
   std::unique_ptr<TerminalBackend> terminal =

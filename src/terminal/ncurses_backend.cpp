@@ -34,11 +34,14 @@ namespace {
 // Why the program cannot play on this standard input and output and TERM, or empty; the type of
 // terminal to open otherwise.
 std::string terminalProblem(TerminalChoice& choice) {
-  if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
-  if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
+  if (!isatty(STDIN_FILENO))
+    return "standard input is not a terminal (telva --text plays in plain lines)";
+  if (!isatty(STDOUT_FILENO))
+    return "standard output is not a terminal (telva --text plays in plain lines)";
   const char* termName = std::getenv("TERM");
   if (termName == nullptr || *termName == '\0')
-    return "TERM is not set, so the terminal type is unknown; try TERM=xterm-256color";
+    return "TERM is not set, so the terminal type is unknown; try TERM=xterm-256color, or "
+           "telva --text to play in plain lines";
   choice = chooseTerminalType(termName);
   return choice.problem;
 }

@@ -134,12 +134,14 @@ std::string standInNote(const std::string& name, const std::string& standIn) {
 
 std::string unknownTerminalText(const std::string& name) {
   return "the terminal type \"" + name +
-         "\" (TERM) is unknown or cannot run a full-screen program; try TERM=xterm-256color";
+         "\" (TERM) is unknown or cannot run a full-screen program; try TERM=xterm-256color, "
+         "or telva --text to play in plain lines";
 }
 
 std::string cannotMoveCursorText(const std::string& name) {
   return "the terminal type \"" + name +
-         "\" (TERM) cannot place the cursor; try TERM=xterm-256color";
+         "\" (TERM) cannot place the cursor; try TERM=xterm-256color, or telva --text to "
+         "play in plain lines";
 }
 
 }  // namespace telva::term

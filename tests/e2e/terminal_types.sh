@@ -46,7 +46,7 @@ refused() {
   [ "$(cat "$E2E_DIR/stderr")" = "telva: $2" ] || e2e_fail "TERM=$1: standard error \"$(cat "$E2E_DIR/stderr")\""
   e2e_check_stty
 }
-refused vt-telva-undescribed 'the terminal type "vt-telva-undescribed" (TERM) is unknown or cannot run a full-screen program; try TERM=xterm-256color'
-refused dumb 'the terminal type "dumb" (TERM) cannot place the cursor; try TERM=xterm-256color'
+refused vt-telva-undescribed 'the terminal type "vt-telva-undescribed" (TERM) is unknown or cannot run a full-screen program; try TERM=xterm-256color, or telva --text to play in plain lines'
+refused dumb 'the terminal type "dumb" (TERM) cannot place the cursor; try TERM=xterm-256color, or telva --text to play in plain lines'
 
 echo "types: all checks passed"

@@ -154,6 +154,21 @@ TEST(CommandLine, MarksAndMouseInBothForms) {
   EXPECT_TRUE(parseCommandLine({"--marks", "on", "F"}).options.fastStart);
 }
 
+TEST(CommandLine, TextTakesJsonOrNothingAndLeavesTheNextWordAlone) {
+  EXPECT_EQ(parseCommandLine({}).options.text, TextMode::Off);
+  EXPECT_EQ(parseCommandLine({"--text"}).options.text, TextMode::Plain);
+  EXPECT_EQ(parseCommandLine({"--text=json"}).options.text, TextMode::Json);
+  // Alone it takes no value from the next word: F is the fast start, --seed its own option.
+  const auto followed = parseCommandLine({"--text", "F", "--seed", "5"});
+  ASSERT_TRUE(followed.error.empty());
+  EXPECT_EQ(followed.options.text, TextMode::Plain);
+  EXPECT_TRUE(followed.options.fastStart);
+  EXPECT_EQ(followed.options.seed, 5u);
+  EXPECT_EQ(parseCommandLine({"--text=xml"}).error,
+            "telva: --text takes json, or nothing for plain lines, for example --text=json");
+  EXPECT_NE(usageText().find("--text[=json]"), std::string::npos);
+}
+
 struct MarksCase {
   MarksMode mode;
   int colors;

@@ -34,7 +34,7 @@ TEST(OptionTable, OnTheCommandLineEveryExampleIsTakenAndEveryNonsenseRefusedInTh
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 6);
+  EXPECT_EQ(checked, 7);
 }
 
 TEST(OptionTable, NamesAreUniqueAndFoundByName) {

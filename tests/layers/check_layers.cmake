@@ -2,7 +2,7 @@
 #   cmake -DSOURCE_DIR=<the src folder> -P check_layers.cmake
 # Folders include downwards only. console/ and rules/ stand side by side at the bottom and include
 # nothing of each other; the terminal and the web page, each with its main, stand side by side on top.
-set(LAYERS "console rules" screen play game "terminal web")
+set(LAYERS "console rules" "screen text" play game "terminal web")
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_layers: give -DSOURCE_DIR=<the src folder>")

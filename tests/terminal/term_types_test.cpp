@@ -66,9 +66,10 @@ TEST(StandIn, TheNoteSaysWhatWasUsedAndWhatToInstall) {
 TEST(UnknownTypes, NameTheTypeAndSuggestOneThatWorks) {
   EXPECT_EQ(unknownTerminalText("nonsense"),
             "the terminal type \"nonsense\" (TERM) is unknown or cannot run a full-screen "
-            "program; try TERM=xterm-256color");
+            "program; try TERM=xterm-256color, or telva --text to play in plain lines");
   EXPECT_EQ(cannotMoveCursorText("dumb"),
-            "the terminal type \"dumb\" (TERM) cannot place the cursor; try TERM=xterm-256color");
+            "the terminal type \"dumb\" (TERM) cannot place the cursor; try TERM=xterm-256color, "
+            "or telva --text to play in plain lines");
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "game/text_run.hpp"
+
+#include <cmath>
+
+#include "game/run.hpp"
+#include "rules/classic.hpp"
+#include "rules/strong.hpp"
+#include "text/narration.hpp"
+
+namespace telva {
+
+namespace {
+
+// The title's and the key legend's pauses on the board.
+constexpr double kTitleSeconds = 5;
+constexpr double kFastTitleSeconds = 3;
+constexpr double kFirstLegendSeconds = 5;
+constexpr double kLaterLegendSeconds = 1;
+
+void sayStart(TextOut& out, const Options& options, std::uint64_t seed) {
+  const std::string_view computer = options.computer == ComputerPlay::Strong ? "strong" : "classic";
+  Message m{"start", "TELVA, version " TELVA_VERSION ": you against the " + std::string(computer) +
+                         " computer. Seed " + std::to_string(seed) + "."};
+  m.fields.text("version", TELVA_VERSION)
+      .text("computer", computer)
+      .text("seed", std::to_string(seed));  // as text: a seed may pass 2^53
+  out.say(m);
+  out.pause(options.fastStart ? kFastTitleSeconds : kTitleSeconds);
+}
+
+void sayGameStart(TextOut& out, const Options& options, int number) {
+  Message m{"game", "Game " + std::to_string(number) + "."};
+  m.fields.number("number", number);
+  out.say(m);
+  if (options.fastStart) return;
+  out.say(Message{"legend", "Sound is off and cheat is off. Type ? for help, q to quit."});
+  out.pause(number == 1 ? kFirstLegendSeconds : kLaterLegendSeconds);
+}
+
+// Yes or no; no at the end of input.
+bool askPlayAgain(TextOut& out, LineSource& in, const TextSettings& settings) {
+  if (settings.sound) out.tone();
+  out.say(askMessage(Question::PlayAgain, nullptr));
+  while (const std::optional<std::string> line = in.readLine()) {
+    const Answer a = readAnswer(*line, Question::PlayAgain);
+    if (a.kind == Answer::Kind::Yes) return true;
+    if (a.kind == Answer::Kind::No) return false;
+    if (a.kind == Answer::Kind::Help) {
+      sayAll(out, helpMessages());
+    } else {
+      refuse(out, acceptedAt(Question::PlayAgain, 0));
+    }
+  }
+  return false;
+}
+
+void sayResult(TextOut& out, const Tally& tally, const HandScore& score, const Table& table) {
+  GameResult r{score.winner,       score.points,      tally.playerWins,
+               tally.computerWins, tally.playerTotal, tally.computerTotal};
+  sayAll(out, resultMessages(r, table.computer));
+}
+
+void sayEnd(TextOut& out, const Tally& tally) {
+  std::string summary = runSummary(tally);
+  if (summary.empty()) summary = "TELVA: no game was played to its end.";
+  Message m{"end", summary};
+  m.fields.number("games", tally.playerWins + tally.computerWins)
+      .number("you_won", tally.playerWins)
+      .number("computer_won", tally.computerWins)
+      .number("your_total", tally.playerTotal)
+      .number("computer_total", tally.computerTotal);
+  out.say(m);
+}
+
+// One game: dealt, played to its end and scored. False when the player left during it.
+bool playTextGame(TextOut& out, LineSource& in, const Options& options, Tally& tally, Table& table,
+                  Dealer& dealer, Player& computer) {
+  dealer.deal(table);
+  tally.gameNumber += 1;
+  TextSettings settings;  // the cheat display and the beeps start off in every game
+  sayGameStart(out, options, tally.gameNumber);
+  HandState hand(table, Side::Player);
+  TextPlayer player(out, in, hand, settings);
+  TextPresenter presenter(out, true);
+  const HandResult result = playHand(hand, HandSeats{player, computer, &presenter});
+  table = hand.table;
+  if (result.quit) return false;
+  out.tone();
+  const HandScore score = scoreInto(tally, table);
+  sayResult(out, tally, score, table);
+  return askPlayAgain(out, in, settings);
+}
+
+}  // namespace
+
+void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& tally,
+                 double secondsSinceMidnight) {
+  const std::uint64_t seed =
+      options.seed ? *options.seed
+                   : static_cast<std::uint64_t>(std::llround(secondsSinceMidnight * 1e6));
+  StrongStrategy strong;
+  strong.reseed(seed);
+  Player& computer =
+      options.computer == ComputerPlay::Strong ? static_cast<Player&>(strong) : classicComputer();
+  Dealer dealer(seed);  // shuffles the title's cards first, as the board's run does
+  sayStart(out, options, seed);
+  Table table;
+  while (playTextGame(out, in, options, tally, table, dealer, computer)) {
+  }
+  sayEnd(out, tally);
+}
+
+}  // namespace telva

@@ -1,0 +1,16 @@
+#pragma once
+// The run as plain lines: the same seed, deal, rules, computer, scoring and run of games as on the
+// board, said by the text presenter and played by the text player, with no screen at all.
+
+#include "game/command_line.hpp"
+#include "game/state.hpp"
+#include "text/text_player.hpp"
+
+namespace telva {
+
+// Start-up and games one after another until the player quits, says no, or input ends; then the
+// run's totals. `secondsSinceMidnight` seeds a run without --seed.
+void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& tally,
+                 double secondsSinceMidnight);
+
+}  // namespace telva

@@ -1,0 +1,76 @@
+#include "text/text_out.hpp"
+
+#include <cstdio>
+
+namespace telva {
+
+std::string jsonString(std::string_view value) {
+  std::string out = "\"";
+  for (const char c : value) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (u < 0x20 || u == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      out += escaped;
+    } else {
+      out += c;  // UTF-8 passes as it is
+    }
+  }
+  out += '"';
+  return out;
+}
+
+void JsonFields::key(std::string_view key) {
+  members_ += jsonString(key);
+  members_ += ':';
+}
+
+JsonFields& JsonFields::text(std::string_view k, std::string_view value) {
+  key(k);
+  members_ += jsonString(value);
+  members_ += ',';
+  return *this;
+}
+
+JsonFields& JsonFields::number(std::string_view k, long long value) {
+  key(k);
+  members_ += std::to_string(value);
+  members_ += ',';
+  return *this;
+}
+
+JsonFields& JsonFields::boolean(std::string_view k, bool value) {
+  key(k);
+  members_ += value ? "true," : "false,";
+  return *this;
+}
+
+JsonFields& JsonFields::texts(std::string_view k, const std::vector<std::string>& values) {
+  key(k);
+  members_ += '[';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) members_ += ',';
+    members_ += jsonString(values[i]);
+  }
+  members_ += "],";
+  return *this;
+}
+
+std::string formatMessage(const Message& message, TextForm form) {
+  if (form == TextForm::Plain) return message.text;
+  std::string line = "{\"type\":";
+  line += jsonString(message.type);
+  line += ',';
+  line += message.fields.members();
+  line += "\"text\":";
+  line += jsonString(message.text);
+  line += '}';
+  return line;
+}
+
+}  // namespace telva

@@ -1,0 +1,55 @@
+#pragma once
+// The player at a line-based console, as a player of the hand: its choose() says the table and
+// the question, reads command lines until one it takes, and returns the action; a refused line is
+// answered with what the question takes, and nothing changes. Help, the cheat display and the
+// prompt beeps are answered on the spot, as on the board.
+
+#include <optional>
+#include <string>
+
+#include "rules/player.hpp"
+#include "text/commands.hpp"
+#include "text/narration.hpp"
+#include "text/text_out.hpp"
+
+namespace telva {
+
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  // The next line without its end; none at the end of input.
+  virtual std::optional<std::string> readLine() = 0;
+};
+
+// Off again at the start of every game, as on the board.
+struct TextSettings {
+  bool sound = false;
+  CheatShown cheat = CheatShown::Off;
+};
+
+class TextPlayer final : public Player {
+ public:
+  // `hand` is the hand being played: the cheat display shows the computer's cards from it.
+  TextPlayer(TextOut& out, LineSource& in, const HandState& hand, TextSettings& settings)
+      : out_(out), in_(in), hand_(hand), settings_(settings) {}
+  std::string_view name() const override { return "text"; }
+  Decision choose(const TableView& view) override;
+
+ private:
+  Decision turn(const TableView& view);
+  Decision colour();
+  void sayTable(const TableView& view);
+  void toggleCheat();
+  void toggleSound();
+  TextOut& out_;
+  LineSource& in_;
+  const HandState& hand_;
+  TextSettings& settings_;
+};
+
+// Says each message in turn.
+void sayAll(TextOut& out, const std::vector<Message>& messages);
+// A line the question does not take, or an action the rules refuse: said, and nothing changes.
+void refuse(TextOut& out, const std::string& text);
+
+}  // namespace telva

@@ -1,0 +1,164 @@
+// The run in lines: the same games as on the board for the same seed and moves, its questions and
+// their refusals, the end of input, and the transcripts of a few seeded runs.
+
+#include "game/text_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "game/run.hpp"
+#include "support/bot.hpp"
+#include "support/text_lines.hpp"
+
+namespace telva {
+namespace {
+
+using testing::ScriptedLines;
+
+Options seeded(std::uint64_t seed, ComputerPlay computer = ComputerPlay::Classic) {
+  Options o;
+  o.seed = seed;
+  o.computer = computer;
+  return o;
+}
+
+Tally boardRun(const Options& options, int games) {
+  ScriptedBackend backend;
+  Console con(backend);
+  GameState state;
+  testing::Bot bot(backend, state, games, 0.0, 7);
+  bot.attach();
+  runProgram(con, state, options);
+  return state.tally;
+}
+
+Tally textRun(const Options& options, int games, ScriptedLines* keep = nullptr) {
+  ScriptedLines lines({}, testing::firstCardPolicy(games));
+  Tally tally;
+  runTextGame(lines, lines, options, tally, 0);
+  if (keep != nullptr) *keep = lines;
+  return tally;
+}
+
+// The board's bot and the text game's player choose alike: the first card the game takes, else
+// draw and pass, the colour held most. Over whole runs the scores must come out the same.
+TEST(TextRun, ScoresAsTheBoardDoesForTheSameSeedAndMoves) {
+  struct Case {
+    std::uint64_t seed;
+    ComputerPlay computer;
+    int games;
+  };
+  const Case cases[] = {{1, ComputerPlay::Classic, 6},
+                        {5, ComputerPlay::Classic, 6},
+                        {77, ComputerPlay::Classic, 6},
+                        {3, ComputerPlay::Strong, 4},
+                        {9, ComputerPlay::Strong, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    const Tally board = boardRun(seeded(c.seed, c.computer), c.games);
+    const Tally text = textRun(seeded(c.seed, c.computer), c.games);
+    EXPECT_EQ(text.gameNumber, c.games);
+    EXPECT_EQ(text.playerWins, board.playerWins);
+    EXPECT_EQ(text.computerWins, board.computerWins);
+    EXPECT_EQ(text.playerTotal, board.playerTotal);
+    EXPECT_EQ(text.computerTotal, board.computerTotal);
+  }
+}
+
+TEST(TextRun, EndsWithTheRunsTotalsAsTheTerminalPrintsThem) {
+  ScriptedLines lines;
+  const Tally tally = textRun(seeded(5), 3, &lines);
+  ASSERT_FALSE(lines.said.empty());
+  EXPECT_EQ(lines.said.back().type, "end");
+  EXPECT_EQ(lines.said.back().text, runSummary(tally));
+  EXPECT_NE(lines.said.back().json.find("\"games\":3"), std::string::npos);
+}
+
+TEST(TextRun, KeepsTheBoardsPausesAndPaceScalesNone) {
+  // The title's five seconds and the first legend's five come before the first question.
+  ScriptedLines lines({"q"});
+  Tally tally;
+  runTextGame(lines, lines, seeded(5), tally, 0);
+  EXPECT_DOUBLE_EQ(lines.pausedSeconds, 10);
+  ScriptedLines fast({"q"});
+  Options options = seeded(5);
+  options.fastStart = true;
+  runTextGame(fast, fast, options, tally, 0);
+  EXPECT_DOUBLE_EQ(fast.pausedSeconds, 3) << "a fast start: the short title, no legend";
+}
+
+TEST(TextRun, EndOfInputAnywhereEndsTheRunWithItsTotals) {
+  // Cut after every number of lines of a two-game run: the run always ends, and says so last.
+  ScriptedLines whole;
+  textRun(seeded(8), 2, &whole);
+  for (int cut = 0; cut <= whole.linesRead; ++cut) {
+    int left = cut;
+    auto policy = testing::firstCardPolicy(2);
+    ScriptedLines lines({}, [&](const ScriptedLines& l) -> std::optional<std::string> {
+      if (left-- <= 0) return std::nullopt;
+      return policy(l);
+    });
+    Tally tally;
+    runTextGame(lines, lines, seeded(8), tally, 0);
+    ASSERT_FALSE(lines.said.empty());
+    EXPECT_EQ(lines.said.back().type, "end") << "cut after " << cut << " lines";
+  }
+}
+
+TEST(TextRun, PlayAgainTakesYesAndNoAndRefusesTheRest) {
+  std::vector<std::string> answers = {"maybe", "?", "N"};
+  ScriptedLines lines({}, [&](const ScriptedLines& l) -> std::optional<std::string> {
+    const testing::SaidMessage* ask = l.last("ask");
+    if (ask->json.find("play_again") == std::string::npos)
+      return testing::jsonList(ask->json, "legal").front();
+    std::string answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  });
+  Tally tally;
+  runTextGame(lines, lines, seeded(4), tally, 0);
+  EXPECT_EQ(tally.gameNumber, 1) << "N ends the run";
+  EXPECT_TRUE(answers.empty());
+  EXPECT_NE(lines.transcript().find("Type y to play again or n to stop.\n"), std::string::npos);
+  EXPECT_NE(lines.last("help"), nullptr);
+  EXPECT_EQ(lines.said.back().type, "end");
+}
+
+// Golden transcripts: the lines in, the lines out, for a few seeds. TELVA_UPDATE_GOLDEN=1 writes
+// them anew after a deliberate change.
+TEST(TextRun, SeededRunsReadAsTheirTranscripts) {
+  for (const char* name : {"seed5", "seed12_strong", "seed30_refusals"}) {
+    SCOPED_TRACE(name);
+    const std::string base = testing::sourceFile("tests/game/text_golden/") + name;
+    std::ifstream in(base + ".in");
+    ASSERT_TRUE(in) << base << ".in";
+    std::string options;
+    std::getline(in, options);  // the first line: seed and computer
+    std::vector<std::string> script;
+    for (std::string line; std::getline(in, line);) script.push_back(line);
+    std::istringstream words(options);
+    std::uint64_t seed = 0;
+    std::string computer;
+    words >> seed >> computer;
+    ScriptedLines lines(script);
+    Tally tally;
+    runTextGame(lines, lines,
+                seeded(seed, computer == "strong" ? ComputerPlay::Strong : ComputerPlay::Classic),
+                tally, 0);
+    if (std::getenv("TELVA_UPDATE_GOLDEN") != nullptr) {
+      std::ofstream(base + ".out") << lines.transcript();
+      continue;
+    }
+    std::ifstream expected(base + ".out");
+    ASSERT_TRUE(expected) << base << ".out";
+    std::stringstream want;
+    want << expected.rdbuf();
+    EXPECT_EQ(lines.transcript(), want.str());
+  }
+}
+
+}  // namespace
+}  // namespace telva

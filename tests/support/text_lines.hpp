@@ -1,0 +1,79 @@
+#pragma once
+// The text game's console for tests: the messages it says, kept with their fields; the game's
+// pauses added up on a virtual clock; lines to read from a script, then from a policy.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text/text_player.hpp"
+
+namespace telva::testing {
+
+struct SaidMessage {
+  std::string type;
+  std::string text;
+  std::string json;  // the whole message as the JSON game writes it
+};
+
+class ScriptedLines final : public TextOut, public LineSource {
+ public:
+  // Answers the latest "ask" once the script has run out; none ends the input.
+  using Policy = std::function<std::optional<std::string>(const ScriptedLines&)>;
+
+  explicit ScriptedLines(std::vector<std::string> script = {}, Policy policy = {})
+      : script_(script.begin(), script.end()), policy_(std::move(policy)) {}
+
+  void say(const Message& m) override {
+    said.push_back({std::string(m.type), m.text, formatMessage(m, TextForm::Json)});
+  }
+  void pause(double seconds) override { pausedSeconds += seconds; }
+  void tone() override { ++tones; }
+  std::optional<std::string> readLine() override {
+    ++linesRead;
+    if (!script_.empty()) {
+      std::string line = script_.front();
+      script_.pop_front();
+      return line;
+    }
+    if (policy_) return policy_(*this);
+    return std::nullopt;
+  }
+
+  // The latest message of that type, or null.
+  const SaidMessage* last(const std::string& type) const {
+    for (auto it = said.rbegin(); it != said.rend(); ++it)
+      if (it->type == type) return &*it;
+    return nullptr;
+  }
+  // The texts said, a line each.
+  std::string transcript() const {
+    std::string out;
+    for (const SaidMessage& m : said) out += m.text + "\n";
+    return out;
+  }
+
+  std::vector<SaidMessage> said;
+  double pausedSeconds = 0;
+  int tones = 0;
+  int linesRead = 0;
+
+ private:
+  std::deque<std::string> script_;
+  Policy policy_;
+};
+
+// The words of a JSON list field of a message: "legal":["1","draw"] gives 1 and draw. Enough for
+// the game's own messages, whose words hold no quotes.
+std::vector<std::string> jsonList(const std::string& json, const std::string& key);
+
+// A file of the source tree by its path from the top.
+std::string sourceFile(const std::string& relative);
+
+// The bot's play in lines: the first card the game takes, else draw, then pass; at "What
+// color?" the colour it holds most of; `games` games, then no.
+ScriptedLines::Policy firstCardPolicy(int games);
+
+}  // namespace telva::testing

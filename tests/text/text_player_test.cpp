@@ -1,0 +1,186 @@
+// The player in lines at its turn, and the hand's events in sentences with the board's pauses.
+
+#include "text/text_player.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/game_fixture.hpp"
+#include "support/text_lines.hpp"
+
+namespace telva {
+namespace {
+
+using testing::code;
+using testing::ScriptedLines;
+
+// Blue 4 in play; the player holds red 8, blue 2 and a Wild Draw Four, the computer two cards.
+HandState blueTable(TurnDraw drawn = TurnDraw::None) {
+  Table t;
+  t.cardInPlay = code('B', "4");
+  testing::give(t.player, {code('R', "8"), code('B', "2"), code('G', "WD4")});
+  testing::give(t.computer, {code('Y', "5"), code('G', "W")});
+  t.nextDeckIndex = 20;
+  return HandState::at(t, Side::Player, drawn);
+}
+
+struct Turn {
+  HandState hand = blueTable();
+  TextSettings settings;
+  ScriptedLines lines;
+  Decision decision;
+
+  Decision play(std::vector<std::string> script) {
+    lines = ScriptedLines(std::move(script));
+    TextPlayer player(lines, lines, hand, settings);
+    decision = player.choose(TableView(hand));
+    return decision;
+  }
+  std::vector<std::string> types() const {
+    std::vector<std::string> out;
+    for (const auto& m : lines.said) out.push_back(m.type);
+    return out;
+  }
+};
+
+TEST(TextPlayer, SaysTheTableAndTheQuestionThenTakesAPlayableCard) {
+  Turn turn;
+  EXPECT_EQ(turn.play({"2"}), Decision(Play{2, std::nullopt}));
+  EXPECT_EQ(turn.lines.transcript(),
+            "Card in play: blue 4. Computer holds 2 cards.\n"
+            "Your hand: 1 red 8, 2 blue 2, 3 Wild Draw Four.\n"
+            "Your turn: a card's number, or d to draw.\n");
+  EXPECT_NE(turn.lines.last("ask")->json.find("\"legal\":[\"2\",\"draw\"]"), std::string::npos)
+      << "a Wild Draw Four is not legal while the player holds blue";
+}
+
+TEST(TextPlayer, RefusesWhatTheRulesRefuseWithTheBoardsWordsAndATone) {
+  Turn turn;
+  EXPECT_EQ(turn.play({"1", "3", "4", "p", "q"}), std::nullopt);
+  const std::string said = turn.lines.transcript();
+  EXPECT_NE(said.find("Can't play that card: wrong color or value.\n"), std::string::npos);
+  EXPECT_NE(said.find("You must play your blue cards first.\n"), std::string::npos);
+  EXPECT_NE(said.find("You have 3 cards. Type a card's number from 1 to 3"), std::string::npos);
+  EXPECT_NE(said.find("You can pass only after a draw: d draws a card.\n"), std::string::npos);
+  EXPECT_EQ(turn.lines.tones, 2) << "the two refused cards beep, as on the board";
+
+  Turn after;
+  after.hand = blueTable(TurnDraw::Took);
+  EXPECT_EQ(after.play({"d", "P"}), Decision(Pass{}));
+  EXPECT_EQ(after.types(), (std::vector<std::string>{"ask", "refused"}))
+      << "after a draw the card drawn was just said: only the question, then the refusal";
+}
+
+TEST(TextPlayer, CheatAndSoundToggleAsOnTheBoardAndStayForTheGame) {
+  Turn turn;
+  turn.play({"c", "c", "s", "h", "c", "q"});
+  const std::string said = turn.lines.transcript();
+  EXPECT_NE(said.find("Cheat mode on.\nComputer's cards: yellow, wild.\n"), std::string::npos);
+  EXPECT_NE(said.find("Supercheat mode on.\nComputer's cards: yellow 5, Wild.\n"),
+            std::string::npos);
+  EXPECT_NE(said.find("Sound prompt on.\n"), std::string::npos);
+  // h says the table again, with the cheat display as it stands.
+  EXPECT_NE(said.find("Card in play: blue 4. Computer holds 2 cards.\nComputer's cards: yellow 5, "
+                      "Wild.\nYour hand:"),
+            std::string::npos);
+  EXPECT_NE(said.find("Cheat mode off.\n"), std::string::npos);
+  EXPECT_EQ(turn.settings.cheat, CheatShown::Off);
+  EXPECT_TRUE(turn.settings.sound);
+  EXPECT_EQ(turn.lines.tones, 1) << "sound on beeps once";
+}
+
+TEST(TextPlayer, TheColourQuestionTakesAColourOrQuitsAndRefusesTheRest) {
+  Table t = blueTable().table;
+  t.cardInPlay = code('G', "W");
+  HandState hand = HandState::afterPlay(t, Side::Player);
+  ASSERT_EQ(hand.phase(), Phase::ColourToName);
+  TextSettings settings;
+  ScriptedLines lines({"3", "purple", "Y"});
+  TextPlayer player(lines, lines, hand, settings);
+  EXPECT_EQ(player.choose(TableView(hand)), Decision(NameColour{Colour::Yellow}));
+  EXPECT_EQ(lines.transcript(),
+            "What color? b, g, r or y.\n"
+            "Type r for red, g for green, b for blue or y for yellow.\n"
+            "Type r for red, g for green, b for blue or y for yellow.\n");
+  ScriptedLines ended;
+  TextPlayer cut(ended, ended, hand, settings);
+  EXPECT_EQ(cut.choose(TableView(hand)), std::nullopt) << "the end of input ends the run";
+}
+
+// Random lines: none crashes, and every line the turn does not take is refused once and changes
+// nothing, neither the settings nor the hand.
+TEST(TextPlayer, RandomLinesNeverCrashAndABadLineChangesNothing) {
+  std::mt19937 random(11);
+  const std::string alphabet = "0123456789 dpqhcsyngrbPLAYplayDRAW?/\t\x01\x1b[\xc3\xa9~-";
+  int refusedLines = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line;
+    const int length = static_cast<int>(random() % 9);
+    for (int k = 0; k < length; ++k) line += alphabet[random() % alphabet.size()];
+    const bool bad = readAnswer(line, Question::Turn).kind == Answer::Kind::Unknown;
+    Turn turn;
+    const HandState before = turn.hand;
+    turn.play({line, "q"});
+    EXPECT_EQ(turn.hand.table.player.count, before.table.player.count);
+    if (!bad) continue;
+    ++refusedLines;
+    SCOPED_TRACE("\"" + line + "\"");
+    EXPECT_EQ(turn.decision, std::nullopt) << "only the q ended the turn";
+    EXPECT_EQ(turn.types(), (std::vector<std::string>{"table", "hand", "ask", "refused"}));
+    EXPECT_EQ(turn.settings.cheat, CheatShown::Off);
+    EXPECT_FALSE(turn.settings.sound);
+  }
+  EXPECT_GT(refusedLines, 1000) << "the random lines are mostly nonsense";
+}
+
+// The hand's events, said by the presenter: the board's pauses around the computer's moves, none
+// after the player's own; a penalty announced once, the player's penalty cards each said.
+TEST(TextPresenter, SaysEachEventWithTheBoardsPauses) {
+  struct Step {
+    Side mover;
+    Action action;
+    const char* said;
+    double seconds;
+  };
+  Table t = blueTable().table;
+  testing::give(t.computer, {code('B', "D2"), code('Y', "5")});
+  HandState hand = HandState::at(t, Side::Computer);
+  ScriptedLines lines;
+  TextPresenter presenter(lines, true);
+  const Step steps[] = {
+      {Side::Computer, Play{1, std::nullopt}, "Computer plays blue Draw Two and has 1 card left.\n",
+       2.9 + 1.0},
+  };
+  for (const Step& s : steps) {
+    ASSERT_EQ(hand.toMove(), s.mover);
+    const double before = lines.pausedSeconds;
+    const std::size_t said = lines.said.size();
+    presenter.show(hand, hand.apply(s.action));
+    std::string text;
+    for (std::size_t i = said; i < lines.said.size(); ++i) text += lines.said[i].text + "\n";
+    EXPECT_EQ(text, s.said);
+    EXPECT_NEAR(lines.pausedSeconds - before, s.seconds, 1e-9);
+  }
+  // The penalty: the player draws two cards, each said; the message once, a second per card.
+  ASSERT_EQ(hand.phase(), Phase::Penalty);
+  std::string penalty;
+  const double before = lines.pausedSeconds;
+  const std::size_t said = lines.said.size();
+  while (hand.phase() == Phase::Penalty) presenter.show(hand, hand.apply(Draw{}));
+  for (std::size_t i = said; i < lines.said.size(); ++i) penalty += lines.said[i].text + "\n";
+  EXPECT_EQ(penalty.substr(0, penalty.find('\n') + 1), "You must draw two cards.\n");
+  EXPECT_EQ(std::count(penalty.begin(), penalty.end(), '\n'), 3);
+  EXPECT_NE(penalty.find("You draw "), std::string::npos);
+  EXPECT_NEAR(lines.pausedSeconds - before, 2 * (1.0 + 0.5) + 1.0, 1e-9);
+
+  ScriptedLines quiet;
+  TextPresenter page(quiet, false);
+  HandState again = HandState::at(t, Side::Computer);
+  page.show(again, again.apply(Play{1, std::nullopt}));
+  EXPECT_EQ(quiet.pausedSeconds, 0) << "the page's board pauses; its sentences do not";
+  EXPECT_EQ(quiet.said.size(), 1u);
+}
+
+}  // namespace
+}  // namespace telva

@@ -3,6 +3,7 @@
 // time. Keys and clicks come as Input (console/input.hpp).
 
 #include <optional>
+#include <string_view>
 
 #include "console/input.hpp"
 #include "console/screen.hpp"
@@ -27,6 +28,11 @@ class Backend {
   virtual void tone(int freqHz, int ticks) = 0;
   // Local time of day in seconds.
   virtual double secondsSinceMidnight() = 0;
+  // Whether it reads out sentences of what happens, for those who listen rather than look (the
+  // page's live region); a back end that does not is never sent any.
+  virtual bool speaks() const { return false; }
+  // One sentence to read out.
+  virtual void say(std::string_view sentence) { (void)sentence; }
 };
 
 }  // namespace telva

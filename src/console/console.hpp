@@ -37,6 +37,11 @@ class Console {
   Input waitKey();
 
   void tone(int freqHz, int ticks);
+  // Sentences for a back end that reads them out; nothing is made for one that does not.
+  bool speaks() const { return backend_.speaks(); }
+  void say(std::string_view sentence) {
+    if (backend_.speaks()) backend_.say(sentence);
+  }
   double secondsClock();
   // A timed wait that keys do not shorten; keys stay queued.
   void waitSeconds(double seconds);

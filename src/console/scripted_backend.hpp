@@ -63,6 +63,9 @@ class ScriptedBackend : public Backend {
   // The last screen presented.
   const Screen& shown() const { return shown_; }
   long presents() const { return presents_; }
+  // Reads out sentences as the page does (off by default, as in a terminal); the sentences said.
+  void speak(bool on) { speaks_ = on; }
+  const std::vector<std::string>& sentences() const { return sentences_; }
 
   // Backend
   void present(const Screen& screen) override;
@@ -71,6 +74,8 @@ class ScriptedBackend : public Backend {
   void waitForKey() override;
   void tone(int freqHz, int ticks) override;
   double secondsSinceMidnight() override;
+  bool speaks() const override { return speaks_; }
+  void say(std::string_view sentence) override { sentences_.emplace_back(sentence); }
 
  private:
   struct Scripted {
@@ -91,6 +96,8 @@ class ScriptedBackend : public Backend {
   long presents_ = 0;
   bool keepFrames_ = true;
   bool keepLog_ = true;
+  bool speaks_ = false;
+  std::vector<std::string> sentences_;
 };
 
 }  // namespace telva

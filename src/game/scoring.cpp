@@ -6,6 +6,7 @@
 #include "screen/board.hpp"
 #include "screen/layout.hpp"
 #include "screen/prompt_line.hpp"
+#include "text/narration.hpp"
 
 namespace telva {
 
@@ -63,6 +64,20 @@ void showRunTotals(Context& ctx, const Tally& tally) {
   con.putLine(".");
 }
 
+// The result and the totals read out, and the question.
+void sayEndOfHand(Context& ctx, const Tally& tally) {
+  if (!ctx.con.speaks()) return;
+  const Table& t = ctx.state.hand.table;
+  const GameResult result{t.computer.count <= 0 ? Side::Computer : Side::Player,
+                          tally.handScore,
+                          tally.playerWins,
+                          tally.computerWins,
+                          tally.playerTotal,
+                          tally.computerTotal};
+  for (const Message& m : resultMessages(result, t.computer)) ctx.con.say(m.text);
+  ctx.con.say("Play again? Y or n.");
+}
+
 }  // namespace
 
 HandScore scoreInto(Tally& tally, const Table& t) {
@@ -98,6 +113,7 @@ void endOfHand(Context& ctx, Tally& tally) {
   con.setCursor(kRefusalRow, 1);
   writePieces(con, kPlayAgain);
   con.setColor(color::kLightGrey, color::kBlack);
+  sayEndOfHand(ctx, tally);
 }
 
 }  // namespace telva

@@ -1,5 +1,7 @@
 #include "game/setup.hpp"
 
+#include <string>
+
 #include "rules/deck.hpp"
 #include "screen/board.hpp"
 #include "screen/layout.hpp"
@@ -16,6 +18,7 @@ void setUpGame(Context& ctx, Tally& tally) {
   s.settings.cheat = Cheat::Off;
   s.settings.sound = false;
   tally.gameNumber += 1;
+  ctx.con.say("Game " + std::to_string(tally.gameNumber) + ".");
   s.view.topRow = kHandTopRow;
   s.view.leftColumn = kHandLeftColumn;
   redrawBoard(ctx);

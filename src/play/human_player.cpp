@@ -11,6 +11,7 @@
 #include "screen/prompt_line.hpp"
 #include "screen/title_help.hpp"
 #include "screen/turn_prompt.hpp"
+#include "text/words.hpp"
 
 namespace telva {
 
@@ -25,22 +26,6 @@ enum class KeyResult { Continue, Play, Draw, Pass, Refused, Quit };
 Key upperCase(Key k) {
   if (!k.extended) k.ch = static_cast<char>(std::toupper(static_cast<unsigned char>(k.ch)));
   return k;
-}
-
-std::string colourWord(Colour c) {
-  switch (c) {
-    case Colour::Blue:
-      return "blue ";
-    case Colour::Green:
-      return "green ";
-    case Colour::Red:
-      return "red ";
-    case Colour::Yellow:
-      return "yellow ";
-    case Colour::Wild:
-      break;
-  }
-  return {};
 }
 
 // "What color?  ( B G R Y )": each letter in its colour, and a click on a letter names it.
@@ -82,6 +67,7 @@ void startTurn(Context& ctx) {
 }
 
 void refuse(Console& con, const std::string& message) {
+  con.say(message);
   const int row = con.cursorRow();
   const int column = con.cursorColumn();
   con.tone(440, 1);
@@ -99,8 +85,10 @@ void refuse(Console& con, const std::string& message) {
 Verdict playSelectedCard(Context& ctx, const TableView& view, int slot) {
   const Verdict verdict = view.verdict(slot);
   if (verdict == Verdict::MustPlayColour) {
-    refuse(ctx.con, "You must play your " +
-                        colourWord(view.currentColour().value_or(Colour::Wild)) + "cards first.");
+    const std::optional<Colour> c = view.currentColour();
+    const std::string colour =
+        c && *c != Colour::Wild ? std::string(colourWord(*c)) + " " : std::string();
+    refuse(ctx.con, "You must play your " + colour + "cards first.");
   } else if (verdict == Verdict::WrongCard) {
     refuse(ctx.con, "Can't play that card:  Wrong color or value.");
   }
@@ -127,9 +115,20 @@ void showHelp(Context& ctx) {
   toFirstCard(ctx);
 }
 
+// For a listener: the card the card cursor has come to.
+void sayCursorCard(Context& ctx) {
+  if (!ctx.con.speaks()) return;
+  const HandCards& hand = ctx.state.hand.table.player;
+  const int slot = ctx.state.view.cursor;
+  if (slot < 1 || slot > hand.count) return;
+  ctx.con.say(cardWords(hand.cards[slot]) + ", card " + std::to_string(slot) + " of " +
+              std::to_string(hand.count) + ".");
+}
+
 KeyResult actOnKey(Context& ctx, const TableView& view, Key k) {
   if (k == key::kUp || k == key::kDown || k == key::kLeft || k == key::kRight) {
     drawCursor(ctx, k);
+    sayCursorCard(ctx);
   } else if (k == key::kEnd) {
     return view.drawn() == TurnDraw::None ? KeyResult::Draw : KeyResult::Pass;
   } else if (k == key::kEnterKey) {
@@ -154,6 +153,7 @@ KeyResult actOnInput(Context& ctx, const TableView& view, const Input& in) {
   if (!meant) return KeyResult::Continue;
   if (meant->slot != 0) {
     drawCursorTo(ctx, meant->slot);
+    sayCursorCard(ctx);
     return KeyResult::Continue;
   }
   return actOnKey(ctx, view, *meant->key);

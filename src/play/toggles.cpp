@@ -39,6 +39,7 @@ void toggleSound(Context& ctx) {
   } else {
     con.putText("SOUND prompt OFF");
   }
+  con.say(s.settings.sound ? "Sound prompt on." : "Sound prompt off.");
   endToggle(ctx, row, column);
 }
 
@@ -63,6 +64,8 @@ void toggleCheat(Context& ctx) {
     s.settings.cheat = Cheat::Off;
     con.putText("CHEAT mode OFF" + blanks);
   }
+  constexpr const char* kSaid[] = {"Cheat mode off.", "Cheat mode on.", "Supercheat mode on."};
+  con.say(kSaid[static_cast<int>(s.settings.cheat)]);
   endToggle(ctx, row, column);
 }
 

@@ -95,8 +95,36 @@ void titleScreen(Context& ctx) {
   con.setColor(color::kDarkGrey, color::kBlack);
   con.setCursor(kVersionRow, kVersionColumn);
   con.putText(kVersionText);
+  con.say("TELVA, version " TELVA_VERSION ".");
   con.pauseSeconds(state.settings.fastStart ? kFastTitleSeconds : kTitleSeconds);
 }
+
+namespace {
+
+// The help page read out a paragraph at a time, without the braces around the keys' names.
+void sayHelpPage(Console& con) {
+  if (!con.speaks()) return;
+  std::string paragraph;
+  auto sayParagraph = [&] {
+    if (!paragraph.empty()) con.say(paragraph);
+    paragraph.clear();
+  };
+  for (const HelpPiece& piece : kHelpPage) {
+    if (piece.text.empty()) {
+      sayParagraph();
+      continue;
+    }
+    for (const char c : piece.text) {
+      if (c == '{' || c == '}') continue;
+      if (c == ' ' && (paragraph.empty() || paragraph.back() == ' ')) continue;
+      paragraph += c;
+    }
+    if (piece.lineEnd && !paragraph.empty() && paragraph.back() != ' ') paragraph += ' ';
+  }
+  sayParagraph();
+}
+
+}  // namespace
 
 void helpScreen(Context& ctx) {
   Console& con = ctx.con;
@@ -111,6 +139,7 @@ void helpScreen(Context& ctx) {
       con.putText(piece.text);
     }
   }
+  sayHelpPage(con);
   con.waitKey();
 }
 

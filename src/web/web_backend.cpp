@@ -22,6 +22,9 @@ EM_JS(void, telva_page_key_arrived, (void), {
 EM_JS(void, telva_page_tone, (int freqHz, double seconds), {
   Module.page.tone(freqHz, seconds);
 });
+EM_JS(void, telva_page_say, (const char* sentence, int length), {
+  Module.page.say(UTF8ToString(sentence, length));
+});
 EM_JS(double, telva_page_clock, (void), {
   const now = new Date();
   return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
@@ -90,6 +93,10 @@ void WebBackend::waitForKey() {
 void WebBackend::tone(int freqHz, int ticks) {
   if (ticks <= 0) return;
   telva_page_tone(freqHz, ticks / kClockTicksPerSecond);
+}
+
+void WebBackend::say(std::string_view sentence) {
+  telva_page_say(sentence.data(), static_cast<int>(sentence.size()));
 }
 
 double WebBackend::secondsSinceMidnight() {

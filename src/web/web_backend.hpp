@@ -22,6 +22,9 @@ class WebBackend : public Backend {
   void waitForKey() override;
   void tone(int freqHz, int ticks) override;
   double secondsSinceMidnight() override;
+  // Into the page's live region, for screen readers.
+  bool speaks() const override { return true; }
+  void say(std::string_view sentence) override;
 
  private:
   // Lets the page run (paint, take keys) during a long stretch without waits, as at pace 0.

@@ -566,6 +566,71 @@ def check_idle(args):
         game.expect_clean_console()
 
 
+def live_region_texts(page):
+    """The sentences in the page's live region, as the accessibility tree holds them."""
+    page.call("Accessibility.enable")
+    nodes = page.call("Accessibility.getFullAXTree")["nodes"]
+    by_id = {n["nodeId"]: n for n in nodes}
+
+    def live(n):
+        return any(p["name"] == "live" and p["value"].get("value") == "polite"
+                   for p in n.get("properties", []))
+
+    regions = [n for n in nodes if live(n) and not n.get("ignored")]
+    # The region itself, not the nodes inside it that inherit its politeness, nor the status
+    # line (a live region of its own).
+    inner = {c for n in regions for c in n.get("childIds", [])}
+    tops = [n for n in regions if n["nodeId"] not in inner
+            and n.get("role", {}).get("value") != "status"]
+    expect(len(tops) == 1, "one polite live region for the game's sentences, not %d" % len(tops))
+    def text_of(node_id):
+        n = by_id.get(node_id)
+        if n is None:
+            return ""
+        if n.get("role", {}).get("value") == "StaticText":
+            return n.get("name", {}).get("value", "")
+        return "".join(text_of(c) for c in n.get("childIds", []))
+
+    return [text_of(c) for c in tops[0].get("childIds", [])]
+
+
+def check_speaks(args):
+    page, game = open_page(args, "?seed=5&fast=1&pace=0.2")
+    with page:
+        game.prompt()
+        # The game area has the keys, with its focus ring showing.
+        expect(page.evaluate("document.activeElement && document.activeElement.id") == "screen",
+               "the game area has the keyboard focus while the game runs")
+        ring = page.evaluate("getComputedStyle(document.getElementById('screen')).outlineStyle")
+        expect(ring not in ("", "none"), "the focused game area shows a focus ring (%s)" % ring)
+        role = page.evaluate("document.getElementById('screen').getAttribute('role')")
+        expect(role == "application", "the game area takes the keys as an application (%s)" % role)
+
+        said = game.wait_for(lambda: (lambda t: t if any(x.startswith("Your hand: 1 green Reverse")
+                                                           for x in t) else None)(
+            live_region_texts(page)), 10, "the hand in the live region")
+        expect("Card in play: green 4. Computer holds 7 cards." in said,
+               "the card in play is read out: %s" % said)
+        print("live region at the first turn: %s" % " | ".join(said[-3:]))
+
+        game.keys("ArrowRight")
+        game.wait_for(lambda: "red 8, card 2 of 7." in live_region_texts(page), 10,
+                      "the card under the cursor read out")
+        game.keys("End")
+        game.steady(lambda g: g.text(20).startswith("Your turn.") and "Play a card" in g.text(20),
+                    15, "the prompt after the draw")
+        game.keys("End")
+        texts = game.wait_for(lambda: (lambda t: t if any(x.startswith("Computer plays ") or
+                                                           x.startswith("Computer draws ")
+                                                           for x in t) else None)(
+            live_region_texts(page)), 30, "the computer's move in the live region")
+        expect(any(x.startswith("You draw ") for x in texts) and "You pass." in texts,
+               "the player's draw and pass are read out: %s" % texts)
+        print("live region after the computer's move: %s" % " | ".join(texts[-4:]))
+        expect(page.evaluate("telva.spoken().length") >= len(texts), "the page keeps its sentences")
+        game.expect_clean_console()
+
+
 CHECKS = {name[len("check_"):]: fn for name, fn in globals().items() if name.startswith("check_")}
 
 

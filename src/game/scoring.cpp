@@ -22,11 +22,11 @@ constexpr PromptPiece kPlayAgain[] = {
 
 // Names the winner on the result row and adds the points left in the loser's hand to the
 // winner's total. The player's win turns the cheat display full on, to show what the computer held.
-void scoreHand(Context& ctx, Tally& tally) {
+HandScore scoreHand(Context& ctx, Tally& tally) {
   BoardState& s = ctx.state;
   Console& con = ctx.con;
-  const Table& t = s.hand.table;
-  if (scoreInto(tally, t).winner == Side::Computer) {
+  const HandScore score = scoreInto(tally, s.hand.table);
+  if (score.winner == Side::Computer) {
     con.putText("Computer wins!   Computer's score is");
   } else {
     if (s.settings.cheat != Cheat::Full) {
@@ -39,6 +39,7 @@ void scoreHand(Context& ctx, Tally& tally) {
   con.putNumber(tally.handScore);
   con.setColor(color::kLightGrey, color::kBlack);
   con.putText(tally.handScore == 1 ? "point." : "points.");
+  return score;
 }
 
 void showRunTotals(Context& ctx, const Tally& tally) {
@@ -65,16 +66,10 @@ void showRunTotals(Context& ctx, const Tally& tally) {
 }
 
 // The result and the totals read out, and the question.
-void sayEndOfHand(Context& ctx, const Tally& tally) {
+void sayEndOfHand(Context& ctx, const GameResult& result) {
   if (!ctx.con.speaks()) return;
-  const Table& t = ctx.state.hand.table;
-  const GameResult result{t.computer.count <= 0 ? Side::Computer : Side::Player,
-                          tally.handScore,
-                          tally.playerWins,
-                          tally.computerWins,
-                          tally.playerTotal,
-                          tally.computerTotal};
-  for (const Message& m : resultMessages(result, t.computer)) ctx.con.say(m.text);
+  for (const Message& m : resultMessages(result, ctx.state.hand.table.computer))
+    ctx.con.say(m.text);
   ctx.con.say("Play again? Y or n.");
 }
 
@@ -95,6 +90,11 @@ HandScore scoreInto(Tally& tally, const Table& t) {
   return score;
 }
 
+GameResult gameResult(const Tally& tally, const HandScore& score) {
+  return {score.winner,       score.points,      tally.playerWins,
+          tally.computerWins, tally.playerTotal, tally.computerTotal};
+}
+
 std::optional<Key> playAgainClickAt(int column) {
   return pieceKeyAt(kPlayAgain, 1, column);
 }
@@ -107,13 +107,13 @@ void endOfHand(Context& ctx, Tally& tally) {
   con.putText(std::string(65, ' '));
   con.setCursor(kResultRow, 1);
   con.tone(880, 1);
-  scoreHand(ctx, tally);
+  const HandScore score = scoreHand(ctx, tally);
   showRunTotals(ctx, tally);
   if (ctx.state.settings.sound) con.tone(220, 1);
   con.setCursor(kRefusalRow, 1);
   writePieces(con, kPlayAgain);
   con.setColor(color::kLightGrey, color::kBlack);
-  sayEndOfHand(ctx, tally);
+  sayEndOfHand(ctx, gameResult(tally, score));
 }
 
 }  // namespace telva

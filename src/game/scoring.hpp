@@ -5,8 +5,12 @@
 
 #include "game/state.hpp"
 #include "screen/context.hpp"
+#include "text/narration.hpp"
 
 namespace telva {
+
+// A hand just added to the tally, with the run's totals, as the sentences tell it.
+GameResult gameResult(const Tally& tally, const HandScore& score);
 
 // Names the winner, scores the hand, shows the totals and asks "Play again?".
 void endOfHand(Context& ctx, Tally& tally);

@@ -3,19 +3,16 @@
 #include <cmath>
 
 #include "game/run.hpp"
+#include "game/scoring.hpp"
 #include "rules/classic.hpp"
 #include "rules/strong.hpp"
+#include "screen/board.hpp"
+#include "screen/title_help.hpp"
 #include "text/narration.hpp"
 
 namespace telva {
 
 namespace {
-
-// The title's and the key legend's pauses on the board.
-constexpr double kTitleSeconds = 5;
-constexpr double kFastTitleSeconds = 3;
-constexpr double kFirstLegendSeconds = 5;
-constexpr double kLaterLegendSeconds = 1;
 
 void sayStart(TextOut& out, const Options& options, std::uint64_t seed) {
   const std::string_view computer = options.computer == ComputerPlay::Strong ? "strong" : "classic";
@@ -54,12 +51,6 @@ bool askPlayAgain(TextOut& out, LineSource& in, const TextSettings& settings) {
   return false;
 }
 
-void sayResult(TextOut& out, const Tally& tally, const HandScore& score, const Table& table) {
-  GameResult r{score.winner,       score.points,      tally.playerWins,
-               tally.computerWins, tally.playerTotal, tally.computerTotal};
-  sayAll(out, resultMessages(r, table.computer));
-}
-
 void sayEnd(TextOut& out, const Tally& tally) {
   std::string summary = runSummary(tally);
   if (summary.empty()) summary = "TELVA: no game was played to its end.";
@@ -87,7 +78,7 @@ bool playTextGame(TextOut& out, LineSource& in, const Options& options, Tally& t
   if (result.quit) return false;
   out.tone();
   const HandScore score = scoreInto(tally, table);
-  sayResult(out, tally, score, table);
+  sayAll(out, resultMessages(gameResult(tally, score), table.computer));
   return askPlayAgain(out, in, settings);
 }
 

@@ -24,8 +24,6 @@ constexpr double kAlertSeconds = 2.0;
 constexpr int kPlayerAlertColor = color::kYellow + color::kBlink;
 constexpr int kComputerAlertColor = color::kLightCyan + color::kBlink;
 constexpr int kStatusWidth = 79;  // row 25's fixed texts stop short of column 80
-constexpr double kFirstLegendSeconds = 5;
-constexpr double kLaterLegendSeconds = 1;
 
 struct LegendPiece {
   std::string_view text;

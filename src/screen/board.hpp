@@ -9,7 +9,10 @@ void drawHeader(Context& ctx);
 void drawPlayArea(Context& ctx);
 void redrawBoard(Context& ctx);
 void refreshPlayArea(Context& ctx);
-// Longer in the run's first game, when the player is new to the keys.
+// Longer in the run's first game, when the player is new to the keys (the text game's legend
+// stands as long).
+inline constexpr double kFirstLegendSeconds = 5;
+inline constexpr double kLaterLegendSeconds = 1;
 void showKeyLegend(Context& ctx, bool firstGame);
 // The label of a named colour on row 24.
 void showWildLabel(Context& ctx, Colour colour);

@@ -22,8 +22,6 @@ constexpr std::string_view kTitleName = "     T  E  L  V  A";
 constexpr int kVersionRow = 25;
 constexpr int kVersionColumn = 6;
 constexpr std::string_view kVersionText = "Version 1.6";
-constexpr double kFastTitleSeconds = 3;
-constexpr double kTitleSeconds = 5;
 
 void putBandRow(Console& con, int row, std::string_view text) {
   con.setCursor(row, kBandColumn);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "support/game_fixture.hpp"
@@ -137,31 +138,15 @@ TEST(TextPlayer, RandomLinesNeverCrashAndABadLineChangesNothing) {
 // The hand's events, said by the presenter: the board's pauses around the computer's moves, none
 // after the player's own; a penalty announced once, the player's penalty cards each said.
 TEST(TextPresenter, SaysEachEventWithTheBoardsPauses) {
-  struct Step {
-    Side mover;
-    Action action;
-    const char* said;
-    double seconds;
-  };
   Table t = blueTable().table;
   testing::give(t.computer, {code('B', "D2"), code('Y', "5")});
   HandState hand = HandState::at(t, Side::Computer);
   ScriptedLines lines;
   TextPresenter presenter(lines, true);
-  const Step steps[] = {
-      {Side::Computer, Play{1, std::nullopt}, "Computer plays blue Draw Two and has 1 card left.\n",
-       2.9 + 1.0},
-  };
-  for (const Step& s : steps) {
-    ASSERT_EQ(hand.toMove(), s.mover);
-    const double before = lines.pausedSeconds;
-    const std::size_t said = lines.said.size();
-    presenter.show(hand, hand.apply(s.action));
-    std::string text;
-    for (std::size_t i = said; i < lines.said.size(); ++i) text += lines.said[i].text + "\n";
-    EXPECT_EQ(text, s.said);
-    EXPECT_NEAR(lines.pausedSeconds - before, s.seconds, 1e-9);
-  }
+  ASSERT_EQ(hand.toMove(), Side::Computer);
+  presenter.show(hand, hand.apply(Play{1, std::nullopt}));
+  EXPECT_EQ(lines.transcript(), "Computer plays blue Draw Two and has 1 card left.\n");
+  EXPECT_NEAR(lines.pausedSeconds, 2.9 + 1.0, 1e-9) << "the animation's wait, then a second";
   // The penalty: the player draws two cards, each said; the message once, a second per card.
   ASSERT_EQ(hand.phase(), Phase::Penalty);
   std::string penalty;

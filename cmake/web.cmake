@@ -49,7 +49,7 @@ function(telva_add_page target output main_source)
     -sMINIFY_HTML=0
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
-    -sEXPORTED_FUNCTIONS=_main,_telva_key,_telva_key_name,_telva_click
+    -sEXPORTED_FUNCTIONS=_main,_telva_key,_telva_key_name,_telva_click,_telva_tap_card
     --shell-file ${TELVA_PAGE_SHELL})
 endfunction()
 

@@ -33,6 +33,9 @@ class Backend {
   virtual bool speaks() const { return false; }
   // One sentence to read out.
   virtual void say(std::string_view sentence) { (void)sentence; }
+  // One message of the game's line protocol (a JSON object, doc/protocol.md), for a view of the
+  // game the back end draws itself (the page's phone layout). Sent to the back ends that speak.
+  virtual void tell(std::string_view message) { (void)message; }
 };
 
 }  // namespace telva

@@ -42,6 +42,10 @@ class Console {
   void say(std::string_view sentence) {
     if (backend_.speaks()) backend_.say(sentence);
   }
+  // A JSON message of the line protocol for the same back ends.
+  void tell(std::string_view message) {
+    if (backend_.speaks()) backend_.tell(message);
+  }
   double secondsClock();
   // A timed wait that keys do not shorten; keys stay queued.
   void waitSeconds(double seconds);

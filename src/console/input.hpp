@@ -1,10 +1,10 @@
 #pragma once
-// What the player types or clicks, as the game reads it: a key (a character, or an extended key
-// by its PC scan code: the arrows, End, the function keys and the like) or a click on a cell of
-// the 25 x 80 screen. Keys and clicks travel in one queue, so a click keeps its place among the
-// keys typed around it, ends a pause as a key does and is emptied from the keyboard with the
-// keys; a prompt that reads clicks turns it into the key it stands for there, and everywhere
-// else it does what an unbound key does: nothing.
+// What the player types, clicks or taps, as the game reads it: a key (a character, or an extended
+// key by its PC scan code: the arrows, End, the function keys and the like), a click on a cell of
+// the 25 x 80 screen, or a tap on a card the phone layout shows. They all travel in one queue, so
+// a click keeps its place among the keys typed around it, ends a pause as a key does and is
+// emptied from the keyboard with the keys; a prompt that reads clicks or taps turns them into
+// what they stand for there, and everywhere else they do what an unbound key does: nothing.
 
 #include <cstdint>
 #include <optional>
@@ -32,7 +32,7 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
-using Input = std::variant<Key, Click>;
+using Input = std::variant<Key, Click, CardTap>;
 
 // Whether the input is that key.
 constexpr bool operator==(const Input& in, const Key& k) {
@@ -40,14 +40,19 @@ constexpr bool operator==(const Input& in, const Key& k) {
   return mine != nullptr && *mine == k;
 }
 
-// The key an input is, or none for a click.
+// The key an input is, or none for a click or a tap.
 constexpr std::optional<Key> keyOf(const Input& in) {
   if (const Key* k = std::get_if<Key>(&in)) return *k;
   return std::nullopt;
 }
-// The click an input is, or none for a key.
+// The click an input is, or none for a key or a tap.
 constexpr std::optional<Click> clickOf(const Input& in) {
   if (const Click* c = std::get_if<Click>(&in)) return *c;
+  return std::nullopt;
+}
+// The card tap an input is, or none.
+constexpr std::optional<CardTap> cardTapOf(const Input& in) {
+  if (const CardTap* t = std::get_if<CardTap>(&in)) return *t;
   return std::nullopt;
 }
 

@@ -66,6 +66,8 @@ class ScriptedBackend : public Backend {
   // Reads out sentences as the page does (off by default, as in a terminal); the sentences said.
   void speak(bool on) { speaks_ = on; }
   const std::vector<std::string>& sentences() const { return sentences_; }
+  // The protocol messages told to it while it speaks, in order.
+  const std::vector<std::string>& told() const { return told_; }
 
   // Backend
   void present(const Screen& screen) override;
@@ -76,6 +78,7 @@ class ScriptedBackend : public Backend {
   double secondsSinceMidnight() override;
   bool speaks() const override { return speaks_; }
   void say(std::string_view sentence) override { sentences_.emplace_back(sentence); }
+  void tell(std::string_view message) override { told_.emplace_back(message); }
 
  private:
   struct Scripted {
@@ -98,6 +101,7 @@ class ScriptedBackend : public Backend {
   bool keepLog_ = true;
   bool speaks_ = false;
   std::vector<std::string> sentences_;
+  std::vector<std::string> told_;
 };
 
 }  // namespace telva

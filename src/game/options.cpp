@@ -110,6 +110,12 @@ constexpr OptionEntry kOptions[] = {
        return oneOf(v, words, modes, o.text);
      },
      true},
+    {"layout", "", "", "", "takes auto, grid or phone", "phone", false, false, false, true, false,
+     [](Options& o, const std::string& v) {
+       constexpr std::string_view words[] = {"auto", "grid", "phone"};
+       constexpr PageLayout layouts[] = {PageLayout::Auto, PageLayout::Grid, PageLayout::Phone};
+       return oneOf(v, words, layouts, o.layout);
+     }},
     {"help", "--help", "-h, --help", "this text", "", "", false, true, true, false, false,
      [](Options& o, const std::string&) { return o.showHelp = true; }},
     {"version", "--version", "-V, --version", "the version", "", "", false, true, true, false, false,

@@ -17,6 +17,9 @@ enum class ComputerPlay { Classic, Strong };
 enum class MarksMode { Auto, On, Off };
 // The board in a terminal, or the game as lines: sentences, or JSON objects for programs.
 enum class TextMode { Off, Plain, Json };
+// The page's presentation: the grid, the phone layout, or whichever fits the window (the phone
+// layout where it is taller than wide or narrow).
+enum class PageLayout { Auto, Grid, Phone };
 
 struct Options {
   bool fastStart = false;
@@ -29,6 +32,7 @@ struct Options {
   MarksMode marks = MarksMode::Auto;
   bool mouse = true;  // clicks, where the terminal reports them
   TextMode text = TextMode::Off;
+  PageLayout layout = PageLayout::Auto;  // the page only
 };
 
 struct OptionEntry {

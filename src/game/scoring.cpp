@@ -6,6 +6,7 @@
 #include "screen/board.hpp"
 #include "screen/layout.hpp"
 #include "screen/prompt_line.hpp"
+#include "text/console_lines.hpp"
 #include "text/narration.hpp"
 
 namespace telva {
@@ -69,8 +70,10 @@ void showRunTotals(Context& ctx, const Tally& tally) {
 void sayEndOfHand(Context& ctx, const GameResult& result) {
   if (!ctx.con.speaks()) return;
   for (const Message& m : resultMessages(result, ctx.state.hand.table.computer))
-    ctx.con.say(m.text);
-  ctx.con.say("Play again? Y or n.");
+    sayAndTell(ctx.con, m);
+  Message question = askMessage(Question::PlayAgain, nullptr);
+  question.text = "Play again? Y or n.";
+  sayAndTell(ctx.con, question);
 }
 
 }  // namespace

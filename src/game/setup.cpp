@@ -5,6 +5,7 @@
 #include "rules/deck.hpp"
 #include "screen/board.hpp"
 #include "screen/layout.hpp"
+#include "text/console_lines.hpp"
 
 namespace telva {
 
@@ -18,7 +19,9 @@ void setUpGame(Context& ctx, Tally& tally) {
   s.settings.cheat = Cheat::Off;
   s.settings.sound = false;
   tally.gameNumber += 1;
-  ctx.con.say("Game " + std::to_string(tally.gameNumber) + ".");
+  Message game{"game", "Game " + std::to_string(tally.gameNumber) + "."};
+  game.fields.number("number", tally.gameNumber);
+  sayAndTell(ctx.con, game);
   s.view.topRow = kHandTopRow;
   s.view.leftColumn = kHandLeftColumn;
   redrawBoard(ctx);

@@ -9,6 +9,7 @@
 #include "rules/hand_loop.hpp"
 #include "screen/grid_presenter.hpp"
 #include "screen/layout.hpp"
+#include "text/console_lines.hpp"
 #include "text/narration.hpp"
 #include "text/text_player.hpp"
 
@@ -30,31 +31,32 @@ GameEnd askPlayAgain(Console& con) {
   }
 }
 
-// The text game's sentences, sent to a back end that reads them out; the board keeps the pauses.
-class SpokenLines final : public TextOut {
- public:
-  explicit SpokenLines(Console& con) : con_(con) {}
-  void say(const Message& message) override { con_.say(message.text); }
-  void pause(double) override {}
-  void tone() override {}
-
- private:
-  Console& con_;
-};
-
-// The board, then its sentences: never read out ahead of what the board shows.
+// The board, then its sentences: never read out ahead of what the board shows. The phone layout
+// is told the table as it stands after every move, which a listener has just heard.
 class SpokenBoard final : public Presenter {
  public:
-  SpokenBoard(Presenter& board, TextOut& lines) : board_(board), text_(lines, false) {}
+  SpokenBoard(Presenter& board, Console& con, TextOut& lines)
+      : board_(board), con_(con), text_(lines, false) {}
   void show(const HandState& hand, const Events& events) override {
     board_.show(hand, events);
     text_.show(hand, events);
+    const TableView seen(hand.table, Side::Player);
+    for (const Message& m : turnMessages(seen, CheatShown::Off, hand.table.computer))
+      tellOnly(con_, m);
   }
 
  private:
   Presenter& board_;
+  Console& con_;
   TextPresenter text_;
 };
+
+// The question with the answers the rules allow, in the board's words for its keys.
+Message boardQuestion(Question question, const TableView& view, std::string_view words) {
+  Message m = askMessage(question, &view);
+  m.text = words;
+  return m;
+}
 
 // The player at the keys, with the table and the question read out at the start of each turn.
 class SpokenHuman final : public Player {
@@ -64,12 +66,14 @@ class SpokenHuman final : public Player {
   std::string_view name() const override { return human_.name(); }
   Decision choose(const TableView& view) override {
     if (view.colourToName()) {
-      lines_.say(Message{"ask", "What color? B, G, R or Y."});
+      lines_.say(boardQuestion(Question::Colour, view, "What color? B, G, R or Y."));
     } else if (view.drawn() == TurnDraw::None) {
       sayAll(lines_, turnMessages(view, CheatShown::Off, hand_.table.computer));
-      lines_.say(Message{"ask", "Your turn: the arrows choose a card, Enter plays it, End draws."});
+      lines_.say(boardQuestion(Question::Turn, view,
+                               "Your turn: the arrows choose a card, Enter plays it, End draws."));
     } else {
-      lines_.say(Message{"ask", "Play a card with Enter, or End to pass."});
+      lines_.say(
+          boardQuestion(Question::AfterDraw, view, "Play a card with Enter, or End to pass."));
     }
     return human_.choose(view);
   }
@@ -86,8 +90,8 @@ HandResult playOn(Context& ctx, Player& computer, int moves) {
   HumanPlayer human(ctx);
   GridPresenter grid(ctx);
   if (!ctx.con.speaks()) return playHand(ctx.state.hand, HandSeats{human, computer, &grid}, moves);
-  SpokenLines lines(ctx.con);
-  SpokenBoard board(grid, lines);
+  ConsoleLines lines(ctx.con);
+  SpokenBoard board(grid, ctx.con, lines);
   SpokenHuman player(human, lines, ctx.state.hand);
   return playHand(ctx.state.hand, HandSeats{player, computer, &board}, moves);
 }

@@ -11,6 +11,7 @@
 #include "screen/prompt_line.hpp"
 #include "screen/title_help.hpp"
 #include "screen/turn_prompt.hpp"
+#include "text/console_lines.hpp"
 #include "text/words.hpp"
 
 namespace telva {
@@ -67,7 +68,7 @@ void startTurn(Context& ctx) {
 }
 
 void refuse(Console& con, const std::string& message) {
-  con.say(message);
+  sayAndTell(con, Message{"refused", message});
   const int row = con.cursorRow();
   const int column = con.cursorColumn();
   con.tone(440, 1);
@@ -108,6 +109,11 @@ KeyResult offerCard(Context& ctx, const TableView& view) {
 }
 
 void showHelp(Context& ctx) {
+  // The phone layout shows the rules with its own words on the taps; the board's page is read
+  // out as it shows.
+  Message help{"help", ""};
+  help.fields.texts("rules", rulesParagraphs());
+  tellOnly(ctx.con, help);
   helpScreen(ctx);
   redrawBoard(ctx);
   restoreWildLabel(ctx);
@@ -145,8 +151,17 @@ KeyResult actOnKey(Context& ctx, const TableView& view, Key k) {
   return KeyResult::Continue;
 }
 
+// A card tapped in the phone layout: the card cursor goes to it and it is offered.
+KeyResult actOnTap(Context& ctx, const TableView& view, CardTap tap) {
+  if (tap.slot < 1 || tap.slot > view.hand().count || tap.slot > kHandCapacity)
+    return KeyResult::Continue;
+  drawCursorTo(ctx, tap.slot);
+  return offerCard(ctx, view);
+}
+
 // A click does what the key it stands for does; on another card it moves the cursor there.
 KeyResult actOnInput(Context& ctx, const TableView& view, const Input& in) {
+  if (const std::optional<CardTap> tap = cardTapOf(in)) return actOnTap(ctx, view, *tap);
   const std::optional<Click> at = clickOf(in);
   if (!at) return actOnKey(ctx, view, upperCase(std::get<Key>(in)));
   const std::optional<TurnClick> meant = turnClickAt(ctx.state, *at);

@@ -4,6 +4,7 @@
 
 #include "screen/board.hpp"
 #include "screen/layout.hpp"
+#include "text/console_lines.hpp"
 
 namespace telva {
 
@@ -39,7 +40,9 @@ void toggleSound(Context& ctx) {
   } else {
     con.putText("SOUND prompt OFF");
   }
-  con.say(s.settings.sound ? "Sound prompt on." : "Sound prompt off.");
+  Message said{"notice", s.settings.sound ? "Sound prompt on." : "Sound prompt off."};
+  said.fields.boolean("sound", s.settings.sound);
+  sayAndTell(con, said);
   endToggle(ctx, row, column);
 }
 
@@ -65,7 +68,10 @@ void toggleCheat(Context& ctx) {
     con.putText("CHEAT mode OFF" + blanks);
   }
   constexpr const char* kSaid[] = {"Cheat mode off.", "Cheat mode on.", "Supercheat mode on."};
-  con.say(kSaid[static_cast<int>(s.settings.cheat)]);
+  constexpr const char* kShown[] = {"off", "colors", "cards"};
+  Message said{"notice", kSaid[static_cast<int>(s.settings.cheat)]};
+  said.fields.text("cheat", kShown[static_cast<int>(s.settings.cheat)]);
+  sayAndTell(con, said);
   endToggle(ctx, row, column);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rules/deck.hpp"
 #include "screen/hand_layout.hpp"
@@ -99,17 +100,24 @@ void titleScreen(Context& ctx) {
 
 namespace {
 
-// The help page read out a paragraph at a time, without the braces around the keys' names.
+// The help page read out a paragraph at a time.
 void sayHelpPage(Console& con) {
   if (!con.speaks()) return;
+  for (const std::string& paragraph : helpParagraphs()) con.say(paragraph);
+}
+
+}  // namespace
+
+std::vector<std::string> helpParagraphs() {
+  std::vector<std::string> paragraphs;
   std::string paragraph;
-  auto sayParagraph = [&] {
-    if (!paragraph.empty()) con.say(paragraph);
+  auto endParagraph = [&] {
+    if (!paragraph.empty()) paragraphs.push_back(paragraph);
     paragraph.clear();
   };
   for (const HelpPiece& piece : kHelpPage) {
     if (piece.text.empty()) {
-      sayParagraph();
+      endParagraph();
       continue;
     }
     for (const char c : piece.text) {
@@ -119,10 +127,15 @@ void sayHelpPage(Console& con) {
     }
     if (piece.lineEnd && !paragraph.empty() && paragraph.back() != ' ') paragraph += ' ';
   }
-  sayParagraph();
+  endParagraph();
+  return paragraphs;
 }
 
-}  // namespace
+std::vector<std::string> rulesParagraphs() {
+  // The page's first and third paragraphs; the second and the last are about the keys.
+  const std::vector<std::string> all = helpParagraphs();
+  return {all.at(0), all.at(2)};
+}
 
 void helpScreen(Context& ctx) {
   Console& con = ctx.con;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "screen/context.hpp"
 
 namespace telva {
@@ -10,5 +13,10 @@ inline constexpr double kFastTitleSeconds = 3;
 
 void titleScreen(Context& ctx);
 void helpScreen(Context& ctx);
+// The help page's paragraphs as sentences, without the braces around the keys' names.
+std::vector<std::string> helpParagraphs();
+// Its paragraphs on the rules (the game in brief, the word cards), without those on the keys: for
+// a layout that is played without them.
+std::vector<std::string> rulesParagraphs();
 
 }  // namespace telva

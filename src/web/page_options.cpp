@@ -56,7 +56,7 @@ ParsedCommandLine failure(std::string message) {
   return result;
 }
 
-// "seed, pace, fast, computer, marks and mouse": the names an address may give.
+// "seed, pace, fast, computer, marks, mouse and layout": the names an address may give.
 std::string pageNames() {
   std::vector<std::string_view> names;
   for (const OptionEntry& option : optionTable())

@@ -6,6 +6,7 @@
 
 #include "console/click.hpp"
 #include "game/run.hpp"
+#include "rules/hand.hpp"
 #include "web/page_keys.hpp"
 #include "web/page_options.hpp"
 #include "web/web_backend.hpp"
@@ -17,8 +18,8 @@ EM_JS(int, telva_page_query_size, (void), {
 EM_JS(void, telva_page_query, (char* buffer, int size), {
   stringToUTF8(location.search, buffer, size);
 });
-EM_JS(void, telva_page_started, (void), {
-  Module.page.started();
+EM_JS(void, telva_page_started, (const char* layout), {
+  Module.page.started(UTF8ToString(layout));
 });
 EM_JS(void, telva_page_ended, (const char* how, const char* message), {
   Module.page.ended(UTF8ToString(how), UTF8ToString(message));
@@ -35,6 +36,18 @@ bool gMouse = true;
 // The page writes each keydown's KeyboardEvent.key here (UTF-8, NUL-ended) before telva_key.
 constexpr int kKeyNameRoom = 32;
 char gKeyName[kKeyNameRoom] = {};
+
+const char* layoutName(telva::PageLayout layout) {
+  switch (layout) {
+    case telva::PageLayout::Grid:
+      return "grid";
+    case telva::PageLayout::Phone:
+      return "phone";
+    case telva::PageLayout::Auto:
+      break;
+  }
+  return "auto";
+}
 
 const char* endingName(telva::RunOutcome::Kind kind) {
   switch (kind) {
@@ -70,6 +83,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void telva_click(int row, int column) {
   gRunning->pushKey(telva::Click{row, column});
 }
 
+// Called by the phone layout for a tap on the card in `slot` of the player's hand (its place in
+// the hand the game last told the page, from 1).
+extern "C" EMSCRIPTEN_KEEPALIVE void telva_tap_card(int slot) {
+  if (gRunning == nullptr || slot < 1 || slot > telva::kHandCapacity) return;
+  gRunning->pushKey(telva::CardTap{slot});
+}
+
 namespace telva::web {
 
 int runPage(WebBackend& page, Backend& console) {
@@ -88,7 +108,7 @@ int runPage(WebBackend& page, Backend& console) {
     GameState state;
     gRunning = &page;
     gMouse = parsed.options.mouse;
-    telva_page_started();
+    telva_page_started(layoutName(parsed.options.layout));
     outcome = runProgram(con, state, parsed.options);
     gRunning = nullptr;
     // The screen the run leaves behind: the cleared screen, or the crash report.

@@ -25,6 +25,9 @@ EM_JS(void, telva_page_tone, (int freqHz, double seconds), {
 EM_JS(void, telva_page_say, (const char* sentence, int length), {
   Module.page.say(UTF8ToString(sentence, length));
 });
+EM_JS(void, telva_page_tell, (const char* message, int length), {
+  Module.page.tell(UTF8ToString(message, length));
+});
 EM_JS(double, telva_page_clock, (void), {
   const now = new Date();
   return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
@@ -97,6 +100,10 @@ void WebBackend::tone(int freqHz, int ticks) {
 
 void WebBackend::say(std::string_view sentence) {
   telva_page_say(sentence.data(), static_cast<int>(sentence.size()));
+}
+
+void WebBackend::tell(std::string_view message) {
+  telva_page_tell(message.data(), static_cast<int>(message.size()));
 }
 
 double WebBackend::secondsSinceMidnight() {

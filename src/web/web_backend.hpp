@@ -25,6 +25,8 @@ class WebBackend : public Backend {
   // Into the page's live region, for screen readers.
   bool speaks() const override { return true; }
   void say(std::string_view sentence) override;
+  // To the phone layout, which draws the game from these messages.
+  void tell(std::string_view message) override;
 
  private:
   // Lets the page run (paint, take keys) during a long stretch without waits, as at pace 0.

@@ -1,5 +1,6 @@
 #pragma once
-// Keys and clicks in test messages: 'y', Enter, Esc, the extended key 79, a click at 20,5.
+// Keys, clicks and taps in test messages: 'y', Enter, Esc, the extended key 79, a click at
+// 20,5, a tap on card 3.
 
 #include <ostream>
 #include <string>
@@ -19,6 +20,7 @@ inline std::string describe(const Key& k) {
 inline std::string describe(const Input& in) {
   if (const Click* c = std::get_if<Click>(&in))
     return "click " + std::to_string(c->row) + "," + std::to_string(c->column);
+  if (const CardTap* t = std::get_if<CardTap>(&in)) return "tap on card " + std::to_string(t->slot);
   return describe(std::get<Key>(in));
 }
 

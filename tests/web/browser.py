@@ -65,7 +65,7 @@ _MODIFIERS = {"alt": 1, "ctrl": 2, "meta": 4, "shift": 8}
 
 
 class Page:
-    def __init__(self, url, width=1000, height=640):
+    def __init__(self, url, width=1000, height=640, phone=False):
         self.chromium = find_chromium()
         self.profile = tempfile.mkdtemp(prefix="telva-chromium-")
         to_browser_r, to_browser_w = (_high_fd(fd) for fd in os.pipe())
@@ -102,9 +102,14 @@ class Page:
                                      {"targetId": target, "flatten": True})["sessionId"]
             for domain in ("Runtime", "Log", "Page", "Performance"):
                 self.call(domain + ".enable")
-            self.call("Emulation.setDeviceMetricsOverride",
-                      {"width": width, "height": height, "deviceScaleFactor": 1,
-                       "mobile": False})
+            self.phone = phone
+            self.resize(width, height)
+            if phone:
+                # A phone's screen: touch events for taps, and no mouse.
+                self.call("Emulation.setTouchEmulationEnabled", {"enabled": True,
+                                                                 "maxTouchPoints": 5})
+                self.call("Emulation.setEmitTouchEventsForMouse", {"enabled": True,
+                                                                   "configuration": "mobile"})
             self.call("Page.navigate", {"url": url})
         except Exception:
             self.close()
@@ -212,6 +217,12 @@ class Page:
             self.call("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
                                                    "button": "left", "clickCount": 1})
 
+    def tap(self, x, y):
+        """A finger's tap at (x, y) in CSS pixels: down and up again at once."""
+        point = [{"x": x, "y": y, "radiusX": 6, "radiusY": 6, "force": 1, "id": 1}]
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
     # ---- the page -----------------------------------------------------------------------
     def metrics(self):
         return {m["name"]: m["value"] for m in self.call("Performance.getMetrics")["metrics"]}
@@ -222,8 +233,13 @@ class Page:
             f.write(base64.b64decode(data))
 
     def resize(self, width, height):
+        """The window's size; a phone's at three device pixels a CSS pixel."""
         self.call("Emulation.setDeviceMetricsOverride",
-                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+                  {"width": width, "height": height, "deviceScaleFactor": 3 if self.phone else 1,
+                   "mobile": self.phone,
+                   "screenOrientation": {"type": "portraitPrimary" if height >= width
+                                         else "landscapePrimary",
+                                         "angle": 0 if height >= width else 90}})
 
     def _log_tail(self):
         try:

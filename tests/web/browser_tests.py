@@ -218,7 +218,7 @@ def check_title_and_board(args):
                                                                          want["board"]))
         print("first board: the same as the scripted screen")
         # The grid keeps the PC screen's proportions at any window size, and fits the window.
-        for width, height in ((1600, 900), (640, 700), (1000, 300)):
+        for width, height in ((1600, 900), (700, 640), (1000, 300)):
             page.resize(width, height)
             time.sleep(0.2)
             w, h = page.evaluate("telva.cellSize()")
@@ -231,6 +231,15 @@ def check_title_and_board(args):
                    "a grid of %s leaves most of a %dx%d window empty" % (box, width, height))
             expect(game.grid().codes() == want["board"], "resizing changed the cells")
         print("layout: 9 by 16 cells that fit the window at three sizes")
+        # Taller than wide, the page shows the phone layout instead; wide again, the grid.
+        page.resize(640, 700)
+        game.wait_for(lambda: page.evaluate("telva.layout()") == "phone", 5,
+                      "the phone layout in a window taller than wide")
+        page.resize(1000, 640)
+        game.wait_for(lambda: page.evaluate("telva.layout()") == "grid", 5,
+                      "the grid again in a wide window")
+        expect(game.grid().codes() == want["board"], "the layouts' change changed the cells")
+        print("layout: the phone layout at 640x700, the grid again at 1000x640")
         game.expect_clean_console()
 
 

@@ -19,6 +19,7 @@ TEST(PageOptions, NoQueryIsTheUsualGame) {
     EXPECT_EQ(got.options.computer, ComputerPlay::Classic) << query;
     EXPECT_EQ(got.options.marks, MarksMode::Off) << query;
     EXPECT_TRUE(got.options.mouse) << query;
+    EXPECT_EQ(got.options.layout, PageLayout::Auto) << query;
   }
 }
 
@@ -38,6 +39,9 @@ TEST(PageOptions, EverySettingReachesItsOption) {
   EXPECT_EQ(optionsFromQuery("marks=auto").options.marks, MarksMode::Off);
   EXPECT_FALSE(optionsFromQuery("mouse=off").options.mouse);
   EXPECT_TRUE(optionsFromQuery("mouse=on").options.mouse);
+  EXPECT_EQ(optionsFromQuery("layout=phone").options.layout, PageLayout::Phone);
+  EXPECT_EQ(optionsFromQuery("layout=grid").options.layout, PageLayout::Grid);
+  EXPECT_EQ(optionsFromQuery("layout=auto").options.layout, PageLayout::Auto);
 
   const ParsedCommandLine other = optionsFromQuery("fast=0&pace=0.5&seed=18446744073709551615");
   ASSERT_EQ(other.error, "");
@@ -81,6 +85,9 @@ TEST(PageOptions, BadSettingsGetAClearMessageAndNoGame) {
       {"?fast=yes", "telva: fast takes 1 (a fast start) or 0, not \"yes\""},
       {"?marks=yes", "telva: marks takes auto, on or off, as in telva.html?marks=on, not \"yes\""},
       {"?mouse=1", "telva: mouse takes on or off, as in telva.html?mouse=off, not \"1\""},
+      {"?layout=portrait",
+       "telva: layout takes auto, grid or phone, as in telva.html?layout=phone, not "
+       "\"portrait\""},
       {"?computer=weak",
        "telva: computer takes classic or strong, as in telva.html?computer=strong, not \"weak\""},
       {"?computer=Strong",
@@ -90,17 +97,17 @@ TEST(PageOptions, BadSettingsGetAClearMessageAndNoGame) {
       {"?seed=1&seed=2", "telva: the page address gives seed more than once"},
       {"?colour=red",
        "telva: the page address has an unknown setting \"colour\"; it takes seed, "
-       "pace, fast, computer, marks and mouse"},
+       "pace, fast, computer, marks, mouse and layout"},
       {"?Seed=1",
        "telva: the page address has an unknown setting \"Seed\"; it takes seed, pace, "
-       "fast, computer, marks and mouse"},
+       "fast, computer, marks, mouse and layout"},
       {"?seed=%4", "telva: the page address has a broken %-escape in the value of seed"},
       {"?seed=%zz", "telva: the page address has a broken %-escape in the value of seed"},
       {"?%=1", "telva: the page address has a broken %-escape in a setting's name"},
       // What a message repeats of the address is short and printable.
       {"?%0a%1b=1",
        "telva: the page address has an unknown setting \"??\"; it takes seed, pace, "
-       "fast, computer, marks and mouse"},
+       "fast, computer, marks, mouse and layout"},
       {"?pace=11111111111111111111111111",
        "telva: pace needs a number from 0 to 100, as in "
        "telva.html?pace=0.5, not \"11111111111111111111...\""},
@@ -126,7 +133,7 @@ TEST(PageOptions, EveryOptionOfTheTableTheAddressTakesIsReadByItsOwnEntry) {
     EXPECT_NE(optionsFromQuery("?nonsense=1").error.find(name), std::string::npos)
         << "the unknown setting's message names it";
   }
-  EXPECT_EQ(onPage, 6);
+  EXPECT_EQ(onPage, 7);
 }
 
 }  // namespace

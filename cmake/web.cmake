@@ -55,6 +55,14 @@ endfunction()
 
 telva_add_page(telva_page telva ${CMAKE_SOURCE_DIR}/src/web/web_main.cpp)
 
+# Beside the page, for a host that serves it over http(s): the manifest and icons that let a
+# browser install it, and the service worker that keeps it for use offline. Opened from disk the
+# page uses none of them.
+configure_file(${CMAKE_SOURCE_DIR}/web/telva-sw.js.in ${CMAKE_BINARY_DIR}/telva-sw.js @ONLY)
+foreach(file telva.webmanifest telva-icon-192.png telva-icon-512.png)
+  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+endforeach()
+
 if(TELVA_TESTS)
   enable_testing()
   # The scripted back end's screens for a seed, run under node, for the page to be compared with.

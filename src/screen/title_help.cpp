@@ -112,6 +112,7 @@ std::vector<std::string> helpParagraphs() {
   std::vector<std::string> paragraphs;
   std::string paragraph;
   auto endParagraph = [&] {
+    while (!paragraph.empty() && paragraph.back() == ' ') paragraph.pop_back();
     if (!paragraph.empty()) paragraphs.push_back(paragraph);
     paragraph.clear();
   };
@@ -120,6 +121,8 @@ std::vector<std::string> helpParagraphs() {
       endParagraph();
       continue;
     }
+    // Where one piece runs on into the next the screen breaks the row between them: a blank here.
+    if (!paragraph.empty() && paragraph.back() != ' ' && piece.text.front() != ' ') paragraph += ' ';
     for (const char c : piece.text) {
       if (c == '{' || c == '}') continue;
       if (c == ' ' && (paragraph.empty() || paragraph.back() == ' ')) continue;

@@ -5,7 +5,8 @@ the page's read-only window.telva and types real key events through the DevTools
     browser_tests.py CHECK --page telva.html --fault-page telva_fault.html
                      --screens NODE SCREENS_JS [--screenshot PNG]
 
-CHECK is one of title_and_board, keys, hands, endings, address, idle. Every wait has a deadline;
+CHECK is one of title_and_board, keys, mouse, hands, endings, address, idle, speaks, phone,
+phone_quit, landscape, offline (served over http from 127.0.0.1). Every wait has a deadline;
 a failure prints why and the grid, and exits with status 1.
 """
 
@@ -640,6 +641,311 @@ def check_speaks(args):
         game.expect_clean_console()
 
 
+# ---- the phone layout and the page on a phone -------------------------------------------------
+PHONE = (390, 844)
+
+# Every visible button of the phone layout (not those a sheet covers): its name as a screen reader reads it, its box, and
+# whether it takes a tap now.
+PHONE_BUTTONS_JS = """[...document.querySelectorAll('#phone button')]
+  .filter((b) => b.checkVisibility() && !b.closest('[inert]'))
+  .map((b) => { const r = b.getBoundingClientRect();
+    return {name: b.getAttribute('aria-label') || b.textContent.trim(), x: r.left, y: r.top,
+            w: r.width, h: r.height, enabled: !b.disabled}; })"""
+
+
+def phone_buttons(page):
+    return page.evaluate(PHONE_BUTTONS_JS)
+
+
+def told(page):
+    return page.evaluate("telva.told()")
+
+
+def tap_button(page, name, nth=0):
+    """Taps the middle of the nth visible button of that name, scrolled into view first."""
+    box = page.evaluate("""(() => {
+      const all = [...document.querySelectorAll('#phone button')].filter((b) => b.checkVisibility()
+        && !b.closest('[inert]') && (b.getAttribute('aria-label') || b.textContent.trim()) === %s);
+      const b = all[%d]; if (!b) return null;
+      b.scrollIntoView({block: 'nearest'}); const r = b.getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2]; })()""" % (json.dumps(name), nth))
+    if box is None:
+        raise Failure("no button named %r to tap" % name)
+    page.tap(*box)
+
+
+def expect_thumb_sized(buttons, where, smallest):
+    """Every control at least 44 x 44 CSS pixels, none touching another."""
+    for b in buttons:
+        expect(b["w"] >= 44 and b["h"] >= 44, "%s: the control %r is %.0f x %.0f px" % (
+            where, b["name"], b["w"], b["h"]))
+        smallest[0] = min(smallest[0], b["w"], b["h"])
+    for i, a in enumerate(buttons):
+        for b in buttons[i + 1:]:
+            apart = max(b["x"] - (a["x"] + a["w"]), a["x"] - (b["x"] + b["w"]),
+                        b["y"] - (a["y"] + a["h"]), a["y"] - (b["y"] + b["h"]))
+            expect(apart >= 6, "%s: %r and %r are %.0f px apart" % (where, a["name"], b["name"],
+                                                                     apart))
+
+
+def most_held(hand):
+    counts = {c: sum(1 for card in hand if card.startswith(c + " "))
+              for c in ("blue", "green", "red", "yellow")}
+    return max(("blue", "green", "red", "yellow"), key=lambda c: counts[c])
+
+
+def next_ask(game, after):
+    """The first question told after message `after` once the layout takes the answer: its
+    place in the messages, the question, and the messages so far."""
+    def ready():
+        messages = told(game.page)
+        asks = [i for i, m in enumerate(messages) if m["type"] == "ask" and i > after]
+        if not asks:
+            return None
+        answerable = [b for b in phone_buttons(game.page) if b["enabled"]]
+        return (asks[-1], messages[asks[-1]], messages) if answerable else None
+    return game.wait_for(ready, 30, "a question the phone layout can answer")
+
+
+def totals_of(messages):
+    last = [m for m in messages if m["type"] == "totals"]
+    return (last[-1]["you_won"], last[-1]["computer_won"], last[-1]["your_total"],
+            last[-1]["computer_total"]) if last else None
+
+
+def play_by_taps(game, hands, shots=None):
+    """Plays by the rules from the layout until the hands' last "Play again?", by taps only:
+    the first card the question allows, else Draw, then Pass; the colour held most. Returns the
+    messages, the smallest control seen and the questions answered."""
+    page, at, smallest, seen = game.page, -1, [1e9], set()
+    while True:
+        at, ask, messages = next_ask(game, at)
+        question = ask["question"]
+        expect_thumb_sized(phone_buttons(page), "at " + question, smallest)
+        if shots and question not in seen and question in ("turn", "color", "play_again"):
+            page.screenshot(os.path.join(shots, "phone-%s.png" % question.replace("_", "-")),
+                            2 / 3)
+        seen.add(question)
+        hand = next(m["hand"] for m in reversed(messages) if m["type"] == "hand")
+        if question == "play_again":
+            if sum(1 for m in messages if m["type"] == "result") >= hands:
+                return messages, smallest[0], seen
+            tap_button(page, "Yes")
+        elif question == "color":
+            tap_button(page, most_held(hand).capitalize())
+        else:
+            answer = ask["legal"][0]
+            if answer.isdigit():
+                slot = int(answer)
+                names = [b["name"] for b in phone_buttons(page)]
+                # The nth card of that name, for a hand that holds two alike.
+                tap_button(page, hand[slot - 1], hand[:slot - 1].count(hand[slot - 1]))
+                expect(hand[slot - 1] in names, "the card %r has no button" % hand[slot - 1])
+            else:
+                tap_button(page, answer.capitalize())
+
+
+def check_phone(args):
+    page, game = open_page(args, "?seed=6&pace=0", width=PHONE[0], height=PHONE[1], phone=True)
+    with page:
+        expect(page.evaluate("telva.layout()") == "phone", "a phone's screen shows the phone layout")
+        expect(page.evaluate("navigator.maxTouchPoints") > 0, "the page sees a touch screen")
+        # A card the rules refuse: the layout shows the game's refusal.
+        at, ask, messages = next_ask(game, -1)
+        hand = next(m["hand"] for m in reversed(messages) if m["type"] == "hand")
+        names = {b["name"] for b in phone_buttons(page)}
+        for control in ["Draw", "Pass", "Help", "Quit"] + hand:
+            expect(control in names, "no button named %r: %s" % (control, sorted(names)))
+        refused = [c for i, c in enumerate(hand, 1) if str(i) not in ask["legal"]]
+        if refused:
+            tap_button(page, refused[0])
+            game.wait_for(lambda: "Can't play that card" in page.evaluate(
+                "document.getElementById('p-messages').textContent") or "You must play" in
+                page.evaluate("document.getElementById('p-messages').textContent"), 10,
+                "the refusal among the layout's messages")
+            print("a tap on %s: refused, as on the board" % refused[0])
+        # Help and back, by taps.
+        tap_button(page, "Help")
+        game.wait_for(lambda: page.evaluate("document.getElementById('p-help-sheet').checkVisibility()"
+                                            " && document.getElementById('p-back').disabled === false"),
+                      10, "the help sheet")
+        expect("The game in brief" in page.evaluate(
+            "document.getElementById('p-help-sheet').textContent"), "the help sheet has the rules")
+        expect_thumb_sized(phone_buttons(page), "on the help sheet", [1e9])
+        if args.screenshots:
+            page.screenshot(os.path.join(args.screenshots, "phone-help.png"), 2 / 3)
+        tap_button(page, "Back to the game")
+        game.wait_for(lambda: not page.evaluate(
+            "document.getElementById('p-help-sheet').checkVisibility()"), 10, "the game again")
+
+        messages, smallest, seen = play_by_taps(game, 2, args.screenshots)
+        expect({"turn", "after_draw", "color", "play_again"} <= seen,
+               "the hands asked every question: %s" % sorted(seen))
+        phone_totals = totals_of(messages)
+        print("phone: 2 hands by taps, every question answered (%s); smallest control %.0f px;"
+              " totals %s" % (", ".join(sorted(seen)), smallest, phone_totals))
+        # Leaving: Quit asks first; No at "Play again?" ends the run with a link to a new one.
+        tap_button(page, "No")
+        game.wait_for(lambda: game.state() == "closed", 10, "the run to end")
+        link = page.evaluate("(() => { const a = document.querySelector('#p-status a');"
+                             " const r = a.getBoundingClientRect(); return [a.textContent,"
+                             " r.width, r.height]; })()")
+        expect(link[0] == "Start a new run" and link[2] >= 44, "the new run's link: %s" % link)
+        game.expect_clean_console()
+
+    # The same seed and moves on the grid, by the keys: the same scores.
+    page, game = open_page(args, "?seed=6&pace=0&layout=grid")
+    with page:
+        for hand in range(2):
+            game.play_hand()
+            if hand == 0:
+                game.keys("y")
+        grid_totals = totals_of(told(page))
+        expect(grid_totals == phone_totals, "the grid's totals %s, the phone's %s" % (
+            grid_totals, phone_totals))
+        print("grid: the same totals %s for the same seed and moves" % (grid_totals,))
+
+
+def check_phone_quit(args):
+    page, game = open_page(args, "?seed=5&pace=0&fast=1", width=PHONE[0], height=PHONE[1],
+                           phone=True)
+    with page:
+        next_ask(game, -1)
+        tap_button(page, "Quit")
+        game.wait_for(lambda: page.evaluate("document.getElementById('p-leave').checkVisibility()"),
+                      5, "the question whether to leave")
+        expect_thumb_sized(phone_buttons(page), "asked whether to leave", [1e9])
+        tap_button(page, "Stay")
+        time.sleep(0.3)
+        expect(game.state() == "running", "Stay keeps the game")
+        tap_button(page, "Quit")
+        tap_button(page, "Leave")
+        game.wait_for(lambda: game.state() == "closed", 10, "the run to end")
+        print("quit: asked first; Stay keeps the game, Leave ends the run")
+        game.expect_clean_console()
+
+
+def tap_cell(game, row, column):
+    w, h = game.page.evaluate("telva.cellSize()")
+    left, top = game.page.evaluate("(() => { const r = document.getElementById('screen')"
+                                   ".getBoundingClientRect(); return [r.left, r.top]; })()")
+    game.page.tap(left + (column - 0.5) * w, top + (row - 0.5) * h)
+
+
+def check_landscape(args):
+    page, game = open_page(args, "?seed=5&pace=0", width=PHONE[1], height=PHONE[0], phone=True)
+    with page:
+        expect(page.evaluate("telva.layout()") == "grid", "a phone on its side shows the grid")
+        g = game.prompt()
+        # A card counts its whole face: taps on the corners of two cards.
+        r, c = slot_corner(3)
+        tap_cell(game, r, c)
+        game.steady(lambda x: read_board(x)[1] == 3, 5, "the cursor on the third card")
+        r, c = slot_corner(2)
+        tap_cell(game, r + 4, c + 8)
+        game.steady(lambda x: read_board(x)[1] == 2, 5, "the cursor on the second card")
+        print("taps on a card's corner cells: the card under the finger")
+        # A whole hand by taps on the grid: the card (twice, where the cursor is elsewhere), the
+        # card in play for a draw or a pass, the colour's letter, the Y of "Play again?".
+        deadline = time.monotonic() + 120
+        while True:
+            expect(time.monotonic() < deadline, "the hand did not end by taps")
+            g = game.steady(lambda x: at_prompt(x) or x.text(22).startswith("Play again?")
+                            or x.text(20).startswith("What color?"), 30, "a question")
+            if g.text(22).startswith("Play again?"):
+                break
+            hand, cursor, top, current = read_board(g)
+            if g.text(20).startswith("What color?"):
+                counts = {k: sum(1 for card in hand if card[0] == k) for k in "BGRY"}
+                letter = max("BGRY", key=lambda k: counts[k])
+                tap_cell(game, 20, g.text(20).index("( ") + 3 + 2 * "BGRY".index(letter))
+            else:
+                # The cards of the first two rows lie clear of everything else on the board.
+                slot = next((i for i, card in enumerate(hand, 1)
+                             if i <= 14 and playable(card, top, current, hand)), 0)
+                if slot:
+                    r, c = slot_corner(slot)
+                    if cursor != slot:
+                        tap_cell(game, r + 2, c + 4)
+                        game.steady(lambda x: read_board(x)[1] == slot, 5, "the cursor moved")
+                    tap_cell(game, r + 2, c + 4)
+                else:
+                    tap_cell(game, 21, 72)  # the card in play: End
+            game.wait_grid(lambda x: x != g, 10, "the game to answer a tap")
+        tap_cell(game, 22, g.text(22).index("Y") + 1)
+        game.steady(lambda x: at_prompt(x), 30, "the next game after a tap on Y")
+        print("landscape: a whole hand played by taps on the grid, and the next one begun")
+        game.expect_clean_console()
+
+
+def check_offline(args):
+    import http.server
+    import socketserver
+    import threading
+
+    folder = os.path.dirname(os.path.abspath(args.page))
+    for name in ("telva.webmanifest", "telva-sw.js", "telva-icon-192.png", "telva-icon-512.png"):
+        expect(os.path.exists(os.path.join(folder, name)), "%s is not beside the page" % name)
+
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *a, **k):
+            super().__init__(*a, directory=folder, **k)
+
+        def log_message(self, *a):
+            pass
+
+    server = socketserver.TCPServer(("127.0.0.1", 0), Quiet)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = "http://127.0.0.1:%d/" % server.server_address[1]
+    try:
+        page = Page(base + os.path.basename(args.page) + "?seed=5&fast=1&pace=0")
+        with page:
+            game = Game(page, "")
+            kept = game.wait_for(lambda: page.evaluate(
+                "navigator.serviceWorker.ready.then(() => caches.keys()).then((names) =>"
+                " names.length ? caches.open(names[0]).then((c) => c.keys())"
+                ".then((k) => k.map((r) => new URL(r.url).pathname)) : null)"), 20,
+                "the service worker to keep the page")
+            expect(len(kept) == 4 and "/telva.html" in kept, "the files kept: %s" % kept)
+            manifest = page.evaluate("fetch('telva.webmanifest').then((r) => r.json())")
+            expect(manifest["display"] == "standalone" and manifest["name"] == "TELVA",
+                   "the manifest: %s" % manifest)
+            sizes = {i["sizes"] for i in manifest["icons"]}
+            expect({"192x192", "512x512"} <= sizes, "the icons: %s" % sizes)
+            print("served: the service worker keeps %s; manifest %s, icons %s" % (
+                sorted(kept), manifest["display"], sorted(sizes)))
+            game.wait_for(lambda: page.evaluate("!!navigator.serviceWorker.controller"), 10,
+                          "the service worker to take the page")
+            # The network off, and the server gone as well.
+            server.shutdown()
+            server.server_close()
+            page.call("Network.enable")
+            page.call("Network.emulateNetworkConditions",
+                      {"offline": True, "latency": 0, "downloadThroughput": -1,
+                       "uploadThroughput": -1})
+            page.call("Page.reload")
+            time.sleep(0.3)
+            game.wait_for(lambda: page.evaluate(
+                "typeof telva !== 'undefined' && telva.told().some((m) => m.type === 'ask')"), 20,
+                "the game to start offline")
+            print("offline: the reloaded page starts a game")
+    finally:
+        try:
+            server.shutdown()
+            server.server_close()
+        except OSError:
+            pass
+
+    page, game = open_page(args, "?seed=5&fast=1&pace=0")
+    with page:
+        game.wait_for(lambda: page.evaluate("telva.told().some((m) => m.type === 'ask')"), 20,
+                      "the game from disk")
+        expect(page.evaluate("document.querySelector('link[rel=manifest]') === null"),
+               "opened from disk the page links no manifest")
+        game.expect_clean_console()
+        print("from disk: no manifest, no service worker, the game as before")
+
+
 CHECKS = {name[len("check_"):]: fn for name, fn in globals().items() if name.startswith("check_")}
 
 
@@ -650,6 +956,7 @@ def main():
     parser.add_argument("--fault-page", required=True)
     parser.add_argument("--screens", nargs=2, required=True, metavar=("NODE", "SCREENS_JS"))
     parser.add_argument("--screenshot")
+    parser.add_argument("--screenshots", help="a folder for the phone layout's screenshots")
     args = parser.parse_args()
     try:
         CHECKS[args.check](args)

@@ -6,7 +6,7 @@ the page's read-only window.telva and types real key events through the DevTools
                      --screens NODE SCREENS_JS [--screenshot PNG]
 
 CHECK is one of title_and_board, keys, mouse, hands, endings, address, idle, speaks, phone,
-phone_quit, landscape, offline (served over http from 127.0.0.1). Every wait has a deadline;
+phone_start_quit, landscape, offline (served over http from 127.0.0.1). Every wait has a deadline;
 a failure prints why and the grid, and exits with status 1.
 """
 
@@ -694,7 +694,7 @@ def most_held(hand):
     return max(("blue", "green", "red", "yellow"), key=lambda c: counts[c])
 
 
-def next_ask(game, after):
+def next_ask(game, after, seconds=30):
     """The first question told after message `after` once the layout takes the answer: its
     place in the messages, the question, and the messages so far."""
     def ready():
@@ -704,7 +704,7 @@ def next_ask(game, after):
             return None
         answerable = [b for b in phone_buttons(game.page) if b["enabled"]]
         return (asks[-1], messages[asks[-1]], messages) if answerable else None
-    return game.wait_for(ready, 30, "a question the phone layout can answer")
+    return game.wait_for(ready, seconds, "a question the phone layout can answer")
 
 
 def totals_of(messages):
@@ -806,11 +806,16 @@ def check_phone(args):
         print("grid: the same totals %s for the same seed and moves" % (grid_totals,))
 
 
-def check_phone_quit(args):
-    page, game = open_page(args, "?seed=5&pace=0&fast=1", width=PHONE[0], height=PHONE[1],
-                           phone=True)
+def check_phone_start_quit(args):
+    page, game = open_page(args, "?seed=5", width=PHONE[0], height=PHONE[1], phone=True)
     with page:
-        next_ask(game, -1)
+        # The title and the legend stand ten seconds at this pace; a tap on Start goes on, as a
+        # key does on the grid.
+        game.wait_for(lambda: any(b["name"] == "Start" and b["enabled"]
+                                  for b in phone_buttons(page)), 5, "Start during the title")
+        tap_button(page, "Start")
+        next_ask(game, -1, 6)
+        print("start: a tap on Start goes past the title and the legend")
         tap_button(page, "Quit")
         game.wait_for(lambda: page.evaluate("document.getElementById('p-leave').checkVisibility()"),
                       5, "the question whether to leave")

@@ -53,5 +53,11 @@ add_test(NAME e2e_text_game
                  ${CMAKE_SOURCE_DIR}/examples/telva_client.py)
 set_tests_properties(e2e_text_game PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)
 
+# The lifetime record as a player meets it: runs, telva --stats, damaged files, refusing disks.
+add_test(NAME e2e_record
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/record.sh $<TARGET_FILE:telva>
+                 ${CMAKE_SOURCE_DIR}/examples/telva_client.py)
+set_tests_properties(e2e_record PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)
+
 # ---- Folders include downwards only ------------------------------------------------------------
 include(${CMAKE_SOURCE_DIR}/tests/layers/layers.cmake)

@@ -116,6 +116,14 @@ constexpr OptionEntry kOptions[] = {
        constexpr PageLayout layouts[] = {PageLayout::Auto, PageLayout::Grid, PageLayout::Phone};
        return oneOf(v, words, layouts, o.layout);
      }},
+    {"stats", "--stats", "--stats",
+     "print the lifetime record against each computer and leave; it is\n"
+     "kept in $XDG_STATE_HOME/telva/stats (~/.local/state/telva/stats)",
+     "", "", false, true, true, false, false,
+     [](Options& o, const std::string&) { return o.showStats = true; }},
+    {"no-stats", "--no-stats", "--no-stats", "play without reading or writing the record", "", "",
+     false, true, true, false, false,
+     [](Options& o, const std::string&) { return o.noStats = true; }},
     {"help", "--help", "-h, --help", "this text", "", "", false, true, true, false, false,
      [](Options& o, const std::string&) { return o.showHelp = true; }},
     {"version", "--version", "-V, --version", "the version", "", "", false, true, true, false, false,

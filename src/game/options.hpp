@@ -33,6 +33,8 @@ struct Options {
   bool mouse = true;  // clicks, where the terminal reports them
   TextMode text = TextMode::Off;
   PageLayout layout = PageLayout::Auto;  // the page only
+  bool showStats = false;                // --stats: print the lifetime record and leave
+  bool noStats = false;                  // --no-stats: neither read nor write it
 };
 
 struct OptionEntry {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "console/faults.hpp"
@@ -18,8 +19,38 @@ namespace {
 // Start-up and the round of games until the player leaves. The strong computer's thinking takes
 // the run's seed too, so that a run without --seed thinks differently as well as dealing
 // differently, and a seeded run replays move for move.
+// The game just played as the tally shows it: its winner and points, or none when it was left.
+std::optional<HandScore> lastGame(const Tally& before, const Tally& after) {
+  if (after.playerWins > before.playerWins)
+    return HandScore{Side::Player, after.playerTotal - before.playerTotal};
+  if (after.computerWins > before.computerWins)
+    return HandScore{Side::Computer, after.computerTotal - before.computerTotal};
+  return std::nullopt;
+}
+
+// One game from its deal, told to the record as it ends or is cut short, whatever cut it.
+GameEnd playRecorded(Context& ctx, Tally& tally, Player& computer, ComputerPlay against,
+                     RecordKeeper* record) {
+  const Tally before = tally;
+  GameEnd end = GameEnd::Leave;
+  try {
+    setUpGame(ctx, tally);
+    end = playGame(ctx, tally, computer);
+  } catch (...) {
+    if (record != nullptr && !lastGame(before, tally)) record->gameCut(against);
+    throw;
+  }
+  if (record == nullptr) return end;
+  if (const std::optional<HandScore> score = lastGame(before, tally)) {
+    record->gameEnded(against, *score);
+  } else {
+    record->gameCut(against);
+  }
+  return end;
+}
+
 RunOutcome playRun(Context& ctx, Tally& tally, Player& computer, const Options& options,
-                   StrongStrategy& strong) {
+                   StrongStrategy& strong, RecordKeeper* record) {
   ctx.state.settings.fastStart = options.fastStart;
   // main settles auto by the terminal; a run without one (tests) draws no marks unless asked.
   ctx.state.settings.marks = options.marks == MarksMode::On;
@@ -33,8 +64,8 @@ RunOutcome playRun(Context& ctx, Tally& tally, Player& computer, const Options& 
   ctx.con.clearScreen();
   titleScreen(ctx);
   for (;;) {
-    setUpGame(ctx, tally);
-    if (playGame(ctx, tally, computer) == GameEnd::Leave) return closeProgram(ctx.con);
+    if (playRecorded(ctx, tally, computer, options.computer, record) == GameEnd::Leave)
+      return closeProgram(ctx.con);
   }
 }
 
@@ -58,7 +89,8 @@ int faultCodeOf(std::exception_ptr fault) {
 
 }  // namespace
 
-RunOutcome runProgram(Console& con, GameState& state, const Options& options) {
+RunOutcome runProgram(Console& con, GameState& state, const Options& options,
+                      RecordKeeper* record) {
   // The strong computer's own random source only makes up the tables it thinks on; playRun
   // seeds it with the run's seed.
   StrongStrategy strong;
@@ -68,7 +100,7 @@ RunOutcome runProgram(Console& con, GameState& state, const Options& options) {
   RunOutcome outcome;
   try {
     try {
-      outcome = playRun(ctx, state.tally, computer, options, strong);
+      outcome = playRun(ctx, state.tally, computer, options, strong, record);
     } catch (const RunStop&) {
       throw;
     } catch (...) {

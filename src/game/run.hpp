@@ -5,6 +5,7 @@
 
 #include "console/console.hpp"
 #include "game/command_line.hpp"
+#include "game/record.hpp"
 #include "game/state.hpp"
 
 namespace telva {
@@ -19,8 +20,10 @@ struct RunOutcome {
 };
 
 // Start-up (seeding, title) and then games one after another until the run ends. The state is the
-// caller's so a test can look at it afterwards.
-RunOutcome runProgram(Console& con, GameState& state, const Options& options);
+// caller's so a test can look at it afterwards. Each game is told to `record` as it ends, or as
+// it is cut short (Esc, a lost terminal, a signal, a fault).
+RunOutcome runProgram(Console& con, GameState& state, const Options& options,
+                      RecordKeeper* record = nullptr);
 
 // The run in one line, for after the screen has gone: "TELVA: 3 games, you won 2 (87 points),
 // the computer 1 (40 points)."; empty when no game was played to its end.

@@ -63,9 +63,10 @@ void sayEnd(TextOut& out, const Tally& tally) {
   out.say(m);
 }
 
-// One game: dealt, played to its end and scored. False when the player left during it.
+// One game: dealt, played to its end and scored, and told to the record. False when the player
+// left during it.
 bool playTextGame(TextOut& out, LineSource& in, const Options& options, Tally& tally, Table& table,
-                  Dealer& dealer, Player& computer) {
+                  Dealer& dealer, Player& computer, RecordKeeper* record) {
   dealer.deal(table);
   tally.gameNumber += 1;
   TextSettings settings;  // the cheat display and the beeps start off in every game
@@ -75,9 +76,13 @@ bool playTextGame(TextOut& out, LineSource& in, const Options& options, Tally& t
   TextPresenter presenter(out, true);
   const HandResult result = playHand(hand, HandSeats{player, computer, &presenter});
   table = hand.table;
-  if (result.quit) return false;
+  if (result.quit) {
+    if (record != nullptr) record->gameCut(options.computer);
+    return false;
+  }
   out.tone();
   const HandScore score = scoreInto(tally, table);
+  if (record != nullptr) record->gameEnded(options.computer, score);
   sayAll(out, resultMessages(gameResult(tally, score), table.computer));
   return askPlayAgain(out, in, settings);
 }
@@ -85,7 +90,7 @@ bool playTextGame(TextOut& out, LineSource& in, const Options& options, Tally& t
 }  // namespace
 
 void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& tally,
-                 double secondsSinceMidnight) {
+                 double secondsSinceMidnight, RecordKeeper* record) {
   const std::uint64_t seed =
       options.seed ? *options.seed
                    : static_cast<std::uint64_t>(std::llround(secondsSinceMidnight * 1e6));
@@ -96,7 +101,7 @@ void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& ta
   Dealer dealer(seed);  // shuffles the title's cards first, as the board's run does
   sayStart(out, options, seed);
   Table table;
-  while (playTextGame(out, in, options, tally, table, dealer, computer)) {
+  while (playTextGame(out, in, options, tally, table, dealer, computer, record)) {
   }
   sayEnd(out, tally);
 }

@@ -3,14 +3,16 @@
 // board, said by the text presenter and played by the text player, with no screen at all.
 
 #include "game/command_line.hpp"
+#include "game/record.hpp"
 #include "game/state.hpp"
 #include "text/text_player.hpp"
 
 namespace telva {
 
 // Start-up and games one after another until the player quits, says no, or input ends; then the
-// run's totals. `secondsSinceMidnight` seeds a run without --seed.
+// run's totals. `secondsSinceMidnight` seeds a run without --seed. Each game is told to `record`
+// as it ends, or as it is left.
 void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& tally,
-                 double secondsSinceMidnight);
+                 double secondsSinceMidnight, RecordKeeper* record = nullptr);
 
 }  // namespace telva

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,49 @@
 #include "game/run.hpp"
 #include "game/text_run.hpp"
 #include "terminal/ncurses_backend.hpp"
+#include "terminal/term_stats_file.hpp"
 #include "terminal/term_text_io.hpp"
 
 namespace {
+
+std::string recordPath() {
+  return telva::term::statsPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+}
+
+// telva --stats: the record as a table.
+int showRecord() {
+  const std::string path = recordPath();
+  if (path.empty()) {
+    std::cerr << "telva: neither XDG_STATE_HOME nor HOME is set, so there is no record\n";
+    return 1;
+  }
+  const telva::term::StatsResult read = telva::term::StatsFile(path).read();
+  for (const std::string& p : read.problems) std::cerr << p << '\n';
+  if (!read.record) return 1;
+  std::cout << "TELVA's lifetime record (" << path << "):\n" << telva::recordTable(*read.record);
+  return 0;
+}
+
+// The run's record keeper, unless --no-stats or there is nowhere to keep one.
+std::unique_ptr<telva::term::FileRecordKeeper> recordKeeper(const telva::Options& options,
+                                                            std::vector<std::string>& problems) {
+  if (options.noStats) return nullptr;
+  const std::string path = recordPath();
+  if (path.empty()) {
+    problems.push_back("telva: neither XDG_STATE_HOME nor HOME is set, so the record is not kept");
+    return nullptr;
+  }
+  return std::make_unique<telva::term::FileRecordKeeper>(telva::term::StatsFile(path));
+}
+
+// What is still to be written, written; then what went wrong with the record, after the run.
+void finishRecord(telva::term::FileRecordKeeper* keeper, std::vector<std::string>& problems) {
+  if (keeper != nullptr) {
+    keeper->finish();
+    problems.insert(problems.end(), keeper->problems().begin(), keeper->problems().end());
+  }
+  for (const std::string& p : problems) std::cerr << p << '\n';
+}
 
 // The game as lines on standard input and output: no terminal is opened or changed.
 int playInLines(const telva::Options& options) {
@@ -26,12 +67,16 @@ int playInLines(const telva::Options& options) {
   term::StdioLines lines(form, options.pace,
                          options.tones != ToneMode::Off && isatty(STDOUT_FILENO) == 1);
   Tally tally;
+  std::vector<std::string> problems;
+  const std::unique_ptr<term::FileRecordKeeper> keeper = recordKeeper(options, problems);
   try {
-    runTextGame(lines, lines, options, tally, term::StdioLines::secondsSinceMidnight());
+    runTextGame(lines, lines, options, tally, term::StdioLines::secondsSinceMidnight(),
+                keeper.get());
   } catch (const std::exception& e) {
     std::cerr << "telva: internal fault: " << e.what() << '\n';
     return 1;
   }
+  finishRecord(keeper.get(), problems);
   if (lines.outputLost()) {
     std::cerr << "telva: standard output was closed, so the run ended\n";
     return 1;
@@ -59,6 +104,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (options.showStats) return showRecord();
+  // A file-size limit makes a write of the record fail, rather than kill the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (options.text != TextMode::Off) return playInLines(options);
 
   std::string error;
@@ -74,18 +122,25 @@ int main(int argc, char** argv) {
                       : MarksMode::Off;
   RunOutcome outcome;
   GameState state;
+  std::vector<std::string> problems;
+  const std::unique_ptr<term::FileRecordKeeper> keeper = recordKeeper(options, problems);
   {
     Console con(*terminal);
-    outcome = runProgram(con, state, options);
+    outcome = runProgram(con, state, options, keeper.get());
   }
   const std::string note = terminal->closingNote();
   terminal.reset();  // the terminal is itself again before anything is printed
   if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
   // The screen with the totals has gone: a run that ended as the player chose (Esc, n, or Esc at
   // the window-too-small notice) says how it went; a fault, a signal or a lost terminal does not.
+  finishRecord(keeper.get(), problems);
   if (outcome.status == 0 && outcome.signal == 0) {
     const std::string summary = runSummary(state.tally);
     if (!summary.empty()) std::cout << summary << '\n';
+    if (!summary.empty() && keeper != nullptr && keeper->record()) {
+      const std::string lifetime = lifetimeLine(*keeper->record(), options.computer);
+      if (!lifetime.empty()) std::cout << lifetime << '\n';
+    }
   }
   if (!note.empty()) std::cerr << note << '\n';
   if (outcome.signal != 0) {

@@ -58,6 +58,9 @@ e2e_keys Escape
 ends_with 0
 # The second game, left under way, counts for nothing.
 expect_summary "$summary"
+# The lifetime record after the run's line: the first game counted, the second unfinished.
+lifetime_sent() { LC_ALL=C grep -aq "Lifetime against classic: [0-9]* of $1 won ([0-9]* %)\." "$E2E_DIR/output"; }
+e2e_poll 5 lifetime_sent 1 || e2e_fail "$WHAT: no lifetime line after the run's"
 
 WHAT="a hand, then n"
 game_start F --seed 22 --pace 0
@@ -68,6 +71,7 @@ summary=$(summary_of_results)
 e2e_keys n
 ends_with 0
 expect_summary "$summary"
+e2e_poll 5 lifetime_sent 2 || e2e_fail "$WHAT: no lifetime line for two games"
 
 WHAT="Esc before a game ends"
 game_start F --seed 22 --pace 0
@@ -75,5 +79,11 @@ wait_prompt
 e2e_keys Escape
 ends_with 0
 LC_ALL=C grep -aq 'TELVA: ' "$E2E_DIR/output" && e2e_fail "$WHAT: the run ended with a summary"
+LC_ALL=C grep -aq 'Lifetime' "$E2E_DIR/output" && e2e_fail "$WHAT: a lifetime line without a game"
+# Three runs: two games finished, two left under way.
+grep -qx "classic.played 2" "$XDG_STATE_HOME/telva/stats" &&
+  grep -qx "classic.unfinished 2" "$XDG_STATE_HOME/telva/stats" ||
+  e2e_fail "the lifetime record holds $(cat "$XDG_STATE_HOME/telva/stats")"
 
 echo "game hands: all checks passed"
+

@@ -16,7 +16,7 @@ expect_closing() {
   local want prompt_row=2
   if [ -n "${2:-}" ]; then
     want=$(printf '\n%s\n$' "$2")
-    prompt_row=3
+    prompt_row=$((2 + $(printf '%s\n' "$2" | wc -l)))
   else
     want=$(printf '\n$')
   fi
@@ -57,7 +57,9 @@ for term in vt100 linux; do
         grep -q '^TELVA: 1 game, you won [01] ([0-9]* points\{0,1\}), the computer [01] ([0-9]* points\{0,1\})\.$'
     }
     e2e_poll 5 summary_on_row_2 || e2e_fail "$WHAT: row 2 reads \"$(e2e_screen | sed -n 2p)\""
-    expect_closing "$WHAT" "$(e2e_screen | sed -n 2p | sed 's/ *$//')"
+    e2e_screen | sed -n 3p | grep -q '^Lifetime against classic: [01] of 1 won' ||
+      e2e_fail "$WHAT: row 3 reads \"$(e2e_screen | sed -n 3p)\""
+    expect_closing "$WHAT" "$(e2e_screen | sed -n 2,3p | sed 's/ *$//')"
   fi
 
   WHAT="TERM=$term, SIGTERM"

@@ -21,6 +21,8 @@ E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/telva-e2e.XXXXXX")
 E2E_SOCKET="telva-e2e-$$-$RANDOM"
 E2E_TERM=${E2E_TERM:-screen}
 E2E_STATUS=""
+# The games' lifetime record goes to the test's own folder, never to the tester's.
+export XDG_STATE_HOME="$E2E_DIR/state"
 # ncurses keeps some memory until exit on purpose; a sanitizer build must not fail on it.
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 

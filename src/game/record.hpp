@@ -1,0 +1,79 @@
+#pragma once
+// The player's lifetime record against each computer: games finished, won and lost, points, the
+// best hand, streaks and dates, kept from run to run. Here the record itself, its text form and
+// how a game changes it; where it is kept is the back end's (a file in the terminal, the
+// browser's storage in the page).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/options.hpp"
+#include "game/state.hpp"
+
+namespace telva {
+
+// Against one computer.
+struct SideRecord {
+  std::int64_t played = 0;  // games played to their end: won + lost
+  std::int64_t won = 0;
+  std::int64_t lost = 0;
+  std::int64_t unfinished = 0;  // games left by Esc, or cut by a lost terminal or a fault
+  std::int64_t pointsFor = 0;
+  std::int64_t pointsAgainst = 0;
+  std::int64_t bestHand = 0;  // the most points of one game won
+  std::int64_t longestStreak = 0;
+  std::int64_t currentStreak = 0;  // games won in a row up to the last one finished
+  std::string firstPlayed;         // YYYY-MM-DD; empty before the first game
+  std::string lastPlayed;
+  bool operator==(const SideRecord&) const = default;
+};
+
+struct Record {
+  SideRecord classic;
+  SideRecord strong;
+  SideRecord& against(ComputerPlay computer) {
+    return computer == ComputerPlay::Strong ? strong : classic;
+  }
+  const SideRecord& against(ComputerPlay computer) const {
+    return computer == ComputerPlay::Strong ? strong : classic;
+  }
+  bool operator==(const Record&) const = default;
+};
+
+// The form this TELVA writes; a record of a later form is left alone, never overwritten.
+inline constexpr int kRecordVersion = 1;
+// A record is a few hundred bytes; a file much larger is not one, and is not read whole.
+inline constexpr std::size_t kLargestRecordBytes = 64 * 1024;
+
+// A game played to its end, and a game left before it.
+void countGame(Record& record, ComputerPlay computer, const HandScore& score,
+               std::string_view today);
+void countUnfinished(Record& record, ComputerPlay computer, std::string_view today);
+
+// One "key value" a line, after a comment and the version.
+std::string formatRecord(const Record& record);
+
+struct ParsedRecord {
+  enum class Kind { Read, Damaged, Later };
+  Kind kind = Kind::Damaged;
+  Record record;        // with Read
+  std::string problem;  // with Damaged: what is wrong, in a few words; with Later: the version
+};
+ParsedRecord parseRecord(std::string_view text);
+
+// For telva --stats: a short table, a row for each computer.
+std::string recordTable(const Record& record);
+// "Lifetime against classic: 41 of 77 won (53 %)."; empty before any game finished.
+std::string lifetimeLine(const Record& record, ComputerPlay computer);
+
+// What the run tells whoever keeps the record. The run reports each game as it ends.
+class RecordKeeper {
+ public:
+  virtual ~RecordKeeper() = default;
+  virtual void gameEnded(ComputerPlay computer, const HandScore& score) = 0;
+  virtual void gameCut(ComputerPlay computer) = 0;
+};
+
+}  // namespace telva

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The lifetime record, run as a player runs the game: whole runs against both computers, then
+# telva --stats shows what they scored; --no-stats leaves it alone; a damaged record is moved
+# aside with one line on standard error; a later version's is left as it is; a folder that cannot
+# be made and a full disk give one line after the game and lose nothing kept.
+set -u
+TELVA=$1
+CLIENT=$2
+. "$(dirname "$0")/lib.sh"
+command -v python3 >/dev/null 2>&1 || { echo "record: python3 is needed"; exit 77; }
+STATS="$XDG_STATE_HOME/telva/stats"
+
+# "TELVA: 4 games, you won 3 (87 points), the computer 1 (40 points)." as
+# "played won lost for against".
+summary_numbers() {
+  sed -E 's/^TELVA: ([0-9]+) games?, you won ([0-9]+) \(([0-9]+) points?\), the computer ([0-9]+) \(([0-9]+) points?\)\.$/\1 \2 \4 \3 \5/' "$1"
+}
+# The row of --stats for one computer, as "played won lost for against".
+stats_row() {
+  "$TELVA" --stats | awk -v who="$1" '$1 == who { print $2, $3, $4, $7, $8 }'
+}
+
+WHAT="runs against both computers"
+for run in "5 classic 4" "21 classic 3" "12 strong 2"; do
+  set -- $run
+  python3 "$CLIENT" --telva "$TELVA" --seed "$1" --computer "$2" --games "$3" \
+    --record "$E2E_DIR/commands-$1" >"$E2E_DIR/summary-$1" 2>"$E2E_DIR/err" ||
+    e2e_fail "$WHAT: seed $1: $(cat "$E2E_DIR/err")"
+  [ ! -s "$E2E_DIR/err" ] || e2e_fail "$WHAT: seed $1 said: $(cat "$E2E_DIR/err")"
+done
+read -r -a a <<<"$(summary_numbers "$E2E_DIR/summary-5")"
+read -r -a b <<<"$(summary_numbers "$E2E_DIR/summary-21")"
+want="$((a[0] + b[0])) $((a[1] + b[1])) $((a[2] + b[2])) $((a[3] + b[3])) $((a[4] + b[4]))"
+[ "$(stats_row classic)" = "$want" ] ||
+  e2e_fail "$WHAT: --stats shows classic \"$(stats_row classic)\", the runs scored \"$want\""
+[ "$(stats_row strong)" = "$(summary_numbers "$E2E_DIR/summary-12")" ] ||
+  e2e_fail "$WHAT: --stats shows strong \"$(stats_row strong)\", not \"$(summary_numbers "$E2E_DIR/summary-12")\""
+"$TELVA" --stats | head -1 | grep -qF "TELVA's lifetime record ($STATS):" ||
+  e2e_fail "$WHAT: --stats begins \"$("$TELVA" --stats | head -1)\""
+
+WHAT="--no-stats"
+cp "$STATS" "$E2E_DIR/kept"
+"$TELVA" --text --pace 0 --seed 5 --no-stats <"$E2E_DIR/commands-5" >/dev/null 2>"$E2E_DIR/err" ||
+  e2e_fail "$WHAT: status $?"
+cmp -s "$STATS" "$E2E_DIR/kept" || e2e_fail "$WHAT: the record changed"
+# The same commands without it: the four games count again.
+"$TELVA" --text --pace 0 --seed 5 <"$E2E_DIR/commands-5" >/dev/null 2>&1
+[ "$(stats_row classic | cut -d' ' -f1)" = "$((a[0] * 2 + b[0]))" ] ||
+  e2e_fail "without --no-stats: classic played $(stats_row classic | cut -d' ' -f1)"
+
+WHAT="a damaged record"
+printf 'version 1\nclassic.played lots\n' >"$STATS"
+"$TELVA" --text --pace 0 --seed 5 </dev/null >/dev/null 2>"$E2E_DIR/err" || e2e_fail "$WHAT: status $?"
+[ "$(wc -l <"$E2E_DIR/err")" = 1 ] && grep -q "could not be read (line 2 has no count); it is kept as $STATS.bad-" "$E2E_DIR/err" ||
+  e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
+[ "$(cat "$STATS".bad-*)" = "$(printf 'version 1\nclassic.played lots')" ] || e2e_fail "$WHAT: not kept aside"
+grep -qx "classic.unfinished 1" "$STATS" || e2e_fail "$WHAT: the new record: $(cat "$STATS")"
+
+WHAT="a later version's record"
+printf 'version 7\nclassic.rating 1500\n' >"$STATS"
+"$TELVA" --text --pace 0 --seed 5 </dev/null >/dev/null 2>"$E2E_DIR/err"
+grep -q "written by a later TELVA (its version 7); it is left as it is" "$E2E_DIR/err" ||
+  e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
+[ "$(cat "$STATS")" = "$(printf 'version 7\nclassic.rating 1500')" ] || e2e_fail "$WHAT: it changed"
+
+WHAT="a folder that cannot be made"
+echo "a file" >"$E2E_DIR/not-a-folder"
+status=0
+XDG_STATE_HOME="$E2E_DIR/not-a-folder" "$TELVA" --text --pace 0 --seed 5 <"$E2E_DIR/commands-5" \
+  >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
+[ "$status" = 0 ] || e2e_fail "$WHAT: status $status"
+[ "$(wc -l <"$E2E_DIR/err")" = 1 ] && grep -q "^telva: could not make the folder $E2E_DIR/not-a-folder/telva for the record" "$E2E_DIR/err" ||
+  e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
+[ "$(tail -n 1 "$E2E_DIR/out")" = "$(cat "$E2E_DIR/summary-5")" ] || e2e_fail "$WHAT: the run did not play on"
+
+WHAT="a full disk"
+rm -f "$STATS"
+"$TELVA" --text --pace 0 --seed 5 </dev/null >/dev/null 2>&1
+cp "$STATS" "$E2E_DIR/kept"
+# No file may grow under the limit; standard error goes through a pipe, which is no file.
+( ulimit -f 0; exec "$TELVA" --text --pace 0 --seed 5 <"$E2E_DIR/commands-5" 2>&1 >/dev/null ) |
+  cat >"$E2E_DIR/err"
+status=${PIPESTATUS[0]}
+[ "$status" = 0 ] || e2e_fail "$WHAT: status $status (killed by the file-size limit?)"
+grep -q "could not write the record $STATS: File too large; what it held before is kept" "$E2E_DIR/err" ||
+  e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
+[ "$(wc -l <"$E2E_DIR/err")" = 1 ] || e2e_fail "$WHAT: more than one line: $(cat "$E2E_DIR/err")"
+cmp -s "$STATS" "$E2E_DIR/kept" || e2e_fail "$WHAT: the record changed"
+echo "record: all checks passed"

@@ -28,24 +28,27 @@ std::optional<HandScore> lastGame(const Tally& before, const Tally& after) {
   return std::nullopt;
 }
 
-// One game from its deal, told to the record as it ends or is cut short, whatever cut it.
+// One game from its deal, told to the record as soon as it is scored (before "Play again?"), or
+// as cut short when it ends without a score, whatever cut it.
 GameEnd playRecorded(Context& ctx, Tally& tally, Player& computer, ComputerPlay against,
                      RecordKeeper* record) {
   const Tally before = tally;
+  bool told = false;
+  const auto scored = [&] {
+    told = true;
+    if (const std::optional<HandScore> score = lastGame(before, tally))
+      record->gameEnded(against, *score);
+  };
   GameEnd end = GameEnd::Leave;
   try {
     setUpGame(ctx, tally);
-    end = playGame(ctx, tally, computer);
+    end =
+        record != nullptr ? playGame(ctx, tally, computer, scored) : playGame(ctx, tally, computer);
   } catch (...) {
-    if (record != nullptr && !lastGame(before, tally)) record->gameCut(against);
+    if (record != nullptr && !told) record->gameCut(against);
     throw;
   }
-  if (record == nullptr) return end;
-  if (const std::optional<HandScore> score = lastGame(before, tally)) {
-    record->gameEnded(against, *score);
-  } else {
-    record->gameCut(against);
-  }
+  if (record != nullptr && !told) record->gameCut(against);
   return end;
 }
 

@@ -96,10 +96,12 @@ HandResult playOn(Context& ctx, Player& computer, int moves) {
   return playHand(ctx.state.hand, HandSeats{player, computer, &board}, moves);
 }
 
-GameEnd playGame(Context& ctx, Tally& tally, Player& computer) {
+GameEnd playGame(Context& ctx, Tally& tally, Player& computer,
+                 const std::function<void()>& scored) {
   constexpr int kNoLimit = 1 << 30;
   if (playOn(ctx, computer, kNoLimit).quit) return GameEnd::Leave;
   endOfHand(ctx, tally);
+  if (scored) scored();
   return askPlayAgain(ctx.con);
 }
 

@@ -3,6 +3,8 @@
 // and the computer, shown by the grid presenter, then scored, and the question whether to play
 // again.
 
+#include <functional>
+
 #include "game/state.hpp"
 #include "rules/classic.hpp"
 #include "rules/hand_loop.hpp"
@@ -13,8 +15,9 @@ namespace telva {
 enum class GameEnd { PlayAgain, Leave };
 
 // Plays the dealt hand against `computer` and asks "Play again?": Leave for Esc at the turn
-// prompt or a no.
-GameEnd playGame(Context& ctx, Tally& tally, Player& computer = classicComputer());
+// prompt or a no. `scored` is called once the hand is scored, before the question.
+GameEnd playGame(Context& ctx, Tally& tally, Player& computer = classicComputer(),
+                 const std::function<void()>& scored = {});
 
 // The hand on from where it stands with the player at the keyboard and the computer, shown on the
 // grid, for at most `moves` moves begun (one under way goes on to its end in any case).

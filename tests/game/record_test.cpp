@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/run.hpp"
+#include "screen/layout.hpp"
 #include "support/bot.hpp"
 
 namespace telva {
@@ -181,6 +182,31 @@ TEST(Record, AGameLeftOrCutIsCountedUnfinishedAndNothingElse) {
     EXPECT_EQ(keeper.record.classic.played, 0) << c.what;
     EXPECT_EQ(keeper.record.classic.lastPlayed, "2026-12-21") << c.what;
   }
+}
+
+// A game is counted once it is scored: before "Play again?" is answered, so a terminal lost at
+// the question loses nothing.
+TEST(Record, AGameIsCountedBeforeThePlayAgainQuestion) {
+  MemoryKeeper keeper;
+  ScriptedBackend backend;
+  Console con(backend);
+  GameState state;
+  testing::Bot bot(backend, state, 5, 0.0, 4);
+  std::int64_t playedAtTheQuestion = -1;
+  backend.whenIdle([&]() -> std::optional<Input> {
+    if (backend.shown().textAt(kRefusalRow, 1, 11) == "Play again?") {
+      playedAtTheQuestion = keeper.record.classic.played;
+      return std::nullopt;  // the terminal goes, as it were
+    }
+    return bot.nextKey();
+  });
+  Options options;
+  options.seed = 8;
+  options.pace = 0;
+  runProgram(con, state, options, &keeper);
+  EXPECT_EQ(playedAtTheQuestion, 1);
+  EXPECT_EQ(keeper.record.classic.played, 1);
+  EXPECT_EQ(keeper.record.classic.unfinished, 0);
 }
 
 }  // namespace

@@ -111,9 +111,11 @@ KeyResult offerCard(Context& ctx, const TableView& view) {
 void showHelp(Context& ctx) {
   // The phone layout shows the rules with its own words on the taps; the board's page is read
   // out as it shows.
-  Message help{"help", ""};
-  help.fields.texts("rules", rulesParagraphs());
-  tellOnly(ctx.con, help);
+  if (ctx.con.speaks()) {
+    Message help{"help", ""};
+    help.fields.texts("rules", rulesParagraphs());
+    tellOnly(ctx.con, help);
+  }
   helpScreen(ctx);
   redrawBoard(ctx);
   restoreWildLabel(ctx);

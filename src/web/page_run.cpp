@@ -9,6 +9,7 @@
 #include "rules/hand.hpp"
 #include "web/page_keys.hpp"
 #include "web/page_options.hpp"
+#include "web/page_record.hpp"
 #include "web/web_backend.hpp"
 
 // clang-format off
@@ -106,10 +107,11 @@ int runPage(WebBackend& page, Backend& console) {
   {
     Console con(console);
     GameState state;
+    PageRecordKeeper record;
     gRunning = &page;
     gMouse = parsed.options.mouse;
     telva_page_started(layoutName(parsed.options.layout));
-    outcome = runProgram(con, state, parsed.options);
+    outcome = runProgram(con, state, parsed.options, parsed.options.noStats ? nullptr : &record);
     gRunning = nullptr;
     // The screen the run leaves behind: the cleared screen, or the crash report.
     page.present(con.screen());

@@ -50,7 +50,10 @@ struct TappedRun {
   }
   void play(const Options& options, int games) {
     const ScriptedLines::Policy policy = testing::firstCardPolicy(games);
-    backend.whenIdle([this, policy]() -> std::optional<Input> {
+    int answers = 0;
+    backend.whenIdle([this, policy, answers]() mutable -> std::optional<Input> {
+      // Taps the game ignored would be answered for ever: end the run instead, and fail.
+      if (++answers > 5000) return std::nullopt;
       const std::optional<std::string> answer = policy(told());
       return answer ? tapFor(*answer) : std::nullopt;
     });
@@ -118,18 +121,25 @@ TEST(PhoneTaps, EveryQuestionComesWithItsAnswersAndTheTableBeforeIt) {
   run.play(seeded(12), 2);
   const ScriptedLines told = run.told();
   int asks = 0;
-  bool table = false, hand = false;
+  bool table = false;
+  std::vector<std::string> hand;
   for (const SaidMessage& m : told.said) {
     if (m.type == "table") table = true;
-    if (m.type == "hand") hand = true;
+    if (m.type == "hand") hand = testing::jsonList(m.json, "hand");
     if (m.type != "ask") continue;
     ++asks;
     SCOPED_TRACE(m.json);
-    EXPECT_FALSE(testing::jsonList(m.json, "legal").empty());
+    const std::vector<std::string> legal = testing::jsonList(m.json, "legal");
+    EXPECT_FALSE(legal.empty());
     if (m.json.find("\"question\":\"turn\"") != std::string::npos) {
-      EXPECT_TRUE(table && hand);
-      EXPECT_EQ(testing::jsonList(m.json, "legal").back(), "draw");
+      EXPECT_TRUE(table && !hand.empty()) << "the table and the hand are told before the turn";
+      EXPECT_EQ(legal.back(), "draw");
+      // Every card the question allows is in the hand last told.
+      for (std::size_t i = 0; i + 1 < legal.size(); ++i)
+        EXPECT_LE(std::stoul(legal[i]), hand.size());
     }
+    table = false;
+    hand.clear();
   }
   EXPECT_GT(asks, 10);
   EXPECT_EQ(run.toldOf("game").size(), 2u);

@@ -5,7 +5,7 @@ the page's read-only window.telva and types real key events through the DevTools
     browser_tests.py CHECK --page telva.html --fault-page telva_fault.html
                      --screens NODE SCREENS_JS [--screenshot PNG]
 
-CHECK is one of title_and_board, keys, mouse, hands, endings, address, idle, speaks, phone,
+CHECK is one of title_and_board, keys, mouse, hands, endings, address, idle, speaks, record, phone,
 phone_start_quit, landscape, offline (served over http from 127.0.0.1). Every wait has a deadline;
 a failure prints why and the grid, and exits with status 1.
 """
@@ -757,6 +757,7 @@ def check_phone(args):
         for control in ["Draw", "Pass", "Help", "Quit"] + hand:
             expect(control in names, "no button named %r: %s" % (control, sorted(names)))
         refused = [c for i, c in enumerate(hand, 1) if str(i) not in ask["legal"]]
+        expect(refused, "every card of this hand may be played; choose another seed")
         if refused:
             tap_button(page, refused[0])
             game.wait_for(lambda: "Can't play that card" in page.evaluate(
@@ -774,9 +775,23 @@ def check_phone(args):
         expect_thumb_sized(phone_buttons(page), "on the help sheet", [1e9])
         if args.screenshots:
             page.screenshot(os.path.join(args.screenshots, "phone-help.png"), 2 / 3)
+        told_before = len(told(page))
         tap_button(page, "Back to the game")
         game.wait_for(lambda: not page.evaluate(
             "document.getElementById('p-help-sheet').checkVisibility()"), 10, "the game again")
+        expect(not [m for m in told(page)[told_before:] if m["type"] in ("play", "draw")],
+               "Back to the game made a move")
+        expect(page.evaluate("document.activeElement.id") == "p-help",
+               "the focus is back on Help after the help sheet")
+        # Help left another way (a key, as a tap on the grid of a turned phone would): the sheet
+        # goes with it, and no tap on it is left to be misread.
+        tap_button(page, "Help")
+        game.wait_for(lambda: page.evaluate(
+            "document.getElementById('p-help-sheet').checkVisibility()"), 10, "the help sheet")
+        page.key("x")
+        game.wait_for(lambda: not page.evaluate(
+            "document.getElementById('p-help-sheet').checkVisibility()"), 10,
+            "the help sheet to go with the help page")
 
         messages, smallest, seen = play_by_taps(game, 2, args.screenshots)
         expect({"turn", "after_draw", "color", "play_again"} <= seen,
@@ -820,9 +835,15 @@ def check_phone_start_quit(args):
         game.wait_for(lambda: page.evaluate("document.getElementById('p-leave').checkVisibility()"),
                       5, "the question whether to leave")
         expect_thumb_sized(phone_buttons(page), "asked whether to leave", [1e9])
+        told_before = len(told(page))
         tap_button(page, "Stay")
-        time.sleep(0.3)
-        expect(game.state() == "running", "Stay keeps the game")
+        game.wait_for(lambda: not page.evaluate(
+            "document.getElementById('p-quit-sheet').checkVisibility()"), 5, "the sheet to go")
+        enabled = {b["name"] for b in phone_buttons(page) if b["enabled"]}
+        expect({"Draw", "Help", "Quit"} <= enabled, "after Stay the turn's buttons: %s" % enabled)
+        expect(len(told(page)) == told_before and game.state() == "running",
+               "Stay changed the game")
+        expect(page.evaluate("document.activeElement.id") == "p-quit", "the focus is back on Quit")
         tap_button(page, "Quit")
         tap_button(page, "Leave")
         game.wait_for(lambda: game.state() == "closed", 10, "the run to end")
@@ -928,11 +949,11 @@ def check_offline(args):
             page.call("Network.emulateNetworkConditions",
                       {"offline": True, "latency": 0, "downloadThroughput": -1,
                        "uploadThroughput": -1})
+            page.evaluate("window.beforeReload = true")
             page.call("Page.reload")
-            time.sleep(0.3)
             game.wait_for(lambda: page.evaluate(
-                "typeof telva !== 'undefined' && telva.told().some((m) => m.type === 'ask')"), 20,
-                "the game to start offline")
+                "!window.beforeReload && typeof telva !== 'undefined' &&"
+                " telva.told().some((m) => m.type === 'ask')"), 20, "the game to start offline")
             print("offline: the reloaded page starts a game")
     finally:
         try:
@@ -949,6 +970,55 @@ def check_offline(args):
                "opened from disk the page links no manifest")
         game.expect_clean_console()
         print("from disk: no manifest, no service worker, the game as before")
+
+
+
+def check_record(args):
+    page, game = open_page(args, "?seed=6&pace=0&fast=1")
+    with page:
+        game.prompt()
+        expect(page.evaluate("document.getElementById('record-link').hidden"),
+               "a link to a record before there is one")
+        game.play_hand()
+        stored = page.evaluate("localStorage.getItem('telva.stats')")
+        expect(stored and "\nclassic.played 1\n" in stored, "the stored record: %s" % stored)
+        game.keys("y")
+        game.prompt()
+        game.keys("Escape")  # the second game left under way
+        game.wait_for(lambda: game.state() == "closed", 10, "the run to end")
+        stored = page.evaluate("localStorage.getItem('telva.stats')")
+        expect("\nclassic.unfinished 1\n" in stored, "the game left is unfinished: %s" % stored)
+        game.expect_clean_console()
+        # The next visit shows the record under the grid from the start.
+        page.call("Page.reload")
+        game.wait_for(lambda: page.evaluate("typeof telva !== 'undefined' &&"
+                                            " telva.state() === 'running'"), 20, "the page again")
+        game.wait_for(lambda: not page.evaluate("document.getElementById('record-link').hidden"),
+                      10, "the link to the record")
+        page.evaluate("document.getElementById('record-link').click()")
+        table = page.evaluate("document.getElementById('record').checkVisibility() &&"
+                              " document.getElementById('record-table').textContent")
+        expect(table and "\nclassic        1 " in table, "the record shown: %r" % table)
+        expect(page.evaluate("document.activeElement.id") == "screen",
+               "the keys go back to the game")
+        print("record: kept in the browser across a reload and shown by the link:\n" + table)
+        game.expect_clean_console()
+
+    # Storage blocked, as a browser does when a site may keep nothing: the game plays without it.
+    page = Page(pathlib.Path(args.page).resolve().as_uri() + "?seed=6&pace=0&fast=1")
+    with page:
+        page.call("Page.addScriptToEvaluateOnNewDocument", {"source":
+                  "Object.defineProperty(window, 'localStorage', {get() {"
+                  " throw new DOMException('blocked', 'SecurityError'); }});"})
+        page.call("Page.reload")
+        time.sleep(0.3)
+        game = Game(page, "")
+        game.prompt()
+        game.play_hand()
+        expect(page.evaluate("document.getElementById('record-link').hidden"),
+               "a link to a record that cannot be kept")
+        game.expect_clean_console()
+        print("storage blocked: a hand played, no record, no link, a clean console")
 
 
 CHECKS = {name[len("check_"):]: fn for name, fn in globals().items() if name.startswith("check_")}

@@ -255,7 +255,9 @@ TEST_F(StatsFileTest, WritersKilledAtRandomMomentsLeaveTheOldRecordOrTheNewOne) 
 // Games finishing at the same moment in several processes: every one is counted.
 TEST_F(StatsFileTest, GamesFinishingAtOnceAreAllCounted) {
   constexpr int kRounds = 25, kWriters = 3, kGames = 10;
-  StatsFile file(path_);
+  // A slow disk under a loaded machine may keep the lock a while: the count is what is tested
+  // here, not the game's patience, so each writer waits longer than a game would.
+  StatsFile file(path_, 10.0);
   for (int round = 0; round < kRounds; ++round) {
     int go[2];
     ASSERT_EQ(::pipe(go), 0);

@@ -155,6 +155,7 @@ ParsedRecord parseRecord(std::string_view text) {
   std::vector<std::string> seen;
   for (std::size_t i = next + 1; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
+    if (line.empty() || line.front() == '#') continue;  // a person's own notes
     const std::size_t dot = line.find('.');
     const std::size_t blank = line.find(' ');
     if (dot == std::string_view::npos || blank == std::string_view::npos || blank < dot)

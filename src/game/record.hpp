@@ -42,7 +42,8 @@ struct Record {
   bool operator==(const Record&) const = default;
 };
 
-// The form this TELVA writes; a record of a later form is left alone, never overwritten.
+// The form this TELVA writes; a record of a later form is left alone, never overwritten. A new
+// key is a new form: this one takes a key it does not know for damage.
 inline constexpr int kRecordVersion = 1;
 // A record is a few hundred bytes; a file much larger is not one, and is not read whole.
 inline constexpr std::size_t kLargestRecordBytes = 64 * 1024;

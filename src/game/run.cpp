@@ -45,7 +45,14 @@ GameEnd playRecorded(Context& ctx, Tally& tally, Player& computer, ComputerPlay 
     end =
         record != nullptr ? playGame(ctx, tally, computer, scored) : playGame(ctx, tally, computer);
   } catch (...) {
-    if (record != nullptr && !told) record->gameCut(against);
+    // Scored and then cut (at the results, say): a game finished all the same.
+    if (record != nullptr && !told) {
+      if (const std::optional<HandScore> score = lastGame(before, tally)) {
+        record->gameEnded(against, *score);
+      } else {
+        record->gameCut(against);
+      }
+    }
     throw;
   }
   if (record != nullptr && !told) record->gameCut(against);

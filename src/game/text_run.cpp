@@ -74,7 +74,13 @@ bool playTextGame(TextOut& out, LineSource& in, const Options& options, Tally& t
   HandState hand(table, Side::Player);
   TextPlayer player(out, in, hand, settings);
   TextPresenter presenter(out, true);
-  const HandResult result = playHand(hand, HandSeats{player, computer, &presenter});
+  HandResult result;
+  try {
+    result = playHand(hand, HandSeats{player, computer, &presenter});
+  } catch (...) {
+    if (record != nullptr) record->gameCut(options.computer);
+    throw;
+  }
   table = hand.table;
   if (result.quit) {
     if (record != nullptr) record->gameCut(options.computer);

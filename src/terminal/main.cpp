@@ -73,6 +73,7 @@ int playInLines(const telva::Options& options) {
     runTextGame(lines, lines, options, tally, term::StdioLines::secondsSinceMidnight(),
                 keeper.get());
   } catch (const std::exception& e) {
+    finishRecord(keeper.get(), problems);
     std::cerr << "telva: internal fault: " << e.what() << '\n';
     return 1;
   }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -42,21 +43,45 @@ void sleepMs(long ms) {
   }
 }
 
-// The lock beside the record; -1 when it could not be had in time (errno 0) or opened.
-int takeLock(const std::string& folder, double seconds) {
-  const std::string lock = folder + "/stats.lock";
-  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  const long tries = static_cast<long>(seconds * 100) + 1;
-  for (long i = 0; i < tries; ++i) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-    if (errno != EWOULDBLOCK && errno != EINTR) break;
-    if (i + 1 < tries) sleepMs(10);
+// The lock beside the record, held while it lives. Not held: another TELVA kept it past the
+// time (busy), or it could not be taken at all (error says why).
+class Lock {
+ public:
+  Lock(const std::string& folder, double seconds) {
+    fd_ = ::open((folder + "/stats.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+      error_ = why();
+      return;
+    }
+    const long tries = static_cast<long>(seconds * 100) + 1;
+    for (long i = 0; i < tries; ++i) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        held_ = true;
+        return;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        error_ = why();
+        return;
+      }
+      if (i + 1 < tries) sleepMs(10);
+    }
+    busy_ = true;
   }
-  ::close(fd);
-  errno = 0;
-  return -1;
-}
+  ~Lock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+  }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+  bool held() const { return held_; }
+  bool busy() const { return busy_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+  bool busy_ = false;
+  std::string error_;
+};
 
 // Temporary files of writers that were killed before their rename; under the lock no writer is
 // at work, so none of them is anyone's any more.
@@ -79,7 +104,8 @@ struct FileText {
 
 FileText readFile(const std::string& path) {
   FileText out;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waits: a FIFO or a device there is no record, and must not hold the game up.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     out.kind = errno == ENOENT ? ReadKind::Missing : ReadKind::Failed;
     out.error = why();
@@ -131,7 +157,8 @@ bool writeAll(int fd, const std::string& text) {
 bool replaceFile(const std::string& path, const std::string& text, std::string& error) {
   const std::string folder = folderOf(path);
   const std::string temp = folder + "/" + kTempPrefix + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Under the lock, with the leftovers gone, the name is free; a link put there is not followed.
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = why();
     return false;
@@ -176,6 +203,7 @@ std::string moveAside(const std::string& path, std::time_t now) {
     if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
     return "";
   }
+  errno = EEXIST;
   return "";
 }
 
@@ -254,24 +282,36 @@ StatsResult StatsFile::update(const std::function<void(Record&)>& change, std::t
                               " for the record: " + why());
     return result;
   }
-  const int lock = takeLock(folder, lockSeconds_);
-  if (lock < 0) {
-    if (errno == 0) {
-      result.busy = true;
-    } else {
-      result.problems.push_back("telva: could not lock the record in " + folder + ": " + why());
-    }
+  const Lock lock(folder, lockSeconds_);
+  if (!lock.held()) {
+    result.busy = lock.busy();
+    if (!lock.busy())
+      result.problems.push_back("telva: could not lock the record in " + folder + ": " +
+                                lock.error());
     return result;
   }
   removeLeftovers(folder);
-  Reading r = readRecord(path_);
+  // A record kept elsewhere through a link is changed where it lies, and the link kept.
+  std::string target = path_;
+  struct stat st {};
+  if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char* real = ::realpath(path_.c_str(), nullptr);
+    if (real == nullptr) {
+      result.problems.push_back("telva: the record " + path_ + " is a link to nothing there (" +
+                                why() + "); this run is not counted");
+      return result;
+    }
+    target = real;
+    std::free(real);
+  }
+  Reading r = readRecord(target);
   if (!r.failure.empty()) {
     result.problems.push_back(r.failure);
   } else if (r.kind == ParsedRecord::Kind::Later) {
     result.problems.push_back(laterVersion(path_, r.problem));
   } else {
     if (r.kind == ParsedRecord::Kind::Damaged) {
-      const std::string aside = moveAside(path_, now);
+      const std::string aside = moveAside(target, now);
       if (aside.empty()) {
         result.problems.push_back("telva: the record " + path_ + " cannot be read (" + r.problem +
                                   ") nor moved aside: " + why() + "; this run is not counted");
@@ -286,16 +326,16 @@ StatsResult StatsFile::update(const std::function<void(Record&)>& change, std::t
       Record changed = *r.record;
       change(changed);
       std::string error;
-      if (replaceFile(path_, formatRecord(changed), error)) {
+      if (replaceFile(target, formatRecord(changed), error)) {
         result.record = changed;
       } else {
         result.problems.push_back("telva: could not write the record " + path_ + ": " + error +
                                   "; what it held before is kept");
+        result.unwritten = true;
         result.record = r.record;
       }
     }
   }
-  ::close(lock);
   return result;
 }
 
@@ -318,7 +358,8 @@ void FileRecordKeeper::gameCut(ComputerPlay computer) {
 
 void FileRecordKeeper::finish() {
   write();
-  if (!waiting_.empty() && !givenUp_) {
+  // A refused write has said so already; a lock never had has not.
+  if (!waiting_.empty() && !givenUp_ && lastBusy_) {
     note("telva: the record " + file_.path() + " was in use by another TELVA too long; " +
          std::to_string(waiting_.size()) + (waiting_.size() == 1 ? " game" : " games") +
          " of this run could not be counted");
@@ -333,8 +374,12 @@ void FileRecordKeeper::write() {
       },
       clock_());
   for (const std::string& p : result.problems) note(p);
-  if (result.busy) return;  // tried again with the next game
+  // Tried again with the next game: the lock was busy, or the disk refused the write (it may
+  // have room again by then).
+  lastBusy_ = result.busy;
+  if (result.busy) return;
   if (result.record) record_ = result.record;
+  if (result.unwritten) return;
   // Written, or not to be written: either way these changes are done with.
   if (!result.problems.empty() && !result.record) givenUp_ = true;
   waiting_.clear();

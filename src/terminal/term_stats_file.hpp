@@ -23,6 +23,7 @@ std::string statsPath(const char* xdgStateHome, const char* home);
 struct StatsResult {
   std::optional<Record> record;  // the record as it now stands; none when it could not be had
   bool busy = false;             // the lock was not had in time: nothing was changed
+  bool unwritten = false;        // the change could not be written: the record is as it was
   std::vector<std::string> problems;
 };
 
@@ -63,7 +64,8 @@ class FileRecordKeeper final : public RecordKeeper {
   std::vector<std::function<void(Record&)>> waiting_;
   std::optional<Record> record_;
   std::vector<std::string> problems_;
-  bool givenUp_ = false;  // a later version's record, or no place for one: no more tries
+  bool givenUp_ = false;   // a later version's record, or no place for one: no more tries
+  bool lastBusy_ = false;  // the last try found the lock held
 };
 
 // "2026-12-21" for a moment, in local time.

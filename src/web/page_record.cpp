@@ -32,6 +32,18 @@ EM_JS(int, telva_page_record_store, (const char* key, const char* text), {
     return 0;
   }
 });
+// Copies the stored text, as it is, under the first free key from `base`; 0 when it could not.
+EM_JS(int, telva_page_record_set_aside, (const char* base), {
+  try {
+    const text = window.localStorage.getItem("telva.stats");
+    let key = UTF8ToString(base);
+    for (let n = 2; window.localStorage.getItem(key) !== null; ++n) key = UTF8ToString(base) + "-" + n;
+    window.localStorage.setItem(key, text);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
 EM_JS(void, telva_page_record_shown, (const char* table), {
   Module.page.record(UTF8ToString(table));
 });
@@ -85,16 +97,24 @@ std::optional<Record> current() {
       return parsed.record;
     case ParsedRecord::Kind::Later:
       telva_page_record_warn(("telva: the record in this browser was written by a later TELVA "
-                              "(its version " + parsed.problem + "); it is left as it is")
+                              "(its version " +
+                              parsed.problem + "); it is left as it is")
                                  .c_str());
       return std::nullopt;
     case ParsedRecord::Kind::Damaged:
       break;
   }
+  // The damaged text is only written over once its copy is kept.
   const std::string aside = std::string(kKey) + ".bad-" + today();
-  telva_page_record_store(aside.c_str(), stored.text->c_str());
-  telva_page_record_warn(("telva: the record in this browser could not be read (" +
-                          parsed.problem + "); it is kept as " + aside + " and a new one starts")
+  if (telva_page_record_set_aside(aside.c_str()) == 0) {
+    telva_page_record_warn(("telva: the record in this browser could not be read (" +
+                            parsed.problem + ") nor kept aside; it is left as it is")
+                               .c_str());
+    return std::nullopt;
+  }
+  telva_page_record_warn(("telva: the record in this browser could not be read (" + parsed.problem +
+                          "); it is kept under " + aside +
+                          " (or the next free name) and a new one starts")
                              .c_str());
   return Record{};
 }

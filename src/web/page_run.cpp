@@ -111,7 +111,7 @@ int runPage(WebBackend& page, Backend& console) {
     gRunning = &page;
     gMouse = parsed.options.mouse;
     telva_page_started(layoutName(parsed.options.layout));
-    outcome = runProgram(con, state, parsed.options, parsed.options.noStats ? nullptr : &record);
+    outcome = runProgram(con, state, parsed.options, &record);
     gRunning = nullptr;
     // The screen the run leaves behind: the cleared screen, or the crash report.
     page.present(con.screen());

@@ -118,15 +118,48 @@ TEST_F(StatsFileTest, ADamagedRecordIsMovedAsideAndANewOneStarts) {
 
 TEST_F(StatsFileTest, AHugeFileIsNotReadWholeAndIsMovedAside) {
   fs::create_directories(fs::path(path_).parent_path());
-  {
-    std::ofstream out(path_, std::ios::binary);
-    const std::string block(1 << 20, 'x');
-    for (int i = 0; i < 100; ++i) out << block;  // 100 MB
-  }
+  std::ofstream(path_) << "x";
+  fs::resize_file(path_, 100 << 20);  // 100 MB, sparse: quick to make on any disk
   const StatsResult r = StatsFile(path_).update(oneGame, kNoon);
   ASSERT_EQ(r.problems.size(), 1u);
   EXPECT_NE(r.problems[0].find("(it is far too large)"), std::string::npos) << r.problems[0];
   EXPECT_EQ(r.record->classic.played, 1);
+}
+
+// A record kept elsewhere through a link (a dotfiles folder) is changed there, the link kept; a
+// link to nothing, and a FIFO where the record should be, are said and never waited on.
+TEST_F(StatsFileTest, LinksAreFollowedAndWhatIsNoFileIsNotWaitedOn) {
+  const std::string kept = dir_ + "/dotfiles/telva-stats";
+  write(kept, formatRecord(Record{}));
+  fs::create_directories(fs::path(path_).parent_path());
+  fs::create_symlink(kept, path_);
+  ASSERT_TRUE(StatsFile(path_).update(oneGame, kNoon).record);
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(parseRecord(contents(kept)).record.classic.played, 1);
+
+  fs::remove(kept);
+  const StatsResult dangling = StatsFile(path_).update(oneGame, kNoon);
+  EXPECT_FALSE(dangling.record);
+  ASSERT_EQ(dangling.problems.size(), 1u);
+  EXPECT_NE(dangling.problems[0].find("is a link to nothing there"), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(path_)) << "the link stays for its target to come back";
+
+  fs::remove(path_);
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(10);  // a wait on the FIFO ends the child, and the test fails
+    const StatsResult r = StatsFile(path_).update(oneGame, kNoon);
+    const StatsResult shown = StatsFile(path_).read();
+    const bool said = r.problems.size() == 1 && !r.record &&
+                      r.problems[0].find("not a plain file") != std::string::npos &&
+                      !shown.record;
+    ::_exit(said ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST_F(StatsFileTest, ALaterVersionsRecordIsLeftAsItIs) {
@@ -156,7 +189,8 @@ TEST_F(StatsFileTest, AFolderThatCannotBeMadeGivesOneLineAndNoRecord) {
       << keeper.problems()[0];
 }
 
-// A full disk, as a file-size limit makes one: the write fails, the record held before stays.
+// A full disk, as a file-size limit makes one: the write fails, the record held before stays,
+// and the game waits to be written with the next one.
 TEST_F(StatsFileTest, AFullDiskLosesNothingAlreadyKept) {
   StatsFile file(path_);
   ASSERT_TRUE(file.update(oneGame, kNoon).record);
@@ -165,18 +199,31 @@ TEST_F(StatsFileTest, AFullDiskLosesNothingAlreadyKept) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit none{0, 0};
-    ::setrlimit(RLIMIT_FSIZE, &none);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{0, limit.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &full);
     const StatsResult r = file.update(oneGame, kNoon);
-    const bool told = r.problems.size() == 1 &&
+    const bool told = r.problems.size() == 1 && r.unwritten &&
                       r.problems[0].find("could not write the record") != std::string::npos &&
                       r.problems[0].find("what it held before is kept") != std::string::npos;
-    ::_exit(told && r.record && r.record->classic.played == 1 ? 0 : 1);
+    if (!told || !r.record || r.record->classic.played != 1) ::_exit(1);
+    if (!(contents(path_) == before)) ::_exit(2);
+    // A game the full disk refused is written with the next, once there is room again.
+    FileRecordKeeper keeper(file, [] { return kNoon; });
+    keeper.gameEnded(ComputerPlay::Classic, {Side::Player, 2});
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    keeper.gameEnded(ComputerPlay::Classic, {Side::Player, 3});
+    keeper.finish();
+    ::_exit(keeper.problems().size() == 1 && keeper.record() &&
+                    keeper.record()->classic.played == 3
+                ? 0
+                : 3);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  EXPECT_EQ(contents(path_), before);
+  EXPECT_EQ(parseRecord(contents(path_)).record.classic.played, 3);
   EXPECT_EQ(filesBeside(), (std::vector<std::string>{"stats", "stats.lock"}));
 }
 

@@ -1003,6 +1003,24 @@ def check_record(args):
                "the keys go back to the game")
         print("record: kept in the browser across a reload and shown by the link:\n" + table)
         game.expect_clean_console()
+        # A text there that is no record: kept aside under a name of its own, twice over, and a
+        # new record starts.
+        for junk in ("junk\n", "more junk\n"):
+            page.evaluate("localStorage.setItem('telva.stats', %s)" % json.dumps(junk))
+            page.call("Page.reload")
+            game.wait_for(lambda: page.evaluate("typeof telva !== 'undefined' &&"
+                                                " telva.state() === 'running'"), 20, "the page")
+            game.prompt()
+            game.keys("Escape")
+            game.wait_for(lambda: game.state() == "closed", 10, "the run to end")
+        kept = page.evaluate("Object.keys(localStorage).filter((k) => k.includes('.bad-'))"
+                             ".sort().map((k) => localStorage.getItem(k))")
+        expect(kept == ["junk\n", "more junk\n"], "the damaged texts kept: %s" % kept)
+        expect("\nclassic.unfinished 1\n" in page.evaluate("localStorage.getItem('telva.stats')"),
+               "a new record after the damaged one")
+        warned = [t for level, t in game.console_problems() if "could not be read" in t]
+        expect(len(warned) == 2, "one warning for each damaged record: %s" % warned)
+        print("damaged record: kept aside twice under names of their own, a new one started")
 
     # Storage blocked, as a browser does when a site may keep nothing: the game plays without it.
     page = Page(pathlib.Path(args.page).resolve().as_uri() + "?seed=6&pace=0&fast=1")

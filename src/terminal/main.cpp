@@ -106,8 +106,6 @@ int main(int argc, char** argv) {
   }
 
   if (options.showStats) return showRecord();
-  // A file-size limit makes a write of the record fail, rather than kill the game.
-  std::signal(SIGXFSZ, SIG_IGN);
   if (options.text != TextMode::Off) return playInLines(options);
 
   std::string error;
@@ -131,6 +129,9 @@ int main(int argc, char** argv) {
   }
   const std::string note = terminal->closingNote();
   terminal.reset();  // the terminal is itself again before anything is printed
+  // A closed standard output or error must not end the run by a signal as its notes are written;
+  // a run stopped by SIGPIPE itself is ended by it again below.
+  std::signal(SIGPIPE, SIG_IGN);
   if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
   // The screen with the totals has gone: a run that ended as the player chose (Esc, n, or Esc at
   // the window-too-small notice) says how it went; a fault, a signal or a lost terminal does not.

@@ -6,15 +6,30 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace telva::term {
 
 namespace {
 
-// All the signals handled, the stop signals first; the last three wait for the wait.
-constexpr std::array<int, 7> kHandled = {SIGINT,   SIGTERM, SIGHUP, SIGQUIT,
-                                         SIGWINCH, SIGTSTP, SIGCONT};
 constexpr std::array<int, 3> kHeldBack = {SIGWINCH, SIGTSTP, SIGCONT};
+
+// All the signals handled: every one whose default action ends the program (but the crashes,
+// which CrashRestore answers where they happen), so that each ends the game with the terminal
+// given back; and the three that wait for the wait.
+std::vector<int> handledSignals() {
+  std::vector<int> all = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                          SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO};
+#ifdef SIGSTKFLT
+  all.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+  all.push_back(SIGPWR);
+#endif
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) all.push_back(sig);
+  all.insert(all.end(), kHeldBack.begin(), kHeldBack.end());
+  return all;
+}
 
 // Set only by the handler and read by take().
 volatile std::sig_atomic_t gStopSignal = 0;
@@ -56,7 +71,7 @@ sigset_t heldBack() {
 // ---- Crashes
 // Everything the crash handler reads is set up before it is put in: it may only make
 // async-signal-safe calls, and the heap or the terminal's own state may be what broke.
-constexpr std::array<int, 5> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array<int, 7> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::size_t kClosingRoom = 1024;
 // Far above MINSIGSTKSZ, which is not a constant everywhere.
 constexpr std::size_t kCrashStackSize = 64 * 1024;
@@ -136,14 +151,16 @@ Signals::Signals() {
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
   readFd_ = fds[0];
   writeFd_ = fds[1];
-  for (std::size_t i = 0; i < kHandled.size(); ++i) sigaction(kHandled[i], nullptr, &saved_[i]);
+  handled_ = handledSignals();
+  saved_.resize(handled_.size());
+  for (std::size_t i = 0; i < handled_.size(); ++i) sigaction(handled_[i], nullptr, &saved_[i]);
   sigprocmask(SIG_SETMASK, nullptr, &savedMask_);
 }
 
 Signals::~Signals() {
   if (readFd_ < 0) return;
   // Curses puts in handlers of its own as it starts: these go too, whether or not install() ran.
-  for (std::size_t i = 0; i < kHandled.size(); ++i) sigaction(kHandled[i], &saved_[i], nullptr);
+  for (std::size_t i = 0; i < handled_.size(); ++i) sigaction(handled_[i], &saved_[i], nullptr);
   sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
   gWakeFd = -1;
   close(readFd_);
@@ -160,8 +177,8 @@ void Signals::install() {
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a signal ends the ppoll it interrupts
-  for (std::size_t i = 0; i < kHandled.size(); ++i) {
-    if (saved_[i].sa_handler != SIG_IGN) sigaction(kHandled[i], &action, nullptr);
+  for (std::size_t i = 0; i < handled_.size(); ++i) {
+    if (saved_[i].sa_handler != SIG_IGN) sigaction(handled_[i], &action, nullptr);
   }
   const sigset_t held = heldBack();
   sigprocmask(SIG_BLOCK, &held, nullptr);

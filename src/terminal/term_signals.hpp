@@ -10,12 +10,13 @@
 #include <csignal>
 #include <ctime>
 #include <string_view>
+#include <vector>
 
 namespace telva::term {
 
 // What came since the last look.
 struct SignalNews {
-  int stop = 0;          // SIGINT, SIGTERM, SIGHUP or SIGQUIT: the program ends by it
+  int stop = 0;          // SIGINT, SIGTERM, SIGHUP, SIGQUIT or another that ends the program
   bool resized = false;  // SIGWINCH: the window changed size
   bool suspend = false;  // SIGTSTP: Ctrl-Z, the program is to stop
   bool resumed = false;  // SIGCONT: the program goes on after someone else stopped it
@@ -53,17 +54,18 @@ class Signals {
  private:
   int readFd_ = -1;
   int writeFd_ = -1;
-  std::array<struct sigaction, 7> saved_{};
+  std::vector<int> handled_;
+  std::vector<struct sigaction> saved_;
   sigset_t savedMask_{};
   sigset_t waitMask_{};
 };
 
-// While one lives, a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL or SIGABRT) gives the terminal back
-// before the program dies: its handler, on a stack of its own so that even a stack overflow gets
-// there, writes `closing` to `out`, puts `settings` back on `tty` and lets the signal end the
-// program as before (the same status and core dump; a handler that was there first, such as a
-// sanitizer's, still runs). One at a time; a second one, or a `closing` too long for the room
-// kept for it, arms nothing.
+// While one lives, a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP or SIGSYS) gives the
+// terminal back before the program dies: its handler, on a stack of its own so that even a stack
+// overflow gets there, writes `closing` to `out`, puts `settings` back on `tty` and lets the
+// signal end the program as before (the same status and core dump; a handler that was there first,
+// such as a sanitizer's, still runs). One at a time; a second one, or a `closing` too long for the
+// room kept for it, arms nothing.
 class CrashRestore {
  public:
   CrashRestore(int out, std::string_view closing, int tty, const termios& settings);

@@ -330,6 +330,23 @@ def check_keys(args):
         expect(tones and tones[0]["freqHz"] == 220 and abs(tones[0]["seconds"] - 1 / 18.2) < 1e-9
                and tones[0]["sounded"], "the sound toggle's tone: %s" % tones)
         print("sound: 220 Hz for one tick through Web Audio")
+        # Between tones the sound is at rest (suspended), and the next tone still sounds.
+        game.wait_for(lambda: page.evaluate("telva.audioState()") == "suspended", 5,
+                      "the sound to rest after its tone")
+        before, start = page.metrics(), time.monotonic()
+        time.sleep(2)
+        busy = (page.metrics()["TaskDuration"] - before["TaskDuration"]) / (time.monotonic() - start)
+        tones_before = len(page.evaluate("telva.tones()"))
+        game.keys("s")
+        game.wait_grid(lambda x: x.text(25).startswith("SOUND prompt OFF"), 5, "SOUND prompt OFF")
+        game.keys("s")
+        game.wait_grid(lambda x: x.text(25).startswith("SOUND prompt ON"), 5, "SOUND prompt ON")
+        tones = page.evaluate("telva.tones()")[tones_before:]
+        expect(tones and tones[-1]["sounded"], "a tone after the rest: %s" % tones)
+        game.wait_for(lambda: page.evaluate("telva.audioState()") == "suspended", 5,
+                      "the sound to rest again")
+        print("sound at rest between tones: suspended (main thread busy %.2f %% meanwhile), "
+              "and the next tone sounds" % (100 * busy))
         game.expect_clean_console()
 
 

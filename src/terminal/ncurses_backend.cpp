@@ -127,9 +127,15 @@ void TerminalBackend::Impl::start() {
 // Ctrl-Z: the terminal as the program found it, the program stopped; on fg the terminal is set
 // up again and the whole screen is shown anew. The game's clock runs on meanwhile.
 void TerminalBackend::Impl::suspend() {
-  if (encoder) handOver();
-  if (mouse) writeToTerminal(kMouseOff);
-  endwin();
+  {
+    // Under a wrapper (a shell script) the wrapper stops first and the shell may take the
+    // terminal back before this is done; a background process's terminal changes would then
+    // stop it with SIGTTOU, and the fg meant for it would only reach the stop below.
+    const term::SignalIgnored backgroundWrites(SIGTTOU);
+    if (encoder) handOver();
+    if (mouse) writeToTerminal(kMouseOff);
+    endwin();
+  }
   signals.stopHere();
   resume();
 }

@@ -146,6 +146,17 @@ CrashRestore::~CrashRestore() {
   gCrashArmed = false;
 }
 
+SignalIgnored::SignalIgnored(int sig) : sig_(sig) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(sig_, &ignore, &prior_);
+}
+
+SignalIgnored::~SignalIgnored() {
+  sigaction(sig_, &prior_, nullptr);
+}
+
 Signals::Signals() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;

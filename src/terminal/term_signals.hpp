@@ -60,6 +60,19 @@ class Signals {
   sigset_t waitMask_{};
 };
 
+// While one lives, the signal is ignored; the action from before is put back after.
+class SignalIgnored {
+ public:
+  explicit SignalIgnored(int sig);
+  ~SignalIgnored();
+  SignalIgnored(const SignalIgnored&) = delete;
+  SignalIgnored& operator=(const SignalIgnored&) = delete;
+
+ private:
+  int sig_;
+  struct sigaction prior_ {};
+};
+
 // While one lives, a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP or SIGSYS) gives the
 // terminal back before the program dies: its handler, on a stack of its own so that even a stack
 // overflow gets there, writes `closing` to `out`, puts `settings` back on `tty` and lets the

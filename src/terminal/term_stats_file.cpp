@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "terminal/term_signals.hpp"
+
 namespace telva::term {
 
 namespace {
@@ -155,25 +157,9 @@ bool writeAll(int fd, const std::string& text) {
 
 // Written whole beside the old one, flushed, renamed over it, and the folder flushed: a crash at
 // any moment leaves the old record or the new one.
-// While it lives a file-size limit makes a write fail (EFBIG) instead of ending the program.
-class FileSizeSignalIgnored {
- public:
-  FileSizeSignalIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, &prior_);
-  }
-  ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &prior_, nullptr); }
-  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
- private:
-  struct sigaction prior_ {};
-};
-
 bool replaceFile(const std::string& path, const std::string& text, std::string& error) {
-  const FileSizeSignalIgnored limitIsAnError;
+  // A file-size limit makes the write fail (EFBIG) instead of ending the program.
+  const SignalIgnored limitIsAnError(SIGXFSZ);
   const std::string folder = folderOf(path);
   const std::string temp = folder + "/" + kTempPrefix + std::to_string(::getpid());
   // Under the lock, with the leftovers gone, the name is free; a link put there is not followed.

@@ -54,6 +54,12 @@ add_test(NAME e2e_text_game
                  ${CMAKE_SOURCE_DIR}/examples/telva_client.py)
 set_tests_properties(e2e_text_game PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)
 
+# A window far larger than any screen (a pty of 40,000 columns): no crash, little memory.
+add_test(NAME e2e_giant_window
+         COMMAND bash -c "command -v python3 >/dev/null || exit 77; exec python3 \"$0\" \"$1\""
+                 ${CMAKE_SOURCE_DIR}/tests/e2e/giant_window.py $<TARGET_FILE:telva>)
+set_tests_properties(e2e_giant_window PROPERTIES TIMEOUT 60 LABELS e2e SKIP_RETURN_CODE 77)
+
 # The lifetime record as a player meets it: runs, telva --stats, damaged files, refusing disks.
 add_test(NAME e2e_record
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/record.sh $<TARGET_FILE:telva>

@@ -2,6 +2,7 @@
 // pitched tone where a sound device opens, else the bell). This part sets the terminal up,
 // restores it, and stops and resumes with the program (Ctrl-Z, fg).
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -83,9 +84,19 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
   termios startSettings{};
   tcgetattr(STDIN_FILENO, &startSettings);
 
-  // The window's size comes from the terminal, never from LINES or COLUMNS.
-  use_env(FALSE);
-  use_tioctl(TRUE);
+  // The window's size comes from the terminal, never from LINES or COLUMNS left in the
+  // environment; only a giant window is handed over through them, at the largest size kept.
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+      (size.ws_row > term::kLargestRows || size.ws_col > term::kLargestColumns)) {
+    setenv("LINES", std::to_string(term::cappedRows(size.ws_row)).c_str(), 1);
+    setenv("COLUMNS", std::to_string(term::cappedColumns(size.ws_col)).c_str(), 1);
+    use_env(TRUE);
+    use_tioctl(FALSE);
+  } else {
+    use_env(FALSE);
+    use_tioctl(TRUE);
+  }
   SCREEN* screen = newterm(choice.type.c_str(), stdout, stdin);
   if (screen == nullptr) {
     error = "cannot open the terminal \"" + choice.type + "\"";

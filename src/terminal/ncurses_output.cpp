@@ -199,9 +199,10 @@ void TerminalBackend::Impl::showTooSmall(int rows, int columns) {
 bool TerminalBackend::Impl::measureWindow() {
   // The terminal's own figure: LINES or COLUMNS left in the environment say nothing about it.
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      (size.ws_row != LINES || size.ws_col != COLS)) {
-    resize_term(size.ws_row, size.ws_col);
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    const int rows = term::cappedRows(size.ws_row);
+    const int columns = term::cappedColumns(size.ws_col);
+    if (rows != LINES || columns != COLS) resize_term(rows, columns);
   }
   int rows = 0;
   int columns = 0;

@@ -12,6 +12,18 @@ namespace telva::term {
 
 inline constexpr int kFitRows = kScreenRows - 1;
 
+// Curses keeps several copies of every cell of the window it is given. A window far larger than
+// anything the game shows (a pty set to 40,000 columns) is handed to it at this size at most, and
+// plays as a large window does: the game's 80 x 25 at its top left.
+inline constexpr int kLargestRows = 200;
+inline constexpr int kLargestColumns = 400;
+constexpr int cappedRows(int rows) {
+  return rows < kLargestRows ? rows : kLargestRows;
+}
+constexpr int cappedColumns(int columns) {
+  return columns < kLargestColumns ? columns : kLargestColumns;
+}
+
 // A row that shows nothing: blanks on black.
 bool rowIsBlank(const Screen& screen, int row);
 

@@ -153,7 +153,8 @@ void TerminalBackend::Impl::suspend() {
 
 void TerminalBackend::Impl::resume() {
   reset_prog_mode();
-  refresh();  // ncurses' own start again: its modes and the alternate screen
+  refresh();             // ncurses' own start again: its modes and the alternate screen
+  keypad(stdscr, TRUE);  // which do not include the keypad's mode: endwin left it off
   if (encoder) writeToTerminal(lineDrawingSetUp());
   if (mouse) writeToTerminal(kMouseOn);
   repaintAll = true;

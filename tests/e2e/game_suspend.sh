@@ -36,6 +36,8 @@ second() { snapshot; [ "$(cell 3 12 | cut -d' ' -f1)" = 97 ] && [ "$(cell 3 1 | 
   screen_is_still; }
 e2e_poll 5 second || e2e_fail "the card cursor does not reach card 2"
 board=$(visible)
+keypad() { e2e_tmux display-message -p -t e2e '#{keypad_cursor_flag} #{keypad_flag}'; }
+keypad_before=$(keypad)
 
 WHAT="Ctrl-Z"
 e2e_keys C-z
@@ -50,6 +52,8 @@ WHAT="fg"
 run fg
 e2e_wait_for "Your turn." 5
 e2e_poll 5 screen_is_still || e2e_fail "$WHAT: no steady board"
+# The keypad's mode as the game set it at the start.
+[ "$(keypad)" = "$keypad_before" ] || e2e_fail "$WHAT: keypad modes $(keypad), at the start $keypad_before"
 [ "$(visible)" = "$board" ] || e2e_fail "$WHAT: $(diff <(echo "$board") <(visible) | head -6)"
 # The game goes on from where it was: the card cursor moves on from card 2.
 e2e_keys Right

@@ -59,6 +59,11 @@ add_test(NAME e2e_giant_window
          COMMAND bash -c "command -v python3 >/dev/null || exit 77; exec python3 \"$0\" \"$1\""
                  ${CMAKE_SOURCE_DIR}/tests/e2e/giant_window.py $<TARGET_FILE:telva>)
 set_tests_properties(e2e_giant_window PROPERTIES TIMEOUT 60 LABELS e2e SKIP_RETURN_CODE 77)
+# A paste of megabytes, and SIGTERM while it pours in: the game ends at once, memory small.
+add_test(NAME e2e_paste_flood
+         COMMAND bash -c "command -v python3 >/dev/null || exit 77; exec python3 \"$0\" \"$1\""
+                 ${CMAKE_SOURCE_DIR}/tests/e2e/paste_flood.py $<TARGET_FILE:telva>)
+set_tests_properties(e2e_paste_flood PROPERTIES TIMEOUT 60 LABELS e2e SKIP_RETURN_CODE 77)
 
 # The lifetime record as a player meets it: runs, telva --stats, damaged files, refusing disks.
 add_test(NAME e2e_record

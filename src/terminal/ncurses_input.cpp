@@ -37,6 +37,7 @@ constexpr ExtraKey kExtraKeys[] = {
 // Character 12: no prompt binds it, and terminals have long used it to ask for a redraw.
 constexpr char kRedrawKey = 12;
 constexpr std::size_t kReadChunk = 4096;
+constexpr std::size_t kKeysAhead = 1024;
 
 timespec timeUntil(Clock::time_point deadline) {
   const auto left = std::max(Clock::duration::zero(), deadline - Clock::now());
@@ -76,7 +77,9 @@ void TerminalBackend::Impl::setUpKeys() {
 
 // Reads everything the terminal has sent so far, without waiting.
 void TerminalBackend::Impl::readInput() {
-  for (;;) {
+  // Read no further ahead than this: a paste of megabytes stays in the terminal's buffer until
+  // the game takes its keys, and a signal is answered between them.
+  while (keys.size() < kKeysAhead) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     const int ready = poll(&input, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
@@ -149,7 +152,9 @@ void TerminalBackend::Impl::waitForInput(const Clock::time_point* deadline) {
   if (escapeDeadline && (!until || *escapeDeadline < *until)) until = escapeDeadline;
   const timespec timeout = until ? timeUntil(*until) : timespec{};
   term::Wake wake;
-  if (!signals.wait(STDIN_FILENO, until ? &timeout : nullptr, wake)) throw terminalLost();
+  // With keys enough read ahead, the input is not watched (it would wake the wait at once).
+  const int input = keys.size() < kKeysAhead ? STDIN_FILENO : -1;
+  if (!signals.wait(input, until ? &timeout : nullptr, wake)) throw terminalLost();
   answerSignals();
   if (wake.input || wake.gone) {
     readInput();

@@ -64,6 +64,11 @@ add_test(NAME e2e_paste_flood
          COMMAND bash -c "command -v python3 >/dev/null || exit 77; exec python3 \"$0\" \"$1\""
                  ${CMAKE_SOURCE_DIR}/tests/e2e/paste_flood.py $<TARGET_FILE:telva>)
 set_tests_properties(e2e_paste_flood PROPERTIES TIMEOUT 60 LABELS e2e SKIP_RETURN_CODE 77)
+# Output held by Ctrl-S while the game writes, then SIGTERM, SIGINT, SIGHUP: each ends it at once.
+add_test(NAME e2e_held_terminal
+         COMMAND bash -c "command -v python3 >/dev/null || exit 77; exec python3 \"$0\" \"$1\""
+                 ${CMAKE_SOURCE_DIR}/tests/e2e/held_terminal.py $<TARGET_FILE:telva>)
+set_tests_properties(e2e_held_terminal PROPERTIES TIMEOUT 90 LABELS e2e SKIP_RETURN_CODE 77)
 
 # The lifetime record as a player meets it: runs, telva --stats, damaged files, refusing disks.
 add_test(NAME e2e_record

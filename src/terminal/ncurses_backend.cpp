@@ -25,6 +25,7 @@ constexpr double kLongestSleepSeconds = 1e7;
 }  // namespace
 
 CursesSession::~CursesSession() {
+  term::releaseHeldOutputOnStop(false);  // endwin puts the settings back: none changed after
   endwin();
   writeToTerminal(closing_);
   delscreen(screen_);
@@ -127,6 +128,7 @@ void TerminalBackend::Impl::start() {
     writeToTerminal(kMouseOn);
   }
   signals.install();
+  term::releaseHeldOutputOnStop(true);
   if (!measureWindow()) {
     int rows = 0;
     int columns = 0;
@@ -143,6 +145,7 @@ void TerminalBackend::Impl::suspend() {
     // terminal back before this is done; a background process's terminal changes would then
     // stop it with SIGTTOU, and the fg meant for it would only reach the stop below.
     const term::SignalIgnored backgroundWrites(SIGTTOU);
+    term::releaseHeldOutputOnStop(false);
     if (encoder) handOver();
     if (mouse) writeToTerminal(kMouseOff);
     endwin();
@@ -155,6 +158,7 @@ void TerminalBackend::Impl::resume() {
   reset_prog_mode();
   refresh();             // ncurses' own start again: its modes and the alternate screen
   keypad(stdscr, TRUE);  // which do not include the keypad's mode: endwin left it off
+  term::releaseHeldOutputOnStop(true);
   if (encoder) writeToTerminal(lineDrawingSetUp());
   if (mouse) writeToTerminal(kMouseOn);
   repaintAll = true;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +39,19 @@ volatile std::sig_atomic_t gSuspend = 0;
 volatile std::sig_atomic_t gResumed = 0;
 volatile std::sig_atomic_t gWakeFd = -1;
 
+volatile std::sig_atomic_t gReleaseHeldOutput = 0;
+
+// The program is to end: output held by Ctrl-S (XOFF) must go on, or a write blocked on it, and
+// the terminal's restore after it, would hold the ending up for as long as the terminal is held.
+// Only turning XON/XOFF off lets held output go (tcflow's restart undoes only its own stop); the
+// restore puts the settings back as they were. Both calls are safe in a handler.
+void releaseHeldOutput() {
+  termios settings{};
+  if (tcgetattr(STDOUT_FILENO, &settings) != 0 || (settings.c_iflag & IXON) == 0) return;
+  settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  tcsetattr(STDOUT_FILENO, TCSANOW, &settings);
+}
+
 void onSignal(int sig) {
   const int savedErrno = errno;
   switch (sig) {
@@ -52,6 +66,7 @@ void onSignal(int sig) {
       break;
     default:
       gStopSignal = sig;
+      if (gReleaseHeldOutput != 0) releaseHeldOutput();
       break;
   }
   if (gWakeFd >= 0) {
@@ -144,6 +159,10 @@ CrashRestore::~CrashRestore() {
   for (std::size_t i = 0; i < kFatal.size(); ++i) sigaction(kFatal[i], &gPriorFatal[i], nullptr);
   sigaltstack(&gPriorStack, nullptr);
   gCrashArmed = false;
+}
+
+void releaseHeldOutputOnStop(bool on) {
+  gReleaseHeldOutput = on ? 1 : 0;
 }
 
 SignalIgnored::SignalIgnored(int sig) : sig_(sig) {

@@ -60,6 +60,11 @@ class Signals {
   sigset_t waitMask_{};
 };
 
+// While on, a signal that ends the program lets output held by Ctrl-S go on (XON/XOFF off until
+// the terminal's settings are put back): on only while the game has the terminal, whose restore
+// puts the settings back.
+void releaseHeldOutputOnStop(bool on);
+
 // While one lives, the signal is ignored; the action from before is put back after.
 class SignalIgnored {
  public:

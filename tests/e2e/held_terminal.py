@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Output held by Ctrl-S (XOFF) while the game writes, then a signal that ends it (SIGTERM,
+SIGINT, SIGHUP): the game ends by the signal at once, and the terminal's restore reaches the
+terminal (the alternate screen left) instead of holding the ending up.
+
+    held_terminal.py TELVA
+"""
+
+import fcntl
+import os
+import pty
+import select
+import signal
+import struct
+import sys
+import tempfile
+import termios
+import time
+
+# Far above what the game takes to stop, far below "held for good".
+STOP_SECONDS = 2.0
+LEAVE_ALTERNATE = b"\x1b[?1049l"
+
+
+def fail(message):
+    print("FAIL: held terminal: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def read_some(fd, seconds):
+    out, deadline = b"", time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not select.select([fd], [], [], 0.05)[0]:
+            continue
+        try:
+            chunk = os.read(fd, 1 << 16)
+        except OSError:
+            break
+        if not chunk:
+            break
+        out += chunk
+    return out
+
+
+def stopped_by(telva, sig):
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    pid = os.fork()
+    if pid == 0:
+        os.setsid()
+        fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+        for fd in (0, 1, 2):
+            os.dup2(slave, fd)
+        os.environ.update({"TERM": "xterm-256color", "LC_ALL": "C.UTF-8",
+                           "XDG_STATE_HOME": tempfile.mkdtemp(prefix="telva-held-")})
+        os.execv(telva, [telva, "F", "--seed", "7", "--pace", "0"])
+    os.close(slave)
+    seen, deadline = b"", time.monotonic() + 15
+    while b"Your turn." not in seen:
+        if time.monotonic() > deadline:
+            fail("no turn prompt")
+        seen += read_some(master, 0.1)
+    # Ctrl-S holds the output; the help page and back, over and over, until the game blocks in a
+    # write.
+    os.write(master, b"\x13")
+    time.sleep(0.2)
+    blocked, deadline = "", time.monotonic() + 10
+    # Blocked in the terminal's write: the kernel names the wait wait_woken (n_tty_write's).
+    while blocked not in ("wait_woken", "n_tty_write"):
+        if time.monotonic() > deadline:
+            fail("the game never blocked in a write (%s)" % blocked)
+        for key in (b"?", b"x"):  # the help page and back: a screenful each way
+            os.write(master, key)
+            time.sleep(0.05)
+        with open("/proc/%d/wchan" % pid) as f:
+            blocked = f.read().strip()
+    os.kill(pid, sig)
+    start = time.monotonic()
+    after = b""
+    while True:
+        after += read_some(master, 0.05)  # the terminal shows what comes, as a real one would
+        waited, status = os.waitpid(pid, os.WNOHANG)
+        if waited:
+            break
+        if time.monotonic() - start > STOP_SECONDS:
+            with open("/proc/%d/wchan" % pid) as f:
+                blocked = blocked + ", then " + f.read().strip()
+            with open("/proc/%d/stack" % pid) as f:
+                blocked += " [" + f.read().replace("\n", " ")[:300] + "]"
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+            fail("%s with output held: still running after %.1f s (waiting in %s)"
+                 % (signal.Signals(sig).name, STOP_SECONDS, blocked))
+    took = time.monotonic() - start
+    after += read_some(master, 1.0)
+    # The terminal's settings as they were: XON/XOFF on again.
+    xon = bool(termios.tcgetattr(master)[0] & termios.IXON)
+    os.close(master)
+    if not xon:
+        fail("%s: the terminal was left without XON/XOFF" % signal.Signals(sig).name)
+    if not os.WIFSIGNALED(status) or os.WTERMSIG(status) != sig:
+        fail("%s: the game ended with status %d" % (signal.Signals(sig).name, status))
+    if LEAVE_ALTERNATE not in after:
+        fail("%s: the terminal's restore did not come through" % signal.Signals(sig).name)
+    return took, blocked
+
+
+def main():
+    telva = sys.argv[1]
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        took, blocked = stopped_by(telva, sig)
+        print("held terminal: %s ended the game in %.0f ms (it was waiting in %s), the terminal "
+              "given back" % (signal.Signals(sig).name, took * 1000, blocked))
+
+
+if __name__ == "__main__":
+    main()

@@ -97,6 +97,8 @@ struct TerminalBackend::Impl {
   bool measureWindow();
   // After a change of size: the notice, or the whole screen anew.
   void fitWindow();
+  // A SIGWINCH: fitWindow when the size did change.
+  void onResize();
 
   // ---- Input (ncurses_input.cpp)
   term::KeyDecoder decoder;

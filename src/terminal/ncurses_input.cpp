@@ -1,6 +1,7 @@
 // The terminal back end's input: the bytes typed at the terminal, read as they come and turned
 // into the game's keys by the key decoder, and the waits, which also answer the signals.
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -141,7 +142,21 @@ void TerminalBackend::Impl::answerSignals() {
   } else if (news.resumed) {
     resume();  // stopped by someone else (SIGSTOP): the terminal may have been changed meanwhile
   }
-  if (news.resized) fitWindow();
+  if (news.resized) onResize();
+}
+
+// A SIGWINCH whose size is the one the game already fits (a storm of them, or a multiplexer's
+// redraw) changes nothing on the screen: only a new size, or a change of whether the game fits,
+// is shown anew. Ctrl-L still repaints everything.
+void TerminalBackend::Impl::onResize() {
+  const int rows = LINES;
+  const int columns = COLS;
+  const bool wasTooSmall = tooSmall;
+  winsize size{};
+  if (!wasTooSmall && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+      term::cappedRows(size.ws_row) == rows && term::cappedColumns(size.ws_col) == columns)
+    return;
+  fitWindow();
 }
 
 // Blocks until input, a signal, a resize, the end of the escape delay or the deadline (none: no

@@ -345,6 +345,11 @@ def check_keys(args):
         expect(tones and tones[-1]["sounded"], "a tone after the rest: %s" % tones)
         game.wait_for(lambda: page.evaluate("telva.audioState()") == "suspended", 5,
                       "the sound to rest again")
+        # A key without a tone leaves it at rest.
+        game.keys("ArrowRight")
+        time.sleep(0.5)
+        expect(page.evaluate("telva.audioState()") == "suspended",
+               "a key without a tone woke the sound: %s" % page.evaluate("telva.audioState()"))
         print("sound at rest between tones: suspended (main thread busy %.2f %% meanwhile), "
               "and the next tone sounds" % (100 * busy))
         game.expect_clean_console()

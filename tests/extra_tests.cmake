@@ -54,21 +54,14 @@ add_test(NAME e2e_text_game
                  ${CMAKE_SOURCE_DIR}/examples/telva_client.py)
 set_tests_properties(e2e_text_game PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)
 
-# A window far larger than any screen (a pty of 40,000 columns): no crash, little memory.
-add_test(NAME e2e_giant_window
-         COMMAND bash -c "command -v python3 >/dev/null || exit 77; exec python3 \"$0\" \"$1\""
-                 ${CMAKE_SOURCE_DIR}/tests/e2e/giant_window.py $<TARGET_FILE:telva>)
-set_tests_properties(e2e_giant_window PROPERTIES TIMEOUT 60 LABELS e2e SKIP_RETURN_CODE 77)
-# A paste of megabytes, and SIGTERM while it pours in: the game ends at once, memory small.
-add_test(NAME e2e_paste_flood
-         COMMAND bash -c "command -v python3 >/dev/null || exit 77; exec python3 \"$0\" \"$1\""
-                 ${CMAKE_SOURCE_DIR}/tests/e2e/paste_flood.py $<TARGET_FILE:telva>)
-set_tests_properties(e2e_paste_flood PROPERTIES TIMEOUT 60 LABELS e2e SKIP_RETURN_CODE 77)
-# Output held by Ctrl-S while the game writes, then SIGTERM, SIGINT, SIGHUP: each ends it at once.
-add_test(NAME e2e_held_terminal
-         COMMAND bash -c "command -v python3 >/dev/null || exit 77; exec python3 \"$0\" \"$1\""
-                 ${CMAKE_SOURCE_DIR}/tests/e2e/held_terminal.py $<TARGET_FILE:telva>)
-set_tests_properties(e2e_held_terminal PROPERTIES TIMEOUT 90 LABELS e2e SKIP_RETURN_CODE 77)
+# On a pty of their own, what a tmux window cannot show: a window of 40,000 columns (no crash,
+# little memory), SIGTERM in a paste of megabytes, signals while Ctrl-S holds the output.
+foreach(check giant_window paste_flood held_terminal)
+  add_test(NAME e2e_${check}
+           COMMAND bash -c "command -v python3 >/dev/null || exit 77; exec python3 \"$0\" \"$1\""
+                   ${CMAKE_SOURCE_DIR}/tests/e2e/${check}.py $<TARGET_FILE:telva>)
+  set_tests_properties(e2e_${check} PROPERTIES TIMEOUT 90 LABELS e2e SKIP_RETURN_CODE 77)
+endforeach()
 
 # The lifetime record as a player meets it: runs, telva --stats, damaged files, refusing disks.
 add_test(NAME e2e_record

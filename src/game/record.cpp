@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <ctime>
 #include <vector>
 
 namespace telva {
@@ -217,6 +218,14 @@ std::string recordTable(const Record& record) {
             (s.firstPlayed == s.lastPlayed ? "" : " to " + s.lastPlayed) + ".\n";
   }
   return table + more;
+}
+
+std::string localDate(std::time_t when) {
+  std::tm t{};
+  localtime_r(&when, &t);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &t);
+  return text;
 }
 
 std::string lifetimeLine(const Record& record, ComputerPlay computer) {

@@ -5,6 +5,7 @@
 // browser's storage in the page).
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,9 @@ struct ParsedRecord {
   std::string problem;  // with Damaged: what is wrong, in a few words; with Later: the version
 };
 ParsedRecord parseRecord(std::string_view text);
+
+// "2026-12-21" for a moment, in local time: the record's dates.
+std::string localDate(std::time_t when);
 
 // For telva --stats: a short table, a row for each computer.
 std::string recordTable(const Record& record);

@@ -254,14 +254,6 @@ std::string statsPath(const char* xdgStateHome, const char* home) {
   return "";
 }
 
-std::string localDate(std::time_t when) {
-  std::tm t{};
-  ::localtime_r(&when, &t);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &t);
-  return text;
-}
-
 StatsResult StatsFile::read() const {
   StatsResult result;
   const Reading r = readRecord(path_);

@@ -68,7 +68,4 @@ class FileRecordKeeper final : public RecordKeeper {
   bool lastBusy_ = false;  // the last try found the lock held
 };
 
-// "2026-12-21" for a moment, in local time.
-std::string localDate(std::time_t when);
-
 }  // namespace telva::term

@@ -77,12 +77,7 @@ Stored load() {
 }
 
 std::string today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &t);
-  return text;
+  return localDate(std::time(nullptr));
 }
 
 // The record as stored: none for blocked storage or a later version's record; a damaged text is

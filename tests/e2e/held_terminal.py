@@ -6,16 +6,13 @@ terminal (the alternate screen left) instead of holding the ending up.
     held_terminal.py TELVA
 """
 
-import fcntl
 import os
-import pty
-import select
 import signal
-import struct
 import sys
-import tempfile
 import termios
 import time
+
+from pty_game import read_some, read_until, start
 
 # Far above what the game takes to stop, far below "held for good".
 STOP_SECONDS = 2.0
@@ -27,39 +24,10 @@ def fail(message):
     sys.exit(1)
 
 
-def read_some(fd, seconds):
-    out, deadline = b"", time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if not select.select([fd], [], [], 0.05)[0]:
-            continue
-        try:
-            chunk = os.read(fd, 1 << 16)
-        except OSError:
-            break
-        if not chunk:
-            break
-        out += chunk
-    return out
-
-
 def stopped_by(telva, sig):
-    master, slave = pty.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    pid = os.fork()
-    if pid == 0:
-        os.setsid()
-        fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
-        for fd in (0, 1, 2):
-            os.dup2(slave, fd)
-        os.environ.update({"TERM": "xterm-256color", "LC_ALL": "C.UTF-8",
-                           "XDG_STATE_HOME": tempfile.mkdtemp(prefix="telva-held-")})
-        os.execv(telva, [telva, "F", "--seed", "7", "--pace", "0"])
-    os.close(slave)
-    seen, deadline = b"", time.monotonic() + 15
-    while b"Your turn." not in seen:
-        if time.monotonic() > deadline:
-            fail("no turn prompt")
-        seen += read_some(master, 0.1)
+    pid, master = start(telva, ["F", "--seed", "7", "--pace", "0"])
+    if read_until(master, b"Your turn.", 15) is None:
+        fail("no turn prompt")
     # Ctrl-S holds the output; the help page and back, over and over, until the game blocks in a
     # write.
     os.write(master, b"\x13")
@@ -75,14 +43,14 @@ def stopped_by(telva, sig):
         with open("/proc/%d/wchan" % pid) as f:
             blocked = f.read().strip()
     os.kill(pid, sig)
-    start = time.monotonic()
+    sent_at = time.monotonic()
     after = b""
     while True:
         after += read_some(master, 0.05)  # the terminal shows what comes, as a real one would
         waited, status = os.waitpid(pid, os.WNOHANG)
         if waited:
             break
-        if time.monotonic() - start > STOP_SECONDS:
+        if time.monotonic() - sent_at > STOP_SECONDS:
             with open("/proc/%d/wchan" % pid) as f:
                 blocked = blocked + ", then " + f.read().strip()
             with open("/proc/%d/stack" % pid) as f:
@@ -91,7 +59,7 @@ def stopped_by(telva, sig):
             os.waitpid(pid, 0)
             fail("%s with output held: still running after %.1f s (waiting in %s)"
                  % (signal.Signals(sig).name, STOP_SECONDS, blocked))
-    took = time.monotonic() - start
+    took = time.monotonic() - sent_at
     after += read_some(master, 1.0)
     # The terminal's settings as they were: XON/XOFF on again.
     xon = bool(termios.tcgetattr(master)[0] & termios.IXON)

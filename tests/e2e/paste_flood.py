@@ -8,14 +8,12 @@ little ahead of the game, and a signal is answered between them.)
 
 import fcntl
 import os
-import pty
 import select
 import signal
-import struct
 import sys
-import tempfile
-import termios
 import time
+
+from pty_game import peak_kb, read_until, start
 
 PASTE_BYTES = 4 << 20
 LIMIT_KB = 20 * 1024
@@ -28,35 +26,12 @@ def fail(message):
     sys.exit(1)
 
 
-def peak_kb(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
-
-
 def main():
     telva = sys.argv[1]
-    master, slave = pty.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    state = tempfile.mkdtemp(prefix="telva-paste-")
-    pid = os.fork()
-    if pid == 0:
-        os.setsid()
-        fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
-        for fd in (0, 1, 2):
-            os.dup2(slave, fd)
-        os.environ.update({"TERM": "xterm-256color", "LC_ALL": "C.UTF-8", "XDG_STATE_HOME": state})
-        os.execv(telva, [telva, "F", "--seed", "7", "--pace", "0", "--mouse=off"])
-    os.close(slave)
+    pid, master = start(telva, ["F", "--seed", "7", "--pace", "0", "--mouse=off"])
+    if read_until(master, b"Your turn.", 15) is None:
+        fail("no turn prompt")
     fcntl.fcntl(master, fcntl.F_SETFL, fcntl.fcntl(master, fcntl.F_GETFL) | os.O_NONBLOCK)
-    seen, deadline = b"", time.monotonic() + 15
-    while b"Your turn." not in seen:
-        if time.monotonic() > deadline:
-            fail("no turn prompt")
-        if select.select([master], [], [], 0.1)[0]:
-            seen = (seen + os.read(master, 1 << 16))[-4096:]
     # The paste: x is no key at the turn. Half of it in, then the signal, the rest still coming.
     chunk, sent, signalled, peak, reaped = b"x" * 65536, 0, None, 0, None
     while sent < PASTE_BYTES:

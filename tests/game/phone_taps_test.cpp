@@ -67,23 +67,6 @@ struct TappedRun {
   }
 };
 
-Options seeded(std::uint64_t seed, ComputerPlay computer = ComputerPlay::Classic) {
-  Options o;
-  o.seed = seed;
-  o.computer = computer;
-  return o;
-}
-
-Tally boardRun(const Options& options, int games) {
-  ScriptedBackend backend;
-  Console con(backend);
-  GameState state;
-  testing::Bot bot(backend, state, games, 0.0, 7);
-  bot.attach();
-  runProgram(con, state, options);
-  return state.tally;
-}
-
 TEST(PhoneTaps, ScoresAsTheBoardDoesForTheSameSeedAndMoves) {
   struct Case {
     std::uint64_t seed;
@@ -96,9 +79,9 @@ TEST(PhoneTaps, ScoresAsTheBoardDoesForTheSameSeedAndMoves) {
                         {3, ComputerPlay::Strong, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
-    const Tally board = boardRun(seeded(c.seed, c.computer), c.games);
+    const Tally board = testing::botRun(testing::seededOptions(c.seed, c.computer), c.games);
     TappedRun tapped;
-    tapped.play(seeded(c.seed, c.computer), c.games);
+    tapped.play(testing::seededOptions(c.seed, c.computer), c.games);
     EXPECT_EQ(tapped.state.tally.gameNumber, c.games);
     EXPECT_EQ(tapped.state.tally.playerWins, board.playerWins);
     EXPECT_EQ(tapped.state.tally.computerWins, board.computerWins);
@@ -118,7 +101,7 @@ TEST(PhoneTaps, ScoresAsTheBoardDoesForTheSameSeedAndMoves) {
 // hand it is asked about come before it.
 TEST(PhoneTaps, EveryQuestionComesWithItsAnswersAndTheTableBeforeIt) {
   TappedRun run;
-  run.play(seeded(12), 2);
+  run.play(testing::seededOptions(12), 2);
   const ScriptedLines told = run.told();
   int asks = 0;
   bool table = false;
@@ -151,7 +134,7 @@ TEST(PhoneTaps, EveryQuestionComesWithItsAnswersAndTheTableBeforeIt) {
 // is; taps on slots the hand does not have do nothing.
 TEST(PhoneTaps, ARefusedCardIsToldAndTapsOnNoCardDoNothing) {
   TappedRun run({CardTap{2}, CardTap{0}, CardTap{29}, CardTap{8}, key::kEscKey});
-  Options options = seeded(5);
+  Options options = testing::seededOptions(5);
   options.fastStart = true;
   run.play(options, 1);
   const std::vector<SaidMessage> refused = run.toldOf("refused");
@@ -168,7 +151,7 @@ TEST(PhoneTaps, ARefusedCardIsToldAndTapsOnNoCardDoNothing) {
 
 TEST(PhoneTaps, HelpIsToldAsTheRulesWithoutTheKeys) {
   TappedRun run({Key('?'), key::kEnterKey, key::kEscKey});
-  Options options = seeded(5);
+  Options options = testing::seededOptions(5);
   options.fastStart = true;
   run.play(options, 1);
   const std::vector<SaidMessage> help = run.toldOf("help");

@@ -18,23 +18,6 @@ namespace {
 
 using testing::ScriptedLines;
 
-Options textOptions(std::uint64_t seed, ComputerPlay computer = ComputerPlay::Classic) {
-  Options o;
-  o.seed = seed;
-  o.computer = computer;
-  return o;
-}
-
-Tally boardRun(const Options& options, int games) {
-  ScriptedBackend backend;
-  Console con(backend);
-  GameState state;
-  testing::Bot bot(backend, state, games, 0.0, 7);
-  bot.attach();
-  runProgram(con, state, options);
-  return state.tally;
-}
-
 Tally textRun(const Options& options, int games, ScriptedLines* keep = nullptr) {
   ScriptedLines lines({}, testing::firstCardPolicy(games));
   Tally tally;
@@ -58,8 +41,8 @@ TEST(TextRun, ScoresAsTheBoardDoesForTheSameSeedAndMoves) {
                         {9, ComputerPlay::Strong, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
-    const Tally board = boardRun(textOptions(c.seed, c.computer), c.games);
-    const Tally text = textRun(textOptions(c.seed, c.computer), c.games);
+    const Tally board = testing::botRun(testing::seededOptions(c.seed, c.computer), c.games);
+    const Tally text = textRun(testing::seededOptions(c.seed, c.computer), c.games);
     EXPECT_EQ(text.gameNumber, c.games);
     EXPECT_EQ(text.playerWins, board.playerWins);
     EXPECT_EQ(text.computerWins, board.computerWins);
@@ -70,7 +53,7 @@ TEST(TextRun, ScoresAsTheBoardDoesForTheSameSeedAndMoves) {
 
 TEST(TextRun, EndsWithTheRunsTotalsAsTheTerminalPrintsThem) {
   ScriptedLines lines;
-  const Tally tally = textRun(textOptions(5), 3, &lines);
+  const Tally tally = textRun(testing::seededOptions(5), 3, &lines);
   ASSERT_FALSE(lines.said.empty());
   EXPECT_EQ(lines.said.back().type, "end");
   EXPECT_EQ(lines.said.back().text, runSummary(tally));
@@ -81,10 +64,10 @@ TEST(TextRun, KeepsTheBoardsPausesAndPaceScalesNone) {
   // The title's five seconds and the first legend's five come before the first question.
   ScriptedLines lines({"q"});
   Tally tally;
-  runTextGame(lines, lines, textOptions(5), tally, 0);
+  runTextGame(lines, lines, testing::seededOptions(5), tally, 0);
   EXPECT_DOUBLE_EQ(lines.pausedSeconds, 10);
   ScriptedLines fast({"q"});
-  Options options = textOptions(5);
+  Options options = testing::seededOptions(5);
   options.fastStart = true;
   runTextGame(fast, fast, options, tally, 0);
   EXPECT_DOUBLE_EQ(fast.pausedSeconds, 3) << "a fast start: the short title, no legend";
@@ -93,7 +76,7 @@ TEST(TextRun, KeepsTheBoardsPausesAndPaceScalesNone) {
 TEST(TextRun, EndOfInputAnywhereEndsTheRunWithItsTotals) {
   // Cut after every number of lines of a two-game run: the run always ends, and says so last.
   ScriptedLines whole;
-  textRun(textOptions(8), 2, &whole);
+  textRun(testing::seededOptions(8), 2, &whole);
   for (int cut = 0; cut <= whole.linesRead; ++cut) {
     int left = cut;
     auto policy = testing::firstCardPolicy(2);
@@ -102,7 +85,7 @@ TEST(TextRun, EndOfInputAnywhereEndsTheRunWithItsTotals) {
       return policy(l);
     });
     Tally tally;
-    runTextGame(lines, lines, textOptions(8), tally, 0);
+    runTextGame(lines, lines, testing::seededOptions(8), tally, 0);
     ASSERT_FALSE(lines.said.empty());
     EXPECT_EQ(lines.said.back().type, "end") << "cut after " << cut << " lines";
   }
@@ -119,7 +102,7 @@ TEST(TextRun, PlayAgainTakesYesAndNoAndRefusesTheRest) {
     return answer;
   });
   Tally tally;
-  runTextGame(lines, lines, textOptions(4), tally, 0);
+  runTextGame(lines, lines, testing::seededOptions(4), tally, 0);
   EXPECT_EQ(tally.gameNumber, 1) << "N ends the run";
   EXPECT_TRUE(answers.empty());
   EXPECT_NE(lines.transcript().find("Type y to play again or n to stop.\n"), std::string::npos);
@@ -146,7 +129,8 @@ TEST(TextRun, SeededRunsReadAsTheirTranscripts) {
     ScriptedLines lines(script);
     Tally tally;
     runTextGame(lines, lines,
-                textOptions(seed, computer == "strong" ? ComputerPlay::Strong : ComputerPlay::Classic),
+                testing::seededOptions(
+                    seed, computer == "strong" ? ComputerPlay::Strong : ComputerPlay::Classic),
                 tally, 0);
     if (std::getenv("TELVA_UPDATE_GOLDEN") != nullptr) {
       std::ofstream(base + ".out") << lines.transcript();

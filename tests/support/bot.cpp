@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/run.hpp"
+
 namespace telva::testing {
 
 namespace {
@@ -104,6 +106,23 @@ std::optional<Input> Bot::nextKey() {
   if (slot == 0) return key::kEnd;  // draw, and at the next prompt pass
   if (state_.view.cursor != slot) return key::kRight;
   return key::kEnterKey;
+}
+
+Options seededOptions(std::uint64_t seed, ComputerPlay computer) {
+  Options o;
+  o.seed = seed;
+  o.computer = computer;
+  return o;
+}
+
+Tally botRun(const Options& options, int games) {
+  ScriptedBackend backend;
+  Console con(backend);
+  GameState state;
+  Bot bot(backend, state, games, 0.0, 7);
+  bot.attach();
+  runProgram(con, state, options);
+  return state.tally;
 }
 
 }  // namespace telva::testing

@@ -12,6 +12,7 @@
 
 #include "console/console.hpp"
 #include "console/scripted_backend.hpp"
+#include "game/command_line.hpp"
 #include "game/state.hpp"
 
 namespace telva::testing {
@@ -43,5 +44,12 @@ class Bot {
   int handsFinished_ = 0;
   long keysPressed_ = 0;
 };
+
+// A run's options with only its seed and computer chosen.
+Options seededOptions(std::uint64_t seed, ComputerPlay computer = ComputerPlay::Classic);
+
+// The board's run played by the bot without stray keys, `games` games and then no: the tally it
+// ends with. What the text game and the phone layout, played by the same choices, must match.
+Tally botRun(const Options& options, int games);
 
 }  // namespace telva::testing

@@ -48,11 +48,14 @@ foreach(check screens keys hands stops signals alt_keys fit24 suspend wrapper_su
   set_tests_properties(e2e_game_${check} PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)
 endforeach()
 
-# The game in lines, as a program: the example client plays it through the JSON protocol.
-add_test(NAME e2e_text_game
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/text_game.sh $<TARGET_FILE:telva>
-                 ${CMAKE_SOURCE_DIR}/examples/telva_client.py)
-set_tests_properties(e2e_text_game PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)
+# Runs by the example client through the JSON protocol: the game in lines as a program, and the
+# lifetime record as a player meets it (runs, telva --stats, damaged files, refusing disks).
+foreach(check text_game record)
+  add_test(NAME e2e_${check}
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${check}.sh $<TARGET_FILE:telva>
+                   ${CMAKE_SOURCE_DIR}/examples/telva_client.py)
+  set_tests_properties(e2e_${check} PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)
+endforeach()
 
 # On a pty of their own, what a tmux window cannot show: a window of 40,000 columns (no crash,
 # little memory), SIGTERM in a paste of megabytes, signals while Ctrl-S holds the output.
@@ -62,12 +65,6 @@ foreach(check giant_window paste_flood held_terminal)
                    ${CMAKE_SOURCE_DIR}/tests/e2e/${check}.py $<TARGET_FILE:telva>)
   set_tests_properties(e2e_${check} PROPERTIES TIMEOUT 90 LABELS e2e SKIP_RETURN_CODE 77)
 endforeach()
-
-# The lifetime record as a player meets it: runs, telva --stats, damaged files, refusing disks.
-add_test(NAME e2e_record
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/record.sh $<TARGET_FILE:telva>
-                 ${CMAKE_SOURCE_DIR}/examples/telva_client.py)
-set_tests_properties(e2e_record PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)
 
 # ---- Folders include downwards only ------------------------------------------------------------
 include(${CMAKE_SOURCE_DIR}/tests/layers/layers.cmake)

@@ -6,6 +6,8 @@
 // terminal game, the page and the simulator differ only in who chooses the actions and who shows
 // the events.
 
+#include <vector>
+
 #include "rules/hand_events.hpp"
 #include "rules/hand_machine.hpp"
 #include "rules/judge.hpp"
@@ -32,11 +34,9 @@ class HandState : public HandMachine<HandState> {
   Actions legalActions() const;
   // Carries out an action of the side to move; one the rules do not allow is a fault of the
   // player that chose it: std::logic_error.
-  Events apply(const Action& action) {
-    Events events;
-    step(action, events);
-    return events;
-  }
+  Events apply(const Action& action);
+  // Everything done in the hand so far, as both sides saw it.
+  const std::vector<SeenMove>& seen() const { return seen_; }
 
  private:
   friend class HandMachine<HandState>;
@@ -52,6 +52,8 @@ class HandState : public HandMachine<HandState> {
     return handPoints(table.hand(side).cards, table.hand(side).count);
   }
   bool wildInPlay() const { return isWildCode(table.cardInPlay); }
+
+  std::vector<SeenMove> seen_;
 };
 
 }  // namespace telva

@@ -95,6 +95,28 @@ class Events {
   int count_ = 0;
 };
 
+// One thing done in the hand as both sides saw it: who did it, in which phase, on which card in
+// play and colour to follow. A card drawn is not in it, only that one was: its drawer alone sees
+// it. The strong computer reads the opponent's hand from these.
+struct SeenMove {
+  enum class Kind : std::uint8_t {
+    Played,       // `card` went into play
+    Named,        // `named` for the wild card in play
+    Drew,         // the turn's draw; `took`: a card went into the hand
+    PenaltyDrew,  // one card of a penalty; `took` as for Drew
+    Passed,
+    Renewed,  // the deck came round again
+  };
+  Side side = Side::Player;
+  Kind kind = Kind::Played;
+  Phase phase = Phase::Move;
+  bool took = false;
+  CardCode card = 0;
+  std::optional<Colour> named;
+  CardCode inPlay = 0;  // the card in play and the colour to follow before it
+  std::optional<Colour> colour;
+};
+
 // The actions open to the side to move: fixed in size, like Events.
 class Actions {
  public:

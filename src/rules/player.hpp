@@ -6,6 +6,7 @@
 // of the deck are not in it.
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "rules/hand.hpp"
@@ -19,7 +20,9 @@ class TableView {
       : table_(table), side_(side), drawn_(drawn), colourToName_(colourToName) {}
   // The side to move's view of a hand under way.
   explicit TableView(const HandState& hand)
-      : TableView(hand.table, hand.toMove(), hand.drawn(), hand.phase() == Phase::ColourToName) {}
+      : TableView(hand.table, hand.toMove(), hand.drawn(), hand.phase() == Phase::ColourToName) {
+    seen_ = hand.seen();
+  }
 
   Side side() const { return side_; }
   const HandCards& hand() const { return table_.hand(side_); }
@@ -36,12 +39,15 @@ class TableView {
   int opponentCount() const { return table_.hand(opponentOf(side_)).count; }
   const PlayedCards& played() const { return table_.played; }
   ColourSet opponentNotFollowed() const { return table_.notFollowedBy(opponentOf(side_)); }
+  // Everything done in the hand so far as both sides saw it; empty for a view of a bare table.
+  std::span<const SeenMove> seen() const { return seen_; }
 
  private:
   const Table& table_;
   Side side_;
   TurnDraw drawn_;
   bool colourToName_;
+  std::span<const SeenMove> seen_;
 };
 
 // What a player chose: an action the rules allow, or none when the player leaves the game.

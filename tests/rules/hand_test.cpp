@@ -165,6 +165,50 @@ TEST(Hand, ALastDrawTwoEndsTheHandOnceItsPenaltyIsDrawnAndScoresWhatIsLeft) {
 
 // Over many positions of seeded hands: every action legalActions() offers is one apply() takes,
 // and every card the rules accept is offered.
+// The record both sides see: what was played and named, who drew and passed, and on what; never
+// which card a draw took.
+TEST(Hand, TheRecordBothSidesSeeHoldsEveryMoveAndTheCardItWasMadeOnButNoCardDrawn) {
+  HandState h(
+      table({code('B', "WD4"), code('R', "4")}, {code('Y', "2"), code('G', "3")}, code('Y', "9")));
+  h.apply(Play{1, Colour::Green});  // the Wild Draw Four, green named at once
+  for (int card = 0; card < 4; ++card) h.apply(Draw{});
+  h.apply(Draw{});  // the player moves again and draws a green 6 from the deck: it follows
+  h.apply(Pass{});  // and keeps it
+  using K = SeenMove::Kind;
+  struct Expected {
+    Side side;
+    K kind;
+    Phase phase;
+    CardCode inPlay;
+  };
+  const std::vector<Expected> expected = {
+      {Side::Player, K::Played, Phase::Move, code('Y', "9")},
+      {Side::Player, K::Named, Phase::Move, code('Y', "9")},
+      {Side::Computer, K::PenaltyDrew, Phase::Penalty, code('B', "WD4")},
+      {Side::Computer, K::PenaltyDrew, Phase::Penalty, code('B', "WD4")},
+      {Side::Computer, K::PenaltyDrew, Phase::Penalty, code('B', "WD4")},
+      {Side::Computer, K::PenaltyDrew, Phase::Penalty, code('B', "WD4")},
+      {Side::Player, K::Drew, Phase::Move, code('B', "WD4")},
+      {Side::Player, K::Passed, Phase::AfterDraw, code('B', "WD4")},
+  };
+  ASSERT_EQ(h.seen().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    const SeenMove& m = h.seen()[i];
+    EXPECT_EQ(m.side, expected[i].side);
+    EXPECT_EQ(m.kind, expected[i].kind);
+    EXPECT_EQ(m.phase, expected[i].phase);
+    EXPECT_EQ(m.inPlay, expected[i].inPlay);
+    EXPECT_EQ(m.card, i == 0 ? code('B', "WD4") : 0) << "a drawn card stays its drawer's";
+  }
+  EXPECT_EQ(h.seen()[1].named, Colour::Green);
+  EXPECT_EQ(h.seen()[0].colour, Colour::Yellow) << "the colour to follow before the move";
+  EXPECT_EQ(h.seen()[7].colour, Colour::Green);
+  EXPECT_TRUE(h.seen()[2].took);
+  EXPECT_EQ(TableView(h).seen().size(), expected.size()) << "the view lets the record through";
+  EXPECT_TRUE(TableView(h.table, Side::Player).seen().empty()) << "a bare table has none";
+}
+
 TEST(Hand, TheLegalActionsAreExactlyTheOnesApplyTakes) {
   Dealer dealer(8);
   std::mt19937 pick(3);

@@ -69,7 +69,11 @@ struct HandIndex {
 
   void add(std::uint8_t card) {
     if (nextPlace == kPlaces) closeUp();
-    const int place = nextPlace++;
+    putAt(nextPlace++, card);
+  }
+
+  // A card at an empty place below nextPlace, or at the next one through add().
+  void putAt(int place, std::uint8_t card) {
     const std::uint64_t bit = std::uint64_t{1} << place;
     cards[place] = card;
     all |= bit;

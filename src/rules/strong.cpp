@@ -11,16 +11,10 @@
 #include "rules/hand_index.hpp"
 #include "rules/hand_machine.hpp"
 #include "rules/judge.hpp"
+#include "rules/opponent_belief.hpp"
 #include "rules/random.hpp"
 
 namespace telva {
-
-namespace {
-
-// Every card of the hand, each colour for a wild card.
-constexpr int kMostChoices = kHandCapacity * static_cast<int>(kSuits.size());
-
-}  // namespace
 
 // The table cut down to what a classic play-out needs: both hands, the deck position, the card
 // in play and the colour to follow. The deck is kept apart, shared by every choice on a sample.
@@ -156,8 +150,7 @@ class TableMaker {
   // Cards of the deck a play-out is expected to reach; past them the deck's order is not fresh.
   static constexpr int kShuffledDraws = 40;
 
-  TableMaker(const TableView& view, const OpponentMove& move, std::uint64_t& random)
-      : me_(sideIndex(view.side())), move_(move) {
+  TableMaker(const TableView& view, std::uint64_t& random) : me_(sideIndex(view.side())) {
     std::array<bool, kDeckSize + 1> seen{};
     const PlayedCards& played = view.played();
     for (int c = 1; c <= kDeckSize; ++c) seen[c] = played.times[c] > 0;
@@ -174,12 +167,6 @@ class TableMaker {
     base_.colour = current ? static_cast<std::uint8_t>(*current) : kNoColour;
     wanted_ = std::clamp(view.opponentCount(), 0, kHandCapacity);
     lacking_ = view.opponentNotFollowed();
-    // It drew on our card and could not play the card it drew: nothing it holds follows that card.
-    if (move_.kind == OpponentMove::Kind::DrewAndPassed) {
-      unfollowedCard_ = static_cast<std::uint8_t>(isCard(move_.before) ? move_.before : 0);
-      unfollowedColour_ =
-          move_.colourBefore ? static_cast<std::uint8_t>(*move_.colourBefore) : kNoColour;
-    }
 
     // The deck comes round in the order it was dealt in, which nobody at the table knows: a
     // shuffle of every code stands for it, the same for every sample.
@@ -194,51 +181,37 @@ class TableMaker {
 
   const PlayDeck& deck() const { return deck_; }
 
-  static constexpr int kTries = 12;
-
-  bool followsUnfollowed(std::uint8_t card) const {
-    if (move_.kind != OpponentMove::Kind::DrewAndPassed) return false;
-    const std::uint8_t f = kFacts.face[card];
-    return f >= faceCode(Face::Wild) ||
-           (unfollowedColour_ != kNoColour && kFacts.colour[card] == unfollowedColour_) ||
-           (unfollowedCard_ != 0 && f == kFacts.face[unfollowedCard_]);
-  }
-
-  // Only what the view shows is copied; the opponent's cards and the deck are drawn at random,
-  // the opponent holding none of a colour it did not follow as far as the unseen cards allow.
   void make(PlayOutState& s, std::uint64_t& random) {
-    // A card it played on ours tells what it held: tables on which the classic order would not
-    // have played it are made again, a few times at most.
-    for (int tries = 0; tries < kTries; ++tries) {
-      makeOnce(s, random);
-      if (move_.kind != OpponentMove::Kind::PlayedOne || wouldPlay(s)) return;
+    if (belief_ != nullptr) {
+      makeBelieved(s, random);
+    } else {
+      makeUnread(s, random);
     }
   }
 
-  // Would the opponent, holding its made-up hand and the card it played, have played that card
-  // on ours in the classic order, and named the colour it named?
-  bool wouldPlay(const PlayOutState& s) const {
-    const int them = me_ ^ 1;
-    const auto played = static_cast<std::uint8_t>(move_.played);
-    HandIndex before;
-    // The card first, so that among cards alike it is the one the order picks.
-    before.add(played);
-    const HandIndex& now = s.hands[them];
-    for (std::uint64_t left = now.all; left != 0; left &= left - 1)
-      before.add(now.cards[lowest(left)]);
-    const int place = telva::classicPlace(
-        before, move_.colourBefore ? static_cast<std::uint8_t>(*move_.colourBefore) : kNoColour,
-        static_cast<std::uint8_t>(isCard(move_.before) ? move_.before : 0));
-    if (place < 0) return false;
-    const std::uint8_t chosen = before.cards[place];
-    if (kFacts.colour[chosen] != kFacts.colour[played] ||
-        kFacts.face[chosen] != kFacts.face[played])
-      return false;
-    return kFacts.colour[played] != kNoColour ||
-           (move_.named && classicColourOf(s, them) == static_cast<std::uint8_t>(*move_.named));
+  void believe(const OpponentBelief* belief) { belief_ = belief; }
+
+  // The opponent's hand one of those believed, the deck the cards that hand leaves unseen.
+  void makeBelieved(PlayOutState& s, std::uint64_t& random) {
+    const OpponentBelief::Hand& h = belief_->pick(random);
+    s = base_;
+    s.hands[me_ ^ 1] = h.cards;
+    const int n = h.unseen.count();
+    const int first = kDeckSize + 1 - n;
+    std::array<std::uint8_t, kDeckSize> cards{};
+    int k = 0;
+    for (int c = 1; c <= kDeckSize; ++c)
+      if (h.unseen.has(c)) cards[k++] = static_cast<std::uint8_t>(c);
+    const int shuffled = std::min(n, kShuffledDraws);
+    for (int i = 0; i < shuffled; ++i)
+      std::swap(cards[i], cards[i + below(random, static_cast<std::uint32_t>(n - i))]);
+    std::copy_n(cards.begin(), n, deck_.begin() + first);
+    s.nextDeckIndex = first;
   }
 
-  void makeOnce(PlayOutState& s, std::uint64_t& random) {
+  // Without a record to read: the opponent's cards and the deck drawn at random from the unseen
+  // cards, the opponent holding none of a colour it did not follow as far as they allow.
+  void makeUnread(PlayOutState& s, std::uint64_t& random) {
     // Only the front of the unseen cards is shuffled: the opponent's hand and the cards a
     // play-out draws come from there. The rest keep the order earlier samples left them in.
     const int n = unseenCount_;
@@ -260,7 +233,7 @@ class TableMaker {
     for (; i < n && theirs.count() < wanted_; ++i) {
       const std::uint8_t card = unseen_[i];
       const std::uint8_t c = kFacts.colour[card];
-      if ((c == kNoColour || !lacking_.has(static_cast<Colour>(c))) && !followsUnfollowed(card))
+      if (c == kNoColour || !lacking_.has(static_cast<Colour>(c)))
         theirs.add(card);
       else if (slot <= kDeckSize)
         deck_[slot++] = card;
@@ -285,12 +258,10 @@ class TableMaker {
   int unseenCount_ = 0;
   int wanted_ = 0;
   ColourSet lacking_;
-  OpponentMove move_;
-  std::uint8_t unfollowedCard_ = 0;
-  std::uint8_t unfollowedColour_ = kNoColour;
   PlayOutState base_;
   PlayDeck deck_{};
   int firstDeckSlot_ = kDeckSize + 1;
+  const OpponentBelief* belief_ = nullptr;
 };
 
 namespace {
@@ -335,15 +306,55 @@ ClassicPlayOut classicPlayOut(const Table& table, Side first, int maxTurns) {
 }
 
 StrongStrategy::StrongStrategy(std::uint64_t seed, StrongSettings settings)
-    : settings_(settings), random_(seed) {}
+    : settings_(settings), random_(seed), belief_(settings_.belief) {}
 
 void StrongStrategy::reseed(std::uint64_t seed) {
   random_ = seed;
+  belief_ = OpponentBelief(settings_.belief);
 }
 
 std::uint64_t StrongStrategy::nextRandom() {
   return splitMix(random_);
 }
+
+namespace {
+
+// The move of a choice on the play-out table: a card with its colour, the colour alone for a
+// wild card already in play, a draw (the drawn card played when the rules take it) or a pass.
+template <class Choice>
+[[gnu::always_inline]] inline void makeChoice(PlayOutHand& h, Side me, const Choice& choice) {
+  NoEvents none;
+  switch (choice.kind) {
+    case Choice::Kind::Card:
+      h.playCard(choice.place, choice.colour, none);
+      break;
+    case Choice::Kind::Colour:
+      h.nameColour(*choice.colour, none);
+      break;
+    case Choice::Kind::Draw: {
+      const int side = sideIndex(me);
+      h.draw(none);
+      const HandIndex& hand = h.s.hands[side];
+      const int drawn = hand.nextPlace - 1;
+      const std::uint8_t card = hand.cards[drawn];
+      // Drawn while it may hold the colour: a Wild Draw Four is then not a fair play.
+      const bool fair = kFacts.face[card] != faceCode(Face::WildDrawFour) ||
+                        h.s.colour == kNoColour || hand.colour[h.s.colour] == 0;
+      if (h.drawn() == TurnDraw::Took && fair && followsNow(h.s, card)) {
+        h.playCard(drawn, classicColourWith(h.s, side, drawn), none);
+      } else {
+        h.pass(none);
+      }
+      break;
+    }
+    case Choice::Kind::Pass:
+      h.pass(none);
+      break;
+  }
+  takePenalty(h);
+}
+
+}  // namespace
 
 // How well a choice did on one made-up table: 1 for a hand won, 0 for one lost, and for a hand
 // still going after the turns looked ahead, more the fewer cards it holds against the opponent.
@@ -351,13 +362,7 @@ double StrongStrategy::playOut(const PlayOutState& made, const PlayDeck& deck, S
                                const Choice& choice) const {
   NoEvents none;
   PlayOutHand h(made, deck, me);
-  // The choice: a card with its colour, or the colour alone for a wild card already in play.
-  if (choice.slot > 0) {
-    h.playCard(choice.place, choice.colour, none);
-  } else {
-    h.nameColour(*choice.colour, none);
-  }
-  takePenalty(h);
+  makeChoice(h, me, choice);
   // The move it makes room for, when it gives one.
   if (!h.over() && h.toMove() == me && choice.nextPlace >= 0) {
     h.playCard(choice.nextPlace, choice.nextColour, none);
@@ -370,11 +375,14 @@ double StrongStrategy::playOut(const PlayOutState& made, const PlayDeck& deck, S
   return 1.0 / (1.0 + std::exp(-settings_.cardWeight * lead));
 }
 
+// The made-up tables follow what the record says of the opponent's hand where it can be read,
+// else only the colours it did not follow.
 StrongStrategy::Choice StrongStrategy::bestOf(const TableView& view, const Choice* choices,
                                               int count) {
   if (count == 1) return choices[0];
   std::uint64_t deckRandom = nextRandom();
-  TableMaker maker(view, settings_.readOpponent ? read_ : OpponentMove{}, deckRandom);
+  TableMaker maker(view, deckRandom);
+  if (belief_.follow(view, random_)) maker.believe(&belief_);
   return race(view, maker, choices, count);
 }
 
@@ -474,84 +482,19 @@ int slotTaken(const HandCards& hand, Side side, int slot) {
 
 }  // namespace
 
-OpponentMove StrongStrategy::opponentMove(const TableView& view) const {
-  OpponentMove move;
-  const AfterOurMove& last = afterOurMove_;
-  if (last.played < 0) return move;
-  move.before = last.card;
-  move.colourBefore = last.colour;
-  const int played = view.played().total;
-  const int count = view.opponentCount();
-  if (played == last.played && view.cardInPlay() == last.card &&
-      view.currentColour() == last.colour && count == last.opponentCount + 1) {
-    move.kind = OpponentMove::Kind::DrewAndPassed;
-  } else if (played == last.played + 1 && count == last.opponentCount - 1 &&
-             isCard(view.cardInPlay()) &&
-             (isNumber(faceOf(view.cardInPlay())) || faceOf(view.cardInPlay()) == Face::Wild)) {
-    move.kind = OpponentMove::Kind::PlayedOne;
-    move.played = view.cardInPlay();
-    move.named = view.namedColour();
-  } else if (played == last.played && view.cardInPlay() == last.card &&
-             count == last.opponentCount) {
-    // Our own move again (a Reverse or Skip): its hand is as it was.
-    return read_;
-  }
-  return move;
-}
-
-namespace {
-
-// The table as the view shows it once the side has played the card in `slot`: only what the
-// view holds is copied, so nothing hidden can reach the thinking.
-Table afterPlaying(const TableView& view, int slot) {
-  const Side me = view.side();
-  Table t;
-  t.hand(me) = view.hand();
-  t.hand(opponentOf(me)).count = view.opponentCount();
-  t.notFollowedBy(opponentOf(me)) = view.opponentNotFollowed();
-  t.cardInPlay = view.cardInPlay();
-  t.namedColour = view.namedColour();
-  t.played = view.played();
-  playFromHand(t, me, slot);
-  return t;
-}
-
-}  // namespace
-
-// After its draw it plays the drawn card when the rules accept it, as the classic computer does;
-// a wild card drawn leaves only its colour to weigh.
-Action StrongStrategy::afterDraw(const TableView& view) {
-  const std::optional<int> slot = classicAfterDraw(view);
-  if (!slot) {
-    afterOurMove_ = {view.played().total, view.cardInPlay(), view.currentColour(),
-                     view.opponentCount()};
-    return Pass{};
-  }
-  const CardCode card = view.hand().cards[*slot];
-  afterOurMove_ = {view.played().total + 1, card,
-                   isWildCode(card) ? std::nullopt : std::optional<Colour>(colourOf(card)),
-                   view.opponentCount()};
-  if (!isWildCode(card)) return Play{*slot, std::nullopt};
-  const Table after = afterPlaying(view, *slot);
-  return Play{*slot, colourFor(TableView(after, view.side()))};
-}
-
-Decision StrongStrategy::choose(const TableView& view) {
-  if (view.colourToName()) return NameColour{colourFor(view)};
-  if (view.drawn() != TurnDraw::None) return afterDraw(view);
-  read_ = opponentMove(view);
-
+// Every card it may play now, each with the move it gives when it gives one.
+int StrongStrategy::cardChoices(const TableView& view, std::array<Choice, kMostChoices>& choices) {
   const Side me = view.side();
   Table mine;
   mine.hand(me) = view.hand();
   mine.cardInPlay = view.cardInPlay();
   mine.namedColour = view.namedColour();
-  std::array<Choice, kMostChoices> choices{};
   int count = 0;
   const HandCards& hand = view.hand();
   forEachChoice(mine, me, [&](int slot, std::optional<Colour> colour) {
     if (count < kMostChoices)
-      choices[count++] = Choice{slot, slotTaken(hand, me, slot) - 1, colour, -1, std::nullopt};
+      choices[count++] =
+          Choice{Choice::Kind::Card, slot, slotTaken(hand, me, slot) - 1, colour, -1, std::nullopt};
   });
   // A card that gives another move is weighed with the move it makes room for: the play-outs
   // would otherwise make that move in the classic order, and undervalue the card.
@@ -579,12 +522,27 @@ Decision StrongStrategy::choose(const TableView& view) {
         }
       });
     }
-  if (count == 0) return Draw{};
+  return count;
+}
+
+// Before its draw it weighs every card it may play against drawing instead; after it, against
+// keeping the card and passing. A card held back can be worth more than one played.
+Decision StrongStrategy::choose(const TableView& view) {
+  if (view.colourToName()) return NameColour{colourFor(view)};
+  std::array<Choice, kMostChoices> choices{};
+  int count = cardChoices(view, choices);
+  const bool drawn = view.drawn() != TurnDraw::None;
+  if (count == 0) return drawn ? Action{Pass{}} : Action{Draw{}};
+  if (settings_.holdBack && count < kMostChoices) {
+    if (drawn) {
+      choices[count++] = Choice{Choice::Kind::Pass, 0, 0, std::nullopt, -1, std::nullopt};
+    } else if (view.hand().count < kHandCapacity) {
+      choices[count++] = Choice{Choice::Kind::Draw, 0, 0, std::nullopt, -1, std::nullopt};
+    }
+  }
   const Choice best = bestOf(view, choices.data(), count);
-  const CardCode card = hand.cards[best.slot];
-  afterOurMove_ = {view.played().total + 1, card,
-                   best.colour ? best.colour : std::optional<Colour>(colourOf(card)),
-                   view.opponentCount()};
+  if (best.kind == Choice::Kind::Pass) return Pass{};
+  if (best.kind == Choice::Kind::Draw) return Draw{};
   return Play{best.slot, best.colour};
 }
 
@@ -593,7 +551,7 @@ Colour StrongStrategy::colourFor(const TableView& view) {
   int count = 0;
   const ColourSet named = coloursToName(view.hand());
   for (Colour c : kSuits)
-    if (named.has(c)) choices[count++] = Choice{0, 0, c, -1, std::nullopt};
+    if (named.has(c)) choices[count++] = Choice{Choice::Kind::Colour, 0, 0, c, -1, std::nullopt};
   return *bestOf(view, choices.data(), count).colour;
 }
 

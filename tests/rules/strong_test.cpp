@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "rules/classic.hpp"
@@ -117,33 +118,36 @@ TEST(StrongComputer, ItsPlayOutTableEndsEveryHandAsTheRulesAndClassicPlayDo) {
   EXPECT_GT(cut, 0);
 }
 
-// Positions from seeded hands where the computer is about to choose a card.
-std::vector<Table> computerChoices(int wanted) {
-  std::vector<Table> found;
+// Positions from seeded hands where the computer is about to choose a card, with the hand's
+// record so far.
+std::vector<HandState> computerChoices(int wanted) {
+  std::vector<HandState> found;
   ClassicStrategy classic;
   Dealer dealer(33);
   while (static_cast<int>(found.size()) < wanted) {
     Table table;
     dealer.deal(table);
     playHand(table, classic, classic, [&](const HandState& before, const Action&) {
+      // Deep enough into the hand for the record to say something of the player's cards.
       if (before.phase() == Phase::Move && before.toMove() == Side::Computer &&
-          static_cast<int>(found.size()) < wanted)
-        found.push_back(before.table);
+          before.seen().size() >= 6 && static_cast<int>(found.size()) < wanted)
+        found.push_back(before);
     });
   }
   return found;
 }
 
-// The same table with everything the computer may not see made different: the player's cards
+// The same position with everything the computer may not see made different: the player's cards
 // and the order of the deck.
-Table withOtherHiddenCards(const Table& t, std::uint64_t seed) {
-  Table other = t;
+HandState withOtherHiddenCards(const HandState& h, std::uint64_t seed) {
+  HandState other = h;
+  Table& t = other.table;
   UnitRandom random;
   random.seed(seed);
-  shuffleDeck(other.deck, kDeckSize, random);
-  other.nextDeckIndex = t.nextDeckIndex % kDeckSize + 1;
-  for (int i = 1; i <= other.player.count; ++i)
-    other.player.cards[i] = static_cast<CardCode>(random.next() * kDeckSize + 1);
+  shuffleDeck(t.deck, kDeckSize, random);
+  t.nextDeckIndex = h.table.nextDeckIndex % kDeckSize + 1;
+  for (int i = 1; i <= t.player.count; ++i)
+    t.player.cards[i] = static_cast<CardCode>(random.next() * kDeckSize + 1);
   return other;
 }
 
@@ -151,11 +155,13 @@ TEST(StrongComputer, WhatItSeesAndWhatItChoosesDoNotDependOnTheOpponentsCardsOrT
   int withAChoice = 0;
   int hiddenDiffers = 0;
   int index = 0;
-  for (const Table& seen : computerChoices(40)) {
-    const Table hidden = withOtherHiddenCards(seen, 100 + index++);
-    hiddenDiffers += !(hidden.player.cards == seen.player.cards && hidden.deck == seen.deck);
-    const TableView a(seen, Side::Computer);
-    const TableView b(hidden, Side::Computer);
+  for (const HandState& seen : computerChoices(40)) {
+    const HandState hidden = withOtherHiddenCards(seen, 100 + index++);
+    hiddenDiffers += !(hidden.table.player.cards == seen.table.player.cards &&
+                       hidden.table.deck == seen.table.deck);
+    const TableView a(seen);
+    const TableView b(hidden);
+    ASSERT_EQ(a.side(), Side::Computer);
     // Everything the view lets through is the same on both tables.
     ASSERT_EQ(a.hand().cards, b.hand().cards);
     ASSERT_EQ(a.hand().count, b.hand().count);
@@ -166,10 +172,11 @@ TEST(StrongComputer, WhatItSeesAndWhatItChoosesDoNotDependOnTheOpponentsCardsOrT
     ASSERT_EQ(a.opponentCount(), b.opponentCount());
     ASSERT_EQ(a.played().times, b.played().times);
     ASSERT_EQ(a.opponentNotFollowed(), b.opponentNotFollowed());
+    ASSERT_EQ(a.seen().size(), b.seen().size());
 
     int legal = 0;
-    for (int slot = 1; slot <= seen.computer.count; ++slot)
-      legal += judge(seen, Side::Computer, slot) == Verdict::Accepted;
+    for (int slot = 1; slot <= seen.table.computer.count; ++slot)
+      legal += judge(seen.table, Side::Computer, slot) == Verdict::Accepted;
     withAChoice += legal > 1;
 
     StrongStrategy onSeen(9);
@@ -213,26 +220,39 @@ TEST(StrongComputer, AWildCardDrawnOrPlayedWithoutItsColourHasItWeighedOnItsOwn)
             Decision(NameColour{Colour::Green}));
 }
 
-TEST(StrongComputer, AfterItsDrawPlaysTheDrawnCardOnlyWhenItFollows) {
+// After its draw it may play any card the rules take, or keep them all and pass; with nothing
+// that follows it passes, and where a card takes it out it plays it.
+TEST(StrongComputer, AfterItsDrawPlaysOnlyWhatTheRulesTakeAndPassesWhenNothingFollows) {
   struct Case {
-    CardCode drawn;
+    std::initializer_list<CardCode> hand;  // the drawn card last
     TurnDraw draw;
-    std::optional<int> expected;
+    const char* expected;  // "pass", "play" (a card the rules take, or a pass), or "out"
   };
   const Case cases[] = {
-      {code('R', "9"), TurnDraw::Took, 3},  // the colour
-      {code('G', "3"), TurnDraw::Took, 3},  // the value
-      {code('X', "W"), TurnDraw::Took, 3},  // a wild card
-      {code('B', "2"), TurnDraw::Took, std::nullopt},
-      {code('R', "9"), TurnDraw::HandFull, std::nullopt},  // nothing came: it passes
+      {{code('G', "8"), code('Y', "1"), code('B', "2")}, TurnDraw::Took, "pass"},
+      {{code('G', "8"), code('Y', "1"), code('B', "2")}, TurnDraw::HandFull, "pass"},
+      {{code('G', "8"), code('Y', "1"), code('R', "9")}, TurnDraw::Took, "play"},  // the colour
+      {{code('G', "8"), code('Y', "1"), code('G', "3")}, TurnDraw::Took, "play"},  // the value
+      {{code('G', "8"), code('Y', "1"), code('X', "W")}, TurnDraw::Took, "play"},
+      {{code('Y', "1"), code('R', "9")}, TurnDraw::HandFull, "play"},  // a card it held before
+      // The Red Skip drawn gives another move, in which the red 9 takes it out.
+      {{code('R', "9"), code('R', "S")}, TurnDraw::Took, "out"},
   };
   for (const Case& c : cases) {
-    const Table t = computerToMove({code('G', "8"), code('Y', "1"), c.drawn}, code('R', "3"));
+    const Table t = computerToMove(c.hand, code('R', "3"));
+    SCOPED_TRACE(t.computer.cards[t.computer.count]);
     StrongStrategy strong;
     const Decision d = strong.choose(TableView(t, Side::Computer, c.draw));
-    EXPECT_EQ(slotPlayed(d), c.expected) << c.drawn;
-    if (!c.expected) {
-      EXPECT_EQ(d, Decision(Pass{})) << c.drawn;
+    ASSERT_TRUE(d);
+    const std::optional<int> slot = slotPlayed(d);
+    if (std::string_view(c.expected) == "pass") {
+      EXPECT_EQ(d, Decision(Pass{}));
+    } else if (std::string_view(c.expected) == "out") {
+      EXPECT_EQ(slot, 2) << "the Skip first";
+    } else if (slot) {
+      EXPECT_EQ(judge(t, Side::Computer, *slot), Verdict::Accepted);
+    } else {
+      EXPECT_EQ(d, Decision(Pass{}));
     }
   }
 }

@@ -35,7 +35,8 @@ Events HandState::apply(const Action& action) {
   before.side = toMove_;
   before.phase = phase_;
   before.inPlay = table.cardInPlay;
-  before.colour = currentColour(table);
+  // Naming the colour, there is none to follow yet (the last wild card's colour is still set).
+  if (phase_ != Phase::ColourToName) before.colour = currentColour(table);
   Events events;
   step(action, events);
   for (const Event& e : events) {

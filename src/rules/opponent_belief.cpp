@@ -155,6 +155,7 @@ bool OpponentBelief::start(const TableView& view, const CardSet& known) {
   CardSet unseen;
   for (int c = 1; c <= kDeckSize; ++c)
     if (!known.has(c)) unseen.add(c);
+  // A record that does not add up, or too few cards left to deal a hand and a deck from.
   if (dealt < 0 || dealt > kHandCapacity || unseen.count() < dealt + 8) return false;
   known_ = known;
   hands_.assign(static_cast<std::size_t>(settings_.hands), Hand{});
@@ -239,6 +240,10 @@ void OpponentBelief::opponentMove(const SeenMove& m) {
                              kFacts.face[h.cards.cards[classic]] == kFacts.face[m.card];
           weighBy(h, (alike ? 1 - noise : 0) + noise / std::max(1, legal));
         }
+        // A Wild Draw Four is refused while the hand holds the colour to follow.
+        if (kFacts.face[m.card] == faceCode(Face::WildDrawFour) && colour != kNoColour &&
+            h.cards.colour[colour] != 0)
+          weighBy(h, 0);
         h.cards.removeAt(place);
         h.drawnPlace = -1;
         break;
@@ -259,26 +264,7 @@ void OpponentBelief::opponentMove(const SeenMove& m) {
         }
         break;
       case SeenMove::Kind::Passed:
-        if (h.drawnPlace >= 0 && followsOn(h.cards.cards[h.drawnPlace], colour, inPlay)) {
-          // It would have played a card that follows: the card it drew was one that does not.
-          CardSet others;
-          int n = 0;
-          int total = 0;
-          for (int c = 1; c <= kDeckSize; ++c) {
-            if (!h.unseen.has(c)) continue;
-            ++total;
-            if (!followsOn(static_cast<std::uint8_t>(c), colour, inPlay)) {
-              others.add(c);
-              ++n;
-            }
-          }
-          if (n == 0) {
-            weighBy(h, settings_.drawWithCard);
-          } else {
-            weighBy(h, static_cast<double>(n) / total);
-            makeCardAt(h, h.drawnPlace, others.any(random_));
-          }
-        }
+        if (h.drawnPlace >= 0) passedOn(h, colour, inPlay);
         h.drawnPlace = -1;
         break;
       case SeenMove::Kind::PenaltyDrew:
@@ -293,6 +279,31 @@ void OpponentBelief::opponentMove(const SeenMove& m) {
     }
   }
   resampleIfThin();
+}
+
+// It drew and kept the card: as likely as a card drawn from those it could have drawn fails to
+// follow, and the card one of those.
+void OpponentBelief::passedOn(Hand& h, std::uint8_t colour, std::uint8_t inPlay) {
+  const std::uint8_t drawn = h.cards.cards[h.drawnPlace];
+  CardSet others;
+  int fails = 0;
+  int total = 1;
+  if (!followsOn(drawn, colour, inPlay)) ++fails;
+  for (int c = 1; c <= kDeckSize; ++c) {
+    if (!h.unseen.has(c)) continue;
+    ++total;
+    if (!followsOn(static_cast<std::uint8_t>(c), colour, inPlay)) {
+      others.add(c);
+      ++fails;
+    }
+  }
+  if (fails == 0) {
+    // Every card would have followed: it passed on one it might have played.
+    weighBy(h, settings_.drawWithCard);
+    return;
+  }
+  weighBy(h, static_cast<double>(fails) / total);
+  if (followsOn(drawn, colour, inPlay)) makeCardAt(h, h.drawnPlace, others.any(random_));
 }
 
 // When a few hands carry nearly all the weight, they are copied in proportion to it, so the
@@ -310,7 +321,11 @@ void OpponentBelief::resampleIfThin() {
     for (Hand& h : hands_) h.weight = 1;
     return;
   }
-  if (sum * sum >= 0.5 * n * squares) return;
+  if (sum * sum >= 0.5 * n * squares) {
+    // Kept at a mean of one, so that a long hand's small likelihoods never run out of range.
+    for (Hand& h : hands_) h.weight *= n / sum;
+    return;
+  }
   spare_.clear();
   const double step = sum / n;
   double at = step * static_cast<double>(below(random_, 1U << 20)) / (1U << 20);

@@ -24,7 +24,7 @@ class CardSet {
   void add(int card) { bits_[card >> 6] |= std::uint64_t{1} << (card & 63); }
   void remove(int card) { bits_[card >> 6] &= ~(std::uint64_t{1} << (card & 63)); }
   int count() const { return std::popcount(bits_[0]) + std::popcount(bits_[1]); }
-  // The n-th card of the set in order of code, from 0.
+  // The n-th card of the set in order of code, from 0; there must be one.
   int nth(int n) const;
   // A card of the set picked at random; the set must not be empty.
   int any(std::uint64_t& random) const;
@@ -58,11 +58,14 @@ class OpponentBelief {
   bool usable() const { return usable_; }
   // A hand drawn by its weight.
   const Hand& pick(std::uint64_t& random) const;
+  // Every hand believed, with its weight.
+  const std::vector<Hand>& hands() const { return hands_; }
 
  private:
   bool start(const TableView& view, const CardSet& known);
   void learn(const CardSet& known);
   void opponentMove(const SeenMove& m);
+  void passedOn(Hand& h, std::uint8_t colour, std::uint8_t inPlay);
   void resampleIfThin();
   bool settle(const TableView& view);
 

@@ -1,9 +1,10 @@
 #pragma once
 // A player of one side. A player sees the hand only through a TableView, which holds what that
 // side may know: its own hand, the card in play and the named colour, the cards played so far,
-// how many cards the opponent holds and which colours it did not follow when it drew, and what
-// its own turn has come to (a draw made, a colour to name). The opponent's cards and the order
-// of the deck are not in it.
+// how many cards the opponent holds and which colours it did not follow when it drew, what its
+// own turn has come to (a draw made, a colour to name), and the record of the hand as both sides
+// saw it. The opponent's cards, the order of the deck and the cards the opponent drew are not
+// in it.
 
 #include <optional>
 #include <span>

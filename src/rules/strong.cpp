@@ -38,8 +38,8 @@ int lowest(std::uint64_t mask) {
   return std::countr_zero(mask);
 }
 
-// Whether a drawn card may be played. The play-outs draw only when nothing follows, so a Wild
-// Draw Four drawn is always a fair play.
+// Whether a drawn card may be played. The classic order draws only when nothing follows, so a Wild
+// Draw Four it draws is always a fair play; a draw chosen instead of a card checks that itself.
 bool followsNow(const PlayOutState& s, std::uint8_t card) {
   const std::uint8_t f = kFacts.face[card];
   return f >= faceCode(Face::Wild) ||

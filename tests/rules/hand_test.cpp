@@ -163,8 +163,6 @@ TEST(Hand, ALastDrawTwoEndsTheHandOnceItsPenaltyIsDrawnAndScoresWhatIsLeft) {
   EXPECT_EQ(h.legalActions().size(), 0);
 }
 
-// Over many positions of seeded hands: every action legalActions() offers is one apply() takes,
-// and every card the rules accept is offered.
 // The record both sides see: what was played and named, who drew and passed, and on what; never
 // which card a draw took.
 TEST(Hand, TheRecordBothSidesSeeHoldsEveryMoveAndTheCardItWasMadeOnButNoCardDrawn) {
@@ -209,6 +207,8 @@ TEST(Hand, TheRecordBothSidesSeeHoldsEveryMoveAndTheCardItWasMadeOnButNoCardDraw
   EXPECT_TRUE(TableView(h.table, Side::Player).seen().empty()) << "a bare table has none";
 }
 
+// Over many positions of seeded hands: every action legalActions() offers is one apply() takes,
+// and every card the rules accept is offered.
 TEST(Hand, TheLegalActionsAreExactlyTheOnesApplyTakes) {
   Dealer dealer(8);
   std::mt19937 pick(3);

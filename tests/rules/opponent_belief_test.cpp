@@ -10,6 +10,7 @@
 #include "rules/classic.hpp"
 #include "rules/hand_loop.hpp"
 #include "rules/random_player.hpp"
+#include "rules/strong.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -59,42 +60,53 @@ bool renewed(const HandState& h) {
   return false;
 }
 
-// Every believed hand is one the opponent could hold: its size, and none of the cards the computer
-// holds or has seen played; and the cards the hand leaves unseen are exactly the rest.
-TEST(OpponentBelief, EveryHandBelievedCouldBeTheOpponentsAndLeavesTheRestUnseen) {
-  ClassicStrategy classic;
-  int checked = 0;
-  for (const HandState& h : positions(classic, 60, 4)) {
-    const TableView view(h);
-    OpponentBelief belief;
-    std::uint64_t seed = 5;
-    belief.follow(view, seed);
-    if (renewed(h)) {
-      EXPECT_FALSE(belief.usable()) << "cards come again once the deck has come round";
-      continue;
+// Every hand believed is one the opponent could hold: its size, no card twice, none of the cards
+// the computer holds or has seen played; and the cards it leaves unseen are exactly the rest.
+void expectCouldBeTheOpponents(const HandState& h, const OpponentBelief& belief) {
+  const TableView view(h);
+  for (const OpponentBelief::Hand& b : belief.hands()) {
+    ASSERT_EQ(b.cards.count(), view.opponentCount());
+    CardSet cards;
+    for (std::uint64_t left = b.cards.all; left != 0; left &= left - 1) {
+      const int card = b.cards.cards[std::countr_zero(left)];
+      ASSERT_FALSE(cards.has(card)) << "a card held twice";
+      cards.add(card);
     }
-    ASSERT_TRUE(belief.usable());
-    ++checked;
-    std::uint64_t random = 3;
-    for (int k = 0; k < 20; ++k) {
-      const OpponentBelief::Hand& b = belief.pick(random);
-      ASSERT_EQ(b.cards.count(), view.opponentCount());
-      CardSet cards;
-      for (std::uint64_t left = b.cards.all; left != 0; left &= left - 1) {
-        const int card = b.cards.cards[std::countr_zero(left)];
-        EXPECT_FALSE(cards.has(card)) << "a card held twice";
-        cards.add(card);
-      }
-      for (int c = 1; c <= kDeckSize; ++c) {
-        // The card turned up at the deal is not among those played.
-        const bool seenByComputer = view.played().times[c] > 0 || c == view.cardInPlay() ||
-                                    c == h.seen().front().inPlay || holds(view.hand(), c);
-        EXPECT_FALSE(seenByComputer && cards.has(c)) << c;
-        EXPECT_EQ(b.unseen.has(c), !seenByComputer && !cards.has(c)) << c;
-      }
+    for (int c = 1; c <= kDeckSize; ++c) {
+      // The card turned up at the deal is not among those played.
+      const bool seenByComputer = view.played().times[c] > 0 || c == view.cardInPlay() ||
+                                  c == h.seen().front().inPlay || holds(view.hand(), c);
+      ASSERT_FALSE(seenByComputer && cards.has(c)) << c;
+      ASSERT_EQ(b.unseen.has(c), !seenByComputer && !cards.has(c)) << c;
     }
   }
-  EXPECT_GT(checked, 40);
+}
+
+// Followed move by move through many hands, against players who play the classic order, now and
+// then any card, or draw and pass while they hold cards that follow (the strong computer), the
+// belief could be the opponent's at every move; once the deck has come round it believes nothing.
+TEST(OpponentBelief, FollowedMoveByMoveEveryHandBelievedCouldBeTheOpponents) {
+  ClassicStrategy classic;
+  NoisyStrategy noisy(std::make_unique<ClassicStrategy>(), 0.3, 17);
+  StrongStrategy strong(5);
+  for (Player* player : {static_cast<Player*>(&classic), static_cast<Player*>(&noisy),
+                         static_cast<Player*>(&strong)}) {
+    SCOPED_TRACE(player->name());
+    OpponentBelief followed;
+    std::uint64_t random = 21;
+    int checked = 0;
+    for (const HandState& h : positions(*player, player == &strong ? 60 : 150, 1)) {
+      const bool usable = followed.follow(TableView(h), random);
+      if (renewed(h)) {
+        EXPECT_FALSE(usable) << "cards come again once the deck has come round";
+        continue;
+      }
+      ASSERT_TRUE(usable);
+      ++checked;
+      expectCouldBeTheOpponents(h, followed);
+    }
+    EXPECT_GT(checked, 40);
+  }
 }
 
 // Read through the record, the believed hands hold far more of the opponent's real cards than
@@ -125,40 +137,64 @@ TEST(OpponentBelief, TheRecordBringsTheBelievedHandsNearerTheOpponentsRealCards)
   }
 }
 
-// Followed move by move through a hand, the belief stays one the opponent could hold at every
-// move; at the next hand's first move it starts afresh, exactly as a belief that never saw the
-// hand before would.
-TEST(OpponentBelief, FollowedThroughAHandItKeepsUpAndTheNextHandStartsItAfresh) {
+// A record that does not go on from the one it read is another hand's, shorter or longer: the
+// belief starts afresh, exactly as one that never saw the other hand would.
+TEST(OpponentBelief, AnotherHandsRecordStartsItAfreshWhateverItsLength) {
   ClassicStrategy classic;
-  const std::vector<HandState> all = positions(classic, 80, 1);
-  OpponentBelief followed;
-  std::uint64_t random = 21;
-  int newHands = 0;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const TableView view(all[i]);
-    const bool fresh = i > 0 && all[i].seen().size() < all[i - 1].seen().size();
-    if (fresh) {
-      ++newHands;
-      OpponentBelief never;
-      std::uint64_t same = random;
-      std::uint64_t a = 7;
-      std::uint64_t b = 7;
-      const bool ok = never.follow(view, same);
-      ASSERT_EQ(followed.follow(view, random), ok);
-      if (!ok) continue;
-      for (int k = 0; k < 30; ++k)
-        ASSERT_EQ(followed.pick(a).cards.cards, never.pick(b).cards.cards)
-            << "the last hand's belief carried into this one";
-      continue;
+  const std::vector<HandState> all = positions(classic, 200, 1);
+  int shorter = 0;
+  int longer = 0;
+  for (std::size_t i = 1; i < all.size(); ++i) {
+    if (all[i].seen().size() > all[i - 1].seen().size()) continue;
+    // all[i] starts a new hand; all[i - 1] is the last hand's. Read one of the last hand's
+    // positions, then one of the new hand's.
+    for (std::size_t earlier = i - 1; earlier > 0 && earlier + 6 > i; --earlier) {
+      for (std::size_t later = i; later < all.size() && later < i + 6; ++later) {
+        if (later > i && all[later].seen().size() <= all[later - 1].seen().size()) break;
+        OpponentBelief followed;
+        std::uint64_t random = 21;
+        followed.follow(TableView(all[earlier]), random);
+        OpponentBelief never;
+        std::uint64_t same = random;
+        const bool ok = never.follow(TableView(all[later]), same);
+        ASSERT_EQ(followed.follow(TableView(all[later]), random), ok);
+        if (!ok) continue;
+        (all[later].seen().size() >= all[earlier].seen().size() ? longer : shorter) += 1;
+        ASSERT_EQ(followed.hands().size(), never.hands().size());
+        for (std::size_t k = 0; k < never.hands().size(); ++k)
+          ASSERT_EQ(followed.hands()[k].cards.cards, never.hands()[k].cards.cards)
+              << "the other hand's belief carried into this one";
+      }
+      if (all[earlier - 1].seen().size() >= all[earlier].seen().size()) break;
     }
-    if (!followed.follow(view, random)) {
-      EXPECT_TRUE(renewed(all[i]));
-      continue;
-    }
-    std::uint64_t r = 2;
-    for (int k = 0; k < 10; ++k) ASSERT_EQ(followed.pick(r).cards.count(), view.opponentCount());
   }
-  EXPECT_GE(newHands, 3);
+  EXPECT_GE(shorter, 10);
+  EXPECT_GE(longer, 10) << "a new hand's record as long as the last one's, or longer";
+}
+
+// The opponent played a Wild Draw Four on a red card: it held no red then, and has drawn nothing
+// since, so no hand it may hold has a red card.
+TEST(OpponentBelief, AWildDrawFourTellsItHeldNoneOfTheColour) {
+  Table t;
+  Dealer(9).deal(t);
+  give(t.player, {code('Y', "2"), code('X', "WD4"), code('B', "1"), code('B', "3"), code('G', "4"),
+                  code('Y', "6"), code('G', "7")});
+  t.cardInPlay = code('R', "5");
+  HandState h(t, Side::Player);
+  h.apply(Play{2, Colour::Blue});
+  for (int card = 0; card < 4; ++card) h.apply(Draw{});  // the computer's penalty
+  h.apply(Play{2, std::nullopt});                        // the player moves again: blue 1
+  ASSERT_EQ(h.toMove(), Side::Computer);
+  OpponentBelief belief;
+  std::uint64_t random = 6;
+  ASSERT_TRUE(belief.follow(TableView(h), random));
+  int weighed = 0;
+  for (const OpponentBelief::Hand& b : belief.hands()) {
+    if (b.weight <= 0) continue;
+    ++weighed;
+    EXPECT_EQ(b.cards.colour[static_cast<int>(Colour::Red)], 0U);
+  }
+  EXPECT_GT(weighed, 0);
 }
 
 TEST(OpponentBelief, ABareTableHasNoRecordToBelieveFrom) {

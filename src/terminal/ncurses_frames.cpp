@@ -10,6 +10,7 @@
 #include <term.h>
 // clang-format on
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <vector>
 
 namespace telva {
@@ -138,6 +140,52 @@ void readRunCodes(term::TermCodes& codes) {
     codes.erase = [ech](int n) { return withParameters(ech, n); };
 }
 
+// A capability with one number, for the encoder to ask for as it needs it (none: empty).
+std::function<std::string(int)> withNumber(const char* name) {
+  const std::string cap = capability(name);
+  if (cap.empty()) return nullptr;
+  return [cap](int n) { return withParameters(cap, n); };
+}
+
+// Whether the terminal's output settings turn a line feed into CR LF, or change CR: then a line
+// feed goes to the first column, or CR is no move to count on.
+void readOutputSettings(bool& lineFeedReturns, bool& changesReturn) {
+  termios settings{};
+  lineFeedReturns = changesReturn = false;
+  if (tcgetattr(STDOUT_FILENO, &settings) != 0 || (settings.c_oflag & OPOST) == 0) return;
+  lineFeedReturns = (settings.c_oflag & ONLCR) != 0;
+  changesReturn = (settings.c_oflag & (OCRNL | ONLRET | ONOCR)) != 0;
+}
+
+// The cursor's moves other than the absolute one, each where the description has it.
+void readMoves(term::TermCodes& codes) {
+  codes.toColumn = withNumber("hpa");
+  codes.toRow = withNumber("vpa");
+  codes.right = withNumber("cuf");
+  codes.left = withNumber("cub");
+  codes.right1 = expanded(tigetstr("cuf1"));
+  codes.backspace = expanded(tigetstr("cub1"));
+  // Up one row: the shorter of cuu1 and reverse index, which only scrolls at the top row, where
+  // the encoder never moves up from.
+  codes.up = expanded(tigetstr("cuu1"));
+  const std::string reverseIndex = expanded(tigetstr("ri"));
+  if (!reverseIndex.empty() && (codes.up.empty() || reverseIndex.size() < codes.up.size()))
+    codes.up = reverseIndex;
+  bool lineFeedReturns = false;
+  bool changesReturn = false;
+  readOutputSettings(lineFeedReturns, changesReturn);
+  if (!changesReturn) codes.carriageReturn = expanded(tigetstr("cr"));
+  // cud1 is a line feed on most terminals: it never scrolls here, since the encoder moves down
+  // only to a row of the screen. The tty may add a CR to it.
+  const std::string down = expanded(tigetstr("cud1"));
+  if (down == "\n" && !changesReturn) {
+    codes.lineFeed = down;
+    codes.lineFeedReturns = lineFeedReturns;
+  } else if (!down.empty() && down.find('\n') == std::string::npos) {
+    codes.lineFeed = down;
+  }
+}
+
 // The terminal's own sequences the frames are written with; false where it lacks one they need.
 bool readCodes(const term::ColorPlan& plan, term::TermCodes& codes) {
   const std::string cup = capability("cup");
@@ -156,10 +204,7 @@ bool readCodes(const term::ColorPlan& plan, term::TermCodes& codes) {
   if (plan.depth == term::ColorDepth::Mono && codes.reverse.empty()) return false;
 
   codes.moveTo = [cup](int r, int c) { return withParameters(cup, r, c); };
-  if (const std::string hpa = capability("hpa"); !hpa.empty())
-    codes.toColumn = [hpa](int c) { return withParameters(hpa, c); };
-  if (const std::string cuf = capability("cuf"); !cuf.empty())
-    codes.right = [cuf](int n) { return withParameters(cuf, n); };
+  readMoves(codes);
   codes.foreground = [setaf](int n) { return withParameters(setaf, n); };
   codes.background = [setab](int n) { return withParameters(setab, n); };
   codes.defaultColors = expanded(tigetstr("op"));

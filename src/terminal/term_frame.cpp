@@ -1,6 +1,8 @@
 #include "terminal/term_frame.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace telva::term {
@@ -9,28 +11,91 @@ namespace {
 
 // Unchanged cells written over rather than skipped: at most this many in a row.
 constexpr int kLongestWriteThrough = 6;
+// A pass of one look with at most this many runs has their order searched; a longer one (a
+// repaint) goes row by row, which costs little there.
+constexpr std::size_t kSearchedRuns = 16;
+// Runs moved together when the order is improved: one, two or three.
+constexpr int kLongestShift = 3;
+constexpr int kFar = 1 << 20;  // a move the terminal cannot make
+// Rows are compared whole, as bytes: a cell is its three bytes and nothing else.
+static_assert(sizeof(Cell) == 3);
 
 // The parameters of an SGR sequence ("\e[1;31m" gives "1;31"), or false when `s` is not one
 // with at least one number.
-bool sgrParameters(const std::string& s, std::size_t from, std::string& params) {
-  if (s.size() < from + 4 || s[from] != '\033' || s[from + 1] != '[' || s.back() != 'm')
-    return false;
-  params = s.substr(from + 2, s.size() - from - 3);
+bool sgrParameters(std::string_view s, std::string_view& params) {
+  if (s.size() < 4 || s[0] != '\033' || s[1] != '[' || s.back() != 'm') return false;
+  params = s.substr(2, s.size() - 3);
   return !params.empty() && std::all_of(params.begin(), params.end(),
                                         [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
+}
+
+int sizeOf(const std::string& s) {
+  return s.empty() ? kFar : static_cast<int>(s.size());
+}
+
+// A path through runs, by their numbers: `entry[j]` bytes from the cursor to run j, `cost[i * n
+// + j]` from the end of run i to run j, `exit[i]` from the end of run i on to what comes next.
+struct Paths {
+  const std::vector<int>& entry;
+  const std::vector<int>& cost;
+  const std::vector<int>& exit;
+  // The bytes from `from` (-1: the cursor) to `to` (-1: on to what comes next).
+  int step(int from, int to) const {
+    if (to < 0) return from < 0 ? 0 : exit[from];
+    return from < 0 ? entry[to] : cost[from * static_cast<int>(entry.size()) + to];
+  }
+  int bytes(const std::vector<int>& path) const {
+    int total = step(path.back(), -1);
+    for (std::size_t k = 0; k < path.size(); ++k) total += step(k ? path[k - 1] : -1, path[k]);
+    return total;
+  }
+};
+
+// Moves the runs path[from] to path[from + length - 1] to the place before the k-th run of the
+// rest of the path, where that saves bytes; says whether it did.
+bool shiftShorter(std::vector<int>& path, const Paths& paths, int from, int length) {
+  const int n = static_cast<int>(path.size());
+  auto at = [&](int k) { return k < 0 || k >= n ? -1 : path[k]; };
+  const int first = path[from], last = path[from + length - 1];
+  const int before = at(from - 1), after = at(from + length);
+  const int gap = paths.step(before, after) - paths.step(before, first) - paths.step(last, after);
+  int best = 0, bestK = -1;
+  for (int k = 0; k <= n - length; ++k) {
+    if (k == from) continue;
+    const int a = at(k - 1 < from ? k - 1 : k - 1 + length);
+    const int b = at(k < from ? k : k + length);
+    const int saved = gap + paths.step(a, first) + paths.step(last, b) - paths.step(a, b);
+    if (saved < best) best = saved, bestK = k;
+  }
+  if (bestK < 0) return false;
+  if (bestK < from)
+    std::rotate(path.begin() + bestK, path.begin() + from, path.begin() + from + length);
+  else
+    std::rotate(path.begin() + from, path.begin() + from + length, path.begin() + bestK + length);
+  return true;
+}
+
+// Improves a path by moving one to three runs in a row elsewhere, while that saves bytes.
+void shiftWhileShorter(std::vector<int>& path, const Paths& paths) {
+  const int n = static_cast<int>(path.size());
+  for (bool better = true; better;) {
+    better = false;
+    for (int length = 1; length <= kLongestShift && length < n; ++length)
+      for (int from = 0; from + length <= n; ++from)
+        better = shiftShorter(path, paths, from, length) || better;
+  }
 }
 
 }  // namespace
 
 void appendSgr(std::string& out, const std::string& sgr) {
-  std::string added;
-  std::string before;
+  std::string_view added;
+  std::string_view before;
   const std::size_t start = out.rfind("\033[");
-  if (start != std::string::npos && sgrParameters(sgr, 0, added) &&
-      sgrParameters(out, start, before)) {
-    out.resize(out.size() - 1);
-    out += ';';
-    out += added;
+  if (start != std::string::npos && sgrParameters(sgr, added) &&
+      sgrParameters(std::string_view(out).substr(start), before)) {
+    out.back() = ';';
+    out.append(added);
     out += 'm';
     return;
   }
@@ -40,17 +105,62 @@ void appendSgr(std::string& out, const std::string& sgr) {
 FrameEncoder::FrameEncoder(TermCodes codes, std::array<TermGlyph, 256> glyphs,
                            std::function<TermLook(int fg, int bg)> lookOf)
     : codes_(std::move(codes)), glyphs_(std::move(glyphs)) {
+  for (int pc = 0; pc < 256; ++pc) blank_[pc] = glyphs_[pc].text == " ";
   looks_.resize(kCellForegrounds * kCellBackgrounds);
+  lookIds_.resize(looks_.size());
   for (int fg = 0; fg < kCellForegrounds; ++fg)
-    for (int bg = 0; bg < kCellBackgrounds; ++bg)
-      looks_[fg * kCellBackgrounds + bg] = lookOf(fg, bg);
-  moves_.reserve(kScreenRows * kScreenColumns);
-  for (int r = 0; r < kScreenRows; ++r)
-    for (int c = 0; c < kScreenColumns; ++c) moves_.push_back(codes_.moveTo(r, c));
+    for (int bg = 0; bg < kCellBackgrounds; ++bg) {
+      const int at = fg * kCellBackgrounds + bg;
+      looks_[at] = lookOf(fg, bg);
+      lookIds_[at] = static_cast<std::uint8_t>(
+          std::find(looks_.begin(), looks_.begin() + at, looks_[at]) - looks_.begin());
+    }
 }
 
 const TermLook& FrameEncoder::lookOf(const Cell& cell) const {
   return looks_[(cell.fg % kCellForegrounds) * kCellBackgrounds + cell.bg % kCellBackgrounds];
+}
+
+int FrameEncoder::lookIdOf(const Cell& cell) const {
+  return lookIds_[(cell.fg % kCellForegrounds) * kCellBackgrounds + cell.bg % kCellBackgrounds];
+}
+
+const std::string& FrameEncoder::make(Strings& strings, const std::function<std::string(int)>& code,
+                                      int n) {
+  static const std::string none;
+  if (!code || n < 0) return none;
+  const auto at = static_cast<std::size_t>(n);
+  if (at >= strings.made.size()) strings.made.resize(at + 1), strings.done.resize(at + 1);
+  strings.made[at] = code(n);
+  strings.done[at] = 1;
+  return strings.made[at];
+}
+
+const std::string& FrameEncoder::makeAbsolute(int row, int column) {
+  const auto at = static_cast<std::size_t>(row * kScreenColumns + column);
+  if (at >= absolute_.made.size()) absolute_.made.resize(at + 1), absolute_.done.resize(at + 1);
+  absolute_.made[at] = codes_.moveTo(row, column);
+  absolute_.done[at] = 1;
+  return absolute_.made[at];
+}
+
+const std::string& FrameEncoder::toColumn(int column) {
+  return withNumber(toColumn_, codes_.toColumn, column);
+}
+const std::string& FrameEncoder::toRow(int row) {
+  return withNumber(toRow_, codes_.toRow, row);
+}
+const std::string& FrameEncoder::right(int n) {
+  return withNumber(right_, codes_.right, n);
+}
+const std::string& FrameEncoder::left(int n) {
+  return withNumber(left_, codes_.left, n);
+}
+const std::string& FrameEncoder::foreground(int colour) {
+  return withNumber(foreground_, codes_.foreground, colour);
+}
+const std::string& FrameEncoder::background(int colour) {
+  return withNumber(background_, codes_.background, colour);
 }
 
 void FrameEncoder::setLook(std::string& out, const TermLook& to) {
@@ -71,8 +181,8 @@ void FrameEncoder::setLook(std::string& out, const TermLook& to) {
     from.fg = -1;
     from.bg = -1;
   }
-  if (to.fg >= 0 && to.fg != from.fg) appendSgr(out, codes_.foreground(to.fg));
-  if (to.bg >= 0 && to.bg != from.bg) appendSgr(out, codes_.background(to.bg));
+  if (to.fg >= 0 && to.fg != from.fg) appendSgr(out, foreground(to.fg));
+  if (to.bg >= 0 && to.bg != from.bg) appendSgr(out, background(to.bg));
   state_.current.look = to;
   state_.current.known = true;
 }
@@ -83,36 +193,137 @@ void FrameEncoder::setLineDrawing(std::string& out, bool on) {
   state_.lineDrawing = on ? 1 : 0;
 }
 
-void FrameEncoder::moveTo(std::string& out, int row, int column, const Screen& wanted) {
-  if (row == state_.row && column == state_.column) return;
-  const std::string* best = &moves_[row * kScreenColumns + column];
-  std::string other;
-  if (row == state_.row && state_.column >= 0) {
-    if (column > state_.column && column - state_.column <= kLongestWriteThrough) {
-      // Writing the cells in between again may be shorter than any move, when they need no other
-      // colours or character set than the ones in force.
-      std::string through;
-      bool fits = true;
-      for (int c = state_.column; c < column && fits; ++c) {
-        const Cell& cell = wanted.at(row + 1, c + 1);
-        const TermGlyph& glyph = glyphs_[cell.ch];
-        fits = state_.current.known && lookOf(cell) == state_.current.look &&
-               (state_.lineDrawing == (glyph.lineDrawing ? 1 : 0));
-        through += glyph.text;
-      }
-      if (fits && through.size() < best->size()) std::swap(other, through), best = &other;
-    }
-    if (codes_.toColumn) {
-      std::string s = codes_.toColumn(column);
-      if (!s.empty() && s.size() < best->size()) other = std::move(s), best = &other;
-    }
-    if (codes_.right && column > state_.column) {
-      std::string s = codes_.right(column - state_.column);
-      if (!s.empty() && s.size() < best->size()) other = std::move(s), best = &other;
+// The bytes of writing the cells of `row` from `from` up to `to` again, or kFar when they need
+// other colours or another character set than the ones in force.
+int FrameEncoder::writeThroughBytes(int row, int from, int to, const Screen& wanted) {
+  if (to - from > kLongestWriteThrough || !state_.current.known) return kFar;
+  int bytes = 0;
+  for (int c = from; c < to; ++c) {
+    const Cell& cell = wanted.at(row + 1, c + 1);
+    const TermGlyph& glyph = glyphs_[cell.ch];
+    if (!(lookOf(cell) == state_.current.look) || state_.lineDrawing != (glyph.lineDrawing ? 1 : 0))
+      return kFar;
+    bytes += static_cast<int>(glyph.text.size());
+  }
+  return bytes;
+}
+
+// The cheapest way along `row` from column `from` to `to`.
+int FrameEncoder::columnCost(int row, int from, int to, const Screen& wanted, ColumnStep& step) {
+  step = ColumnStep::Stay;
+  if (from == to) return 0;
+  int best = sizeOf(toColumn(to));
+  step = ColumnStep::ToColumn;
+  auto take = [&](int bytes, ColumnStep s) {
+    if (bytes < best) best = bytes, step = s;
+  };
+  if (to > from) {
+    take(sizeOf(right(to - from)), ColumnStep::Right);
+    if (!codes_.right1.empty())
+      take(static_cast<int>(codes_.right1.size()) * (to - from), ColumnStep::Rights1);
+    take(writeThroughBytes(row, from, to, wanted), ColumnStep::WriteThrough);
+  } else {
+    take(sizeOf(left(from - to)), ColumnStep::Left);
+    if (!codes_.backspace.empty())
+      take(static_cast<int>(codes_.backspace.size()) * (from - to), ColumnStep::Backspaces);
+  }
+  if (!codes_.carriageReturn.empty()) {
+    const int cr = static_cast<int>(codes_.carriageReturn.size());
+    if (to == 0) {
+      take(cr, ColumnStep::Return);
+    } else {
+      take(cr + sizeOf(right(to)), ColumnStep::ReturnRight);
+      if (!codes_.right1.empty())
+        take(cr + static_cast<int>(codes_.right1.size()) * to, ColumnStep::ReturnRights1);
+      take(cr + writeThroughBytes(row, 0, to, wanted), ColumnStep::ReturnWriteThrough);
     }
   }
-  out += *best;
+  return best;
+}
+
+// The shortest way from the cursor to (row, column): one absolute move, or a move along the
+// column to the row and then along the row.
+FrameEncoder::Move FrameEncoder::cheapestMove(int row, int column, const Screen& wanted) {
+  Move best;
+  best.bytes = sizeOf(absolute(row, column));
+  if (state_.row < 0 || state_.column < 0) return best;
+  auto consider = [&](int rowBytes, RowStep rowStep, int fromColumn) {
+    if (rowBytes >= best.bytes) return;
+    ColumnStep step{};
+    const int bytes = rowBytes + columnCost(row, fromColumn, column, wanted, step);
+    if (bytes < best.bytes) best = Move{bytes, false, rowStep, step};
+  };
+  const int down = row - state_.row;
+  if (down == 0) consider(0, RowStep::Stay, state_.column);
+  if (down != 0) consider(sizeOf(toRow(row)), RowStep::ToRow, state_.column);
+  if (down > 0 && !codes_.lineFeed.empty())
+    consider(static_cast<int>(codes_.lineFeed.size()) * down, RowStep::LineFeeds,
+             codes_.lineFeedReturns ? 0 : state_.column);
+  if (down < 0 && !codes_.up.empty())
+    consider(static_cast<int>(codes_.up.size()) * -down, RowStep::Ups, state_.column);
+  return best;
+}
+
+void FrameEncoder::moveTo(std::string& out, int row, int column, const Screen& wanted) {
+  if (row == state_.row && column == state_.column) return;
+  const Move move = cheapestMove(row, column, wanted);
+  if (move.absolute) {
+    out += absolute(row, column);
+    state_.row = row;
+    state_.column = column;
+    return;
+  }
+  const int rows = row - state_.row;
+  switch (move.rowStep) {
+    case RowStep::Stay:
+      break;
+    case RowStep::ToRow:
+      out += toRow(row);
+      break;
+    case RowStep::LineFeeds:
+      for (int n = 0; n < rows; ++n) out += codes_.lineFeed;
+      if (codes_.lineFeedReturns) state_.column = 0;
+      break;
+    case RowStep::Ups:
+      for (int n = 0; n < -rows; ++n) out += codes_.up;
+      break;
+  }
   state_.row = row;
+  int from = state_.column;
+  switch (move.columnStep) {
+    case ColumnStep::Stay:
+      break;
+    case ColumnStep::ToColumn:
+      out += toColumn(column);
+      break;
+    case ColumnStep::Return:
+    case ColumnStep::ReturnRight:
+    case ColumnStep::ReturnRights1:
+    case ColumnStep::ReturnWriteThrough:
+      out += codes_.carriageReturn;
+      from = 0;
+      if (move.columnStep == ColumnStep::ReturnRight) out += right(column);
+      if (move.columnStep == ColumnStep::ReturnRights1)
+        for (int n = 0; n < column; ++n) out += codes_.right1;
+      if (move.columnStep == ColumnStep::ReturnWriteThrough)
+        for (int c = 0; c < column; ++c) out += glyphs_[wanted.at(row + 1, c + 1).ch].text;
+      break;
+    case ColumnStep::Right:
+      out += right(column - from);
+      break;
+    case ColumnStep::Rights1:
+      for (int n = from; n < column; ++n) out += codes_.right1;
+      break;
+    case ColumnStep::WriteThrough:
+      for (int c = from; c < column; ++c) out += glyphs_[wanted.at(row + 1, c + 1).ch].text;
+      break;
+    case ColumnStep::Left:
+      out += left(from - column);
+      break;
+    case ColumnStep::Backspaces:
+      for (int n = column; n < from; ++n) out += codes_.backspace;
+      break;
+  }
   state_.column = column;
 }
 
@@ -140,12 +351,12 @@ int FrameEncoder::putRun(std::string& out, const Screen& wanted, const Needed& n
   if (codes_.repeat || codes_.erase) {
     // Cells not needed inside the run are the same already: writing them again does no harm.
     for (int c = column + 1; c < kScreenColumns && wanted.at(row + 1, c + 1) == cell; ++c)
-      if (needed(row, c)) length = c - column + 1;
+      if (needed[row * kScreenColumns + c]) length = c - column + 1;
   }
   const TermGlyph& glyph = glyphs_[cell.ch];
   const TermLook& look = lookOf(cell);
   moveTo(out, row, column, wanted);
-  if (length > 1 && codes_.erase && glyph.text == " " && !look.reverse &&
+  if (length > 1 && codes_.erase && blank_[cell.ch] && !look.reverse &&
       (codes_.clearUsesBackground || look.bg < 0)) {
     // The cursor stays where the erase began, and a move on costs about a short sequence.
     const std::string erase = codes_.erase(length);
@@ -171,45 +382,154 @@ int FrameEncoder::putRun(std::string& out, const Screen& wanted, const Needed& n
 
 void FrameEncoder::encodeCells(std::string& out, const Screen& wanted, const Needed& needed) {
   for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < kScreenColumns; ++c)
-      if (needed(r, c)) c += putRun(out, wanted, needed, r, c) - 1;
+    for (int c = 0; c < kScreenColumns && needed.rows[r]; ++c)
+      if (needed[r * kScreenColumns + c]) c += putRun(out, wanted, needed, r, c) - 1;
+}
+
+// Bytes of the cheapest move from (fromRow, fromColumn) to (row, column), the look in force
+// being what it is now.
+int FrameEncoder::moveBytes(int fromRow, int fromColumn, int row, int column,
+                            const Screen& wanted) {
+  if (fromRow == row && fromColumn == column) return 0;
+  const State now = state_;
+  state_.row = fromColumn < kScreenColumns ? fromRow : -1;
+  state_.column = fromColumn < kScreenColumns ? fromColumn : -1;
+  const int bytes = cheapestMove(row, column, wanted).bytes;
+  state_ = now;
+  return bytes;
+}
+
+// An order of the runs whose moves take few bytes: row by row, back and forth along the rows,
+// and always to the nearest run next, each then bettered by moving runs elsewhere; the shortest.
+std::vector<FrameEncoder::Run> FrameEncoder::shortOrder(std::vector<Run> runs,
+                                                        const std::vector<Run>& next,
+                                                        const Screen& wanted) {
+  const int n = static_cast<int>(runs.size());
+  std::vector<int> entry(runs.size());
+  std::vector<int> cost(runs.size() * runs.size());
+  std::vector<int> exit(runs.size(), 0);
+  for (int j = 0; j < n; ++j) {
+    entry[j] = moveBytes(state_.row, state_.column, runs[j].row, runs[j].column, wanted);
+    const int endRow = runs[j].row, endColumn = runs[j].column + runs[j].length;
+    for (int i = 0; i < n; ++i)
+      cost[i * n + j] = i == j ? kFar
+                               : moveBytes(runs[i].row, runs[i].column + runs[i].length,
+                                           runs[j].row, runs[j].column, wanted);
+    // The next look's runs begin where this one's end leaves the cursor.
+    if (!next.empty()) exit[j] = kFar;
+    for (const Run& run : next)
+      exit[j] = std::min(exit[j], moveBytes(endRow, endColumn, run.row, run.column, wanted));
+  }
+  const Paths paths{entry, cost, exit};
+  std::vector<std::vector<int>> seeds(3);
+  for (int parity = 0; parity < 2; ++parity) {
+    // Back and forth: every other row of runs the other way round.
+    int rowsSeen = 0;
+    for (int k = 0; k < n;) {
+      int end = k;
+      while (end < n && runs[end].row == runs[k].row) ++end;
+      for (int m = 0; m < end - k; ++m)
+        seeds[parity].push_back((rowsSeen + parity) % 2 ? end - 1 - m : k + m);
+      ++rowsSeen;
+      k = end;
+    }
+  }
+  std::vector<bool> taken(runs.size(), false);
+  for (int from = -1; static_cast<int>(seeds[2].size()) < n;) {
+    int next = -1;
+    for (int j = 0; j < n; ++j)
+      if (!taken[j] && (next < 0 || paths.step(from, j) < paths.step(from, next))) next = j;
+    taken[next] = true;
+    seeds[2].push_back(next);
+    from = next;
+  }
+  std::vector<int>* best = nullptr;
+  for (std::vector<int>& seed : seeds) {
+    shiftWhileShorter(seed, paths);
+    if (best == nullptr || paths.bytes(seed) < paths.bytes(*best)) best = &seed;
+  }
+  std::vector<Run> ordered;
+  for (int k : *best) ordered.push_back(runs[k]);
+  return ordered;
+}
+
+// The needed cells of each look, run after run, row by row; `order` gets the looks as they
+// first come.
+std::vector<std::vector<FrameEncoder::Run>> FrameEncoder::runsOf(const Screen& wanted,
+                                                                 const Needed& needed,
+                                                                 std::vector<int>& order) const {
+  std::array<int, 256> place;
+  place.fill(-1);
+  std::vector<std::vector<Run>> runs;
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < kScreenColumns && needed.rows[r]; ++c) {
+      if (!needed[r * kScreenColumns + c]) continue;
+      const int look = lookIdOf(wanted.at(r + 1, c + 1));
+      if (place[look] < 0) {
+        place[look] = static_cast<int>(runs.size());
+        order.push_back(look);
+        runs.emplace_back();
+      }
+      std::vector<Run>& mine = runs[place[look]];
+      if (!mine.empty() && mine.back().row == r && mine.back().column + mine.back().length == c)
+        ++mine.back().length;
+      else
+        mine.push_back(Run{r, c, 1});
+    }
+  return runs;
+}
+
+// The runs of one look in a short order where there are few, ending near the next look's runs.
+void FrameEncoder::encodeLook(std::string& out, const Screen& wanted, const Needed& needed,
+                              std::vector<Run> runs, const std::vector<Run>& next) {
+  if (runs.size() > 1 && runs.size() <= kSearchedRuns)
+    runs = shortOrder(std::move(runs), next.size() <= kSearchedRuns ? next : std::vector<Run>{},
+                      wanted);
+  // The same cell repeats (putRun's runs) only within a look: needed cells of another look
+  // never join them.
+  for (const Run& run : runs)
+    for (int c = run.column; c < run.column + run.length;)
+      c += putRun(out, wanted, needed, run.row, c);
 }
 
 // The needed cells row by row, or one look after another (so that two cards whose frames trade
-// colours do not switch colours on every row), whichever takes fewer bytes.
+// colours do not switch colours on every row) in a short order, whichever takes fewer bytes.
 std::string FrameEncoder::cheapest(const Screen& wanted, const Needed& needed) {
   const State start = state_;
   std::string byRows;
   encodeCells(byRows, wanted, needed);
   const State afterRows = state_;
 
-  std::vector<TermLook> order;
-  for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < kScreenColumns; ++c) {
-      if (!needed(r, c)) continue;
-      const TermLook& look = lookOf(wanted.at(r + 1, c + 1));
-      if (std::find(order.begin(), order.end(), look) == order.end()) order.push_back(look);
-    }
-  if (order.size() < 2) return byRows;
+  std::vector<int> order;
+  std::vector<std::vector<Run>> runs = runsOf(wanted, needed, order);
+  if (order.empty()) return byRows;
   // The look in force first: it needs no change.
-  if (const auto now = std::find(order.begin(), order.end(), start.current.look);
-      start.current.known && now != order.end())
-    std::rotate(order.begin(), now, now + 1);
+  for (std::size_t k = 0; k < order.size() && start.current.known; ++k)
+    if (looks_[order[k]] == start.current.look) {
+      std::rotate(runs.begin(), runs.begin() + static_cast<long>(k),
+                  runs.begin() + static_cast<long>(k) + 1);
+      break;
+    }
   state_ = start;
+  runs.emplace_back();
   std::string byLooks;
-  for (const TermLook& look : order) {
-    encodeCells(byLooks, wanted, [&](int r, int c) {
-      return needed(r, c) && lookOf(wanted.at(r + 1, c + 1)) == look;
-    });
-  }
+  for (std::size_t k = 0; k + 1 < runs.size(); ++k)
+    encodeLook(byLooks, wanted, needed, std::move(runs[k]), runs[k + 1]);
   if (byLooks.size() < byRows.size()) return byLooks;
   state_ = afterRows;
   return byRows;
 }
 
 std::string FrameEncoder::update(const Screen& shown, const Screen& wanted) {
-  return cheapest(
-      wanted, [&](int r, int c) { return !(wanted.at(r + 1, c + 1) == shown.at(r + 1, c + 1)); });
+  Needed needed;
+  for (int r = 0; r < rows_; ++r) {
+    // Most rows are the same: compared whole first.
+    if (std::memcmp(&wanted.at(r + 1, 1), &shown.at(r + 1, 1), sizeof(Cell) * kScreenColumns) == 0)
+      continue;
+    for (int c = 0; c < kScreenColumns; ++c)
+      needed.set(r, c, !(wanted.at(r + 1, c + 1) == shown.at(r + 1, c + 1)));
+  }
+  return cheapest(wanted, needed);
 }
 
 std::string FrameEncoder::repaint(const Screen& wanted) {
@@ -218,7 +538,7 @@ std::string FrameEncoder::repaint(const Screen& wanted) {
   for (int r = 1; r <= rows_; ++r)
     for (int c = 1; c <= kScreenColumns; ++c) {
       const Cell& cell = wanted.at(r, c);
-      if (glyphs_[cell.ch].text == " ")
+      if (blank_[cell.ch])
         ++blanks[(cell.fg % kCellForegrounds) * kCellBackgrounds + cell.bg % kCellBackgrounds];
     }
   std::string out;
@@ -233,12 +553,15 @@ std::string FrameEncoder::repaint(const Screen& wanted) {
   setLook(out, cleared);
   out += codes_.clear;
   state_.row = state_.column = 0;
-  out += cheapest(wanted, [&](int r, int c) {
-    const Cell& cell = wanted.at(r + 1, c + 1);
-    const TermLook& look = lookOf(cell);
-    const bool blank = glyphs_[cell.ch].text == " ";
-    return !(blank && look.bg == cleared.bg && look.reverse == cleared.reverse);
-  });
+  Needed needed;
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < kScreenColumns; ++c) {
+      const Cell& cell = wanted.at(r + 1, c + 1);
+      const TermLook& look = lookOf(cell);
+      needed.set(r, c,
+                 !(blank_[cell.ch] && look.bg == cleared.bg && look.reverse == cleared.reverse));
+    }
+  out += cheapest(wanted, needed);
   return out;
 }
 
@@ -246,10 +569,10 @@ void FrameEncoder::showRows(int rows) {
   rows_ = std::clamp(rows, 1, kScreenRows);
 }
 
-std::string FrameEncoder::cursorTo(int row, int column) const {
+std::string FrameEncoder::cursorTo(int row, int column) {
   row = std::clamp(row, 0, rows_ - 1);
   column = std::clamp(column, 0, kScreenColumns - 1);
-  return moves_[row * kScreenColumns + column];
+  return absolute(row, column);
 }
 
 std::string FrameEncoder::release() {

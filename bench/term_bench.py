@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Figures of the real program in a pseudo-terminal of 80 x 25: bytes written to the terminal,
-key-to-screen latency, start-up time and peak resident memory.
+key-to-screen latency, start-up time, processor time and instructions to the title, instructions
+of a cursor move, and peak resident memory.
 
 The program runs in a pty this script reads. A frame is the burst of output that follows a key
 (or the start); it has ended when the terminal stays quiet for a moment. Times are from the
@@ -10,18 +11,25 @@ moment a key is written (or the program is started) to the last byte of its fram
 
 BENCH_HANDS gives the keys the test bot pressed for the first hand of a seed; replayed here with
 the same seed they play the same hand, so its bytes can be set beside its frames.
+
+Instructions are counted by callgrind (valgrind), with --tones=off so that no second thread
+runs: to the title, everything until the game first sleeps, which it does just after writing
+the title's last byte; for a cursor move, everything between two waits for a key at the prompt.
 """
 
 import argparse
 import fcntl
+import glob
 import os
 import pty
 import select
+import shutil
 import signal
 import statistics
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -45,7 +53,7 @@ def winsize(rows, columns):
 class Game:
     """One run of the program in a pty of its own (it is the session leader there)."""
 
-    def __init__(self, telva, args, term="xterm-256color", locale="C.UTF-8"):
+    def __init__(self, telva, args, term="xterm-256color", locale="C.UTF-8", before=()):
         env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "TERM": term,
@@ -56,7 +64,8 @@ class Game:
         if pid == 0:
             try:
                 fcntl.ioctl(0, termios.TIOCSWINSZ, winsize(ROWS, COLUMNS))
-                os.execve(telva, [telva] + args, env)
+                command = list(before) + [telva] + args
+                os.execve(command[0], command, env)
             finally:
                 os._exit(127)
         self.pid, self.fd = pid, fd
@@ -98,6 +107,11 @@ class Game:
         data, _, _ = self.frame()
         return data
 
+    def cpu_ms(self):
+        """Processor time the program has had so far (the scheduler's figure, in ns)."""
+        with open(f"/proc/{self.pid}/schedstat") as stat:
+            return int(stat.read().split()[0]) / 1e6
+
     def peak_kib(self):
         with open(f"/proc/{self.pid}/status") as status:
             for line in status:
@@ -128,6 +142,75 @@ def percentile(values, p):
 
 def ms(seconds):
     return f"{seconds * 1000:.2f} ms"
+
+
+def callgrind_totals(path):
+    with open(path) as f:
+        for line in f:
+            if line.startswith("totals:"):
+                return int(line.split()[1])
+    return None
+
+
+class Counted:
+    """The program under callgrind, which writes what it has counted each time the game enters
+    `function`: callgrind.out.1 from the start, then one file from each call to the next."""
+
+    def __init__(self, telva, function, args):
+        self.folder = tempfile.mkdtemp(prefix="telva-callgrind-")
+        self.out = os.path.join(self.folder, "callgrind.out")
+        self.game = Game(telva, args + ["--tones=off"], before=[
+            shutil.which("valgrind") or "valgrind", "--tool=callgrind", "--callgrind-out-file=" + self.out,
+            f"--dump-before={function}"])
+        self.seen = bytearray()
+
+    def dumps(self):
+        return len(glob.glob(self.out + ".*"))
+
+    def wait_for_dump(self, count, longest=60.0):
+        """Reads the output until callgrind has written `count` files: their totals."""
+        deadline = time.monotonic() + longest
+        while self.dumps() < count and time.monotonic() < deadline:
+            data, _, _ = self.game.frame(quiet=0.02, longest=0.2)
+            self.seen += data
+        time.sleep(0.1)  # the file is complete once callgrind has closed it
+        return self.dumps() >= count
+
+    def totals(self, part):
+        return callgrind_totals(f"{self.out}.{part}")
+
+    def end(self):
+        self.game.end(signal.SIGKILL)
+        for path in glob.glob(self.out + "*"):
+            os.remove(path)
+        os.rmdir(self.folder)
+
+
+def counted_instructions(telva, seed, moves, failures):
+    """Instructions to the title's last byte, and of each of `moves` cursor moves."""
+    c = Counted(telva, "telva::TerminalBackend::sleep*", ["--seed", str(seed), "--pace", "100"])
+    title = c.totals(1) if c.wait_for_dump(1) else None
+    if title is None or b"Version" not in c.seen:
+        failures.append("callgrind saw no title")
+    c.end()
+    c = Counted(telva, "telva::TerminalBackend::waitForKey*",
+                ["--seed", str(seed), "--pace", "100"])
+    per_move = []
+    # The title pause ends at a key; the first board's prompt is the first wait for a key.
+    deadline = time.monotonic() + 60
+    while b"Version" not in c.seen and time.monotonic() < deadline:
+        c.seen += c.game.frame(quiet=0.02, longest=0.2)[0]
+    os.write(c.game.fd, b" ")
+    if not c.wait_for_dump(1):
+        failures.append("callgrind saw no prompt")
+    for i in range(moves if c.dumps() else 0):
+        os.write(c.game.fd, KEYS["RIGHT" if i % 2 == 0 else "LEFT"])
+        if not c.wait_for_dump(i + 2):
+            failures.append("callgrind saw a cursor move end in no wait")
+            break
+        per_move.append(c.totals(i + 2))
+    c.end()
+    return title, per_move
 
 
 def main():

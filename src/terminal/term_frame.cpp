@@ -1,6 +1,7 @@
 #include "terminal/term_frame.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -33,20 +34,15 @@ int sizeOf(const std::string& s) {
   return s.empty() ? kFar : static_cast<int>(s.size());
 }
 
-// A path through runs, by their numbers: `entry[j]` bytes from the cursor to run j, `cost[i * n
-// + j]` from the end of run i to run j, `exit[i]` from the end of run i on to what comes next.
+// The bytes of the moves between runs, numbered from 1: step(i, j) from the end of run i to run
+// j, with 0 for the cursor as it is (as i) and for what comes after the last run (as j).
 struct Paths {
-  const std::vector<int>& entry;
-  const std::vector<int>& cost;
-  const std::vector<int>& exit;
-  // The bytes from `from` (-1: the cursor) to `to` (-1: on to what comes next).
-  int step(int from, int to) const {
-    if (to < 0) return from < 0 ? 0 : exit[from];
-    return from < 0 ? entry[to] : cost[from * static_cast<int>(entry.size()) + to];
-  }
-  int bytes(const std::vector<int>& path) const {
-    int total = step(path.back(), -1);
-    for (std::size_t k = 0; k < path.size(); ++k) total += step(k ? path[k - 1] : -1, path[k]);
+  int nodes;  // runs and one
+  std::vector<int> bytes;
+  int step(int from, int to) const { return bytes[from * nodes + to]; }
+  int of(const std::vector<int>& path) const {
+    int total = step(path.back(), 0);
+    for (std::size_t k = 0; k < path.size(); ++k) total += step(k ? path[k - 1] : 0, path[k]);
     return total;
   }
 };
@@ -55,7 +51,7 @@ struct Paths {
 // rest of the path, where that saves bytes; says whether it did.
 bool shiftShorter(std::vector<int>& path, const Paths& paths, int from, int length) {
   const int n = static_cast<int>(path.size());
-  auto at = [&](int k) { return k < 0 || k >= n ? -1 : path[k]; };
+  auto at = [&](int k) { return k < 0 || k >= n ? 0 : path[k]; };
   const int first = path[from], last = path[from + length - 1];
   const int before = at(from - 1), after = at(from + length);
   const int gap = paths.step(before, after) - paths.step(before, first) - paths.step(last, after);
@@ -217,27 +213,27 @@ int FrameEncoder::columnCost(int row, int from, int to, const Screen& wanted, Co
   auto take = [&](int bytes, ColumnStep s) {
     if (bytes < best) best = bytes, step = s;
   };
+  const int right1 = codes_.right1.empty() ? kFar : static_cast<int>(codes_.right1.size());
   if (to > from) {
     take(sizeOf(right(to - from)), ColumnStep::Right);
-    if (!codes_.right1.empty())
-      take(static_cast<int>(codes_.right1.size()) * (to - from), ColumnStep::Rights1);
-    take(writeThroughBytes(row, from, to, wanted), ColumnStep::WriteThrough);
+    take(right1 * (to - from), ColumnStep::Rights1);
   } else {
     take(sizeOf(left(from - to)), ColumnStep::Left);
     if (!codes_.backspace.empty())
       take(static_cast<int>(codes_.backspace.size()) * (from - to), ColumnStep::Backspaces);
   }
-  if (!codes_.carriageReturn.empty()) {
-    const int cr = static_cast<int>(codes_.carriageReturn.size());
-    if (to == 0) {
-      take(cr, ColumnStep::Return);
-    } else {
-      take(cr + sizeOf(right(to)), ColumnStep::ReturnRight);
-      if (!codes_.right1.empty())
-        take(cr + static_cast<int>(codes_.right1.size()) * to, ColumnStep::ReturnRights1);
-      take(cr + writeThroughBytes(row, 0, to, wanted), ColumnStep::ReturnWriteThrough);
-    }
+  const int cr = sizeOf(codes_.carriageReturn);
+  if (to == 0) {
+    take(cr, ColumnStep::Return);
+  } else if (cr < best) {
+    take(cr + sizeOf(right(to)), ColumnStep::ReturnRight);
+    take(cr + right1 * to, ColumnStep::ReturnRights1);
   }
+  // Writing cells again takes a byte a cell at least: tried only where that could be shorter.
+  if (to > from && to - from < best)
+    take(writeThroughBytes(row, from, to, wanted), ColumnStep::WriteThrough);
+  if (to > 0 && cr + to < best)
+    take(cr + writeThroughBytes(row, 0, to, wanted), ColumnStep::ReturnWriteThrough);
   return best;
 }
 
@@ -334,7 +330,8 @@ bool FrameEncoder::normalEndsLineDrawing() const {
 
 void FrameEncoder::put(std::string& out, const Cell& cell) {
   const TermGlyph& glyph = glyphs_[cell.ch];
-  setLook(out, lookOf(cell));
+  const TermLook& look = lookOf(cell);
+  if (!state_.current.known || !(look == state_.current.look)) setLook(out, look);
   setLineDrawing(out, glyph.lineDrawing);
   out += glyph.text;
   ++state_.column;
@@ -347,13 +344,13 @@ void FrameEncoder::put(std::string& out, const Cell& cell) {
 int FrameEncoder::putRun(std::string& out, const Screen& wanted, const Needed& needed, int row,
                          int column) {
   const Cell& cell = wanted.at(row + 1, column + 1);
+  const TermGlyph& glyph = glyphs_[cell.ch];
   int length = 1;
-  if (codes_.repeat || codes_.erase) {
+  if ((codes_.repeat && glyph.text.size() == 1) || (codes_.erase && blank_[cell.ch])) {
     // Cells not needed inside the run are the same already: writing them again does no harm.
     for (int c = column + 1; c < kScreenColumns && wanted.at(row + 1, c + 1) == cell; ++c)
       if (needed[row * kScreenColumns + c]) length = c - column + 1;
   }
-  const TermGlyph& glyph = glyphs_[cell.ch];
   const TermLook& look = lookOf(cell);
   moveTo(out, row, column, wanted);
   if (length > 1 && codes_.erase && blank_[cell.ch] && !look.reverse &&
@@ -391,65 +388,62 @@ void FrameEncoder::encodeCells(std::string& out, const Screen& wanted, const Nee
 int FrameEncoder::moveBytes(int fromRow, int fromColumn, int row, int column,
                             const Screen& wanted) {
   if (fromRow == row && fromColumn == column) return 0;
-  const State now = state_;
+  const int nowRow = state_.row, nowColumn = state_.column;
   state_.row = fromColumn < kScreenColumns ? fromRow : -1;
   state_.column = fromColumn < kScreenColumns ? fromColumn : -1;
   const int bytes = cheapestMove(row, column, wanted).bytes;
-  state_ = now;
+  state_.row = nowRow;
+  state_.column = nowColumn;
   return bytes;
 }
 
-// An order of the runs whose moves take few bytes: row by row, back and forth along the rows,
-// and always to the nearest run next, each then bettered by moving runs elsewhere; the shortest.
+// An order of the runs whose moves take few bytes: two first orders, each bettered by moving runs
+// elsewhere; the shorter.
 std::vector<FrameEncoder::Run> FrameEncoder::shortOrder(std::vector<Run> runs,
                                                         const std::vector<Run>& next,
                                                         const Screen& wanted) {
   const int n = static_cast<int>(runs.size());
-  std::vector<int> entry(runs.size());
-  std::vector<int> cost(runs.size() * runs.size());
-  std::vector<int> exit(runs.size(), 0);
-  for (int j = 0; j < n; ++j) {
-    entry[j] = moveBytes(state_.row, state_.column, runs[j].row, runs[j].column, wanted);
-    const int endRow = runs[j].row, endColumn = runs[j].column + runs[j].length;
-    for (int i = 0; i < n; ++i)
-      cost[i * n + j] = i == j ? kFar
-                               : moveBytes(runs[i].row, runs[i].column + runs[i].length,
-                                           runs[j].row, runs[j].column, wanted);
-    // The next look's runs begin where this one's end leaves the cursor.
-    if (!next.empty()) exit[j] = kFar;
-    for (const Run& run : next)
-      exit[j] = std::min(exit[j], moveBytes(endRow, endColumn, run.row, run.column, wanted));
-  }
-  const Paths paths{entry, cost, exit};
-  std::vector<std::vector<int>> seeds(3);
-  for (int parity = 0; parity < 2; ++parity) {
-    // Back and forth: every other row of runs the other way round.
-    int rowsSeen = 0;
-    for (int k = 0; k < n;) {
-      int end = k;
-      while (end < n && runs[end].row == runs[k].row) ++end;
-      for (int m = 0; m < end - k; ++m)
-        seeds[parity].push_back((rowsSeen + parity) % 2 ? end - 1 - m : k + m);
-      ++rowsSeen;
-      k = end;
+  Paths paths{n + 1, std::vector<int>(static_cast<std::size_t>((n + 1) * (n + 1)), 0)};
+  for (int j = 1; j <= n; ++j) {
+    const Run& to = runs[j - 1];
+    paths.bytes[j] = moveBytes(state_.row, state_.column, to.row, to.column, wanted);
+    for (int i = 1; i <= n; ++i) {
+      const Run& from = runs[i - 1];
+      paths.bytes[i * (n + 1) + j] =
+          i == j ? kFar : moveBytes(from.row, from.column + from.length, to.row, to.column, wanted);
     }
+    // The next look's runs begin where this one's end leaves the cursor: counted to those on
+    // the rows next to it, and as an absolute move where none is.
+    int& exit = paths.bytes[j * (n + 1)];
+    if (!next.empty()) exit = sizeOf(absolute(next[0].row, next[0].column));
+    for (const Run& run : next)
+      if (std::abs(run.row - to.row) <= 1)
+        exit =
+            std::min(exit, moveBytes(to.row, to.column + to.length, run.row, run.column, wanted));
   }
-  std::vector<bool> taken(runs.size(), false);
-  for (int from = -1; static_cast<int>(seeds[2].size()) < n;) {
-    int next = -1;
-    for (int j = 0; j < n; ++j)
-      if (!taken[j] && (next < 0 || paths.step(from, j) < paths.step(from, next))) next = j;
-    taken[next] = true;
-    seeds[2].push_back(next);
-    from = next;
+  // Two first orders: back and forth along the rows (every other row of runs the other way
+  // round), and always on to the nearest run.
+  std::vector<std::vector<int>> seeds(2);
+  for (int k = 0, rowsSeen = 0; k < n; ++rowsSeen) {
+    int end = k;
+    while (end < n && runs[end].row == runs[k].row) ++end;
+    for (int m = 0; m < end - k; ++m) seeds[0].push_back(1 + (rowsSeen % 2 ? end - 1 - m : k + m));
+    k = end;
   }
-  std::vector<int>* best = nullptr;
-  for (std::vector<int>& seed : seeds) {
-    shiftWhileShorter(seed, paths);
-    if (best == nullptr || paths.bytes(seed) < paths.bytes(*best)) best = &seed;
+  std::vector<bool> taken(runs.size() + 1, false);
+  for (int from = 0; static_cast<int>(seeds[1].size()) < n;) {
+    int nearest = 0;
+    for (int j = 1; j <= n; ++j)
+      if (!taken[j] && (nearest == 0 || paths.step(from, j) < paths.step(from, nearest)))
+        nearest = j;
+    taken[nearest] = true;
+    seeds[1].push_back(nearest);
+    from = nearest;
   }
+  std::vector<int>* best = paths.of(seeds[1]) < paths.of(seeds[0]) ? &seeds[1] : &seeds[0];
+  shiftWhileShorter(*best, paths);
   std::vector<Run> ordered;
-  for (int k : *best) ordered.push_back(runs[k]);
+  for (int k : *best) ordered.push_back(runs[k - 1]);
   return ordered;
 }
 

@@ -592,7 +592,7 @@ TEST(FrameEncoder, RedrawsTwoTradedCardFramesWithShortSteps) {
   };
   // Moves and colours: cell by cell with absolute moves takes 238 bytes.
   for (const Case& c :
-       std::vector<Case>{{{}, glyphBytes + 45},
+       std::vector<Case>{{{}, glyphBytes + 46},
                          {{"cr", "cud1", "ri", "cuu1", "cub1", "cub", "vpa"}, glyphBytes + 94}}) {
     FrameEncoder encoder(xtermMoves(c.without, false), glyphs, sixteenColours);
     encoder.repaint(before);

@@ -13,6 +13,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -296,6 +297,49 @@ std::string crashClosing(bool mouse) {
   return std::string(mouse ? kMouseOff : "") + expanded(tigetstr("sgr0")) +
          expanded(tigetstr("cnorm")) + expanded(tigetstr("rmkx")) + expanded(tigetstr("rmcup")) +
          closingScreen();
+}
+
+namespace {
+
+// Every sequence bound to a code, as ncurses lists them: a walk of its whole table of keys for
+// each code, hundreds of them, and so slow.
+std::vector<std::pair<std::string, int>> everyBoundSequence() {
+  std::vector<std::pair<std::string, int>> found;
+  for (int code = KEY_MIN; code <= KEY_MAX; ++code) {
+    if (code == KEY_MOUSE) continue;
+    for (int i = 0;; ++i) {
+      char* bytes = keybound(code, i);
+      if (bytes == nullptr) break;
+      found.emplace_back(bytes, code);
+      std::free(bytes);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, int>> keypadSequences(const std::vector<const char*>& added) {
+  // ncurses binds the description's key strings (the capabilities named k...) and those added:
+  // each is asked for the code it has. One that only begins a longer sequence does not answer,
+  // and then the slow list is the only sure one.
+  std::vector<std::string> candidates;
+  for (int i = 0; strnames[i] != nullptr; ++i)
+    if (strnames[i][0] == 'k') {
+      const std::string value = capability(strnames[i]);
+      if (!value.empty()) candidates.push_back(value);
+    }
+  candidates.insert(candidates.end(), added.begin(), added.end());
+  std::vector<std::pair<std::string, int>> found;
+  for (const std::string& bytes : candidates) {
+    const int code = key_defined(bytes.c_str());
+    if (code < 0) return everyBoundSequence();
+    if (code == 0 || code > KEY_MAX || code == KEY_MOUSE) continue;
+    const bool seen =
+        std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.first == bytes; });
+    if (!seen) found.emplace_back(bytes, code);
+  }
+  return found;
 }
 
 bool reportsMouse() {

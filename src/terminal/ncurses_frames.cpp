@@ -125,6 +125,29 @@ std::string utf8(wchar_t w) {
   return std::string(bytes, n);
 }
 
+// Strings for numbers made without tiparm where they are the numbers in a fixed text.
+term::NumberPattern::Format quickly(term::NumberPattern::Format format) {
+  if (std::optional<term::NumberPattern> pattern = term::NumberPattern::learn(format))
+    return *pattern;
+  return format;
+}
+
+// A capability with one or two numbers (null: the terminal has none).
+term::NumberPattern::Format withNumbers(const std::string& cap) {
+  if (cap.empty()) return nullptr;
+  return quickly([cap](int a, int b) { return withParameters(cap, a, b); });
+}
+
+// The same for one number, for the encoder to ask for as it needs it.
+std::function<std::string(int)> withNumber(term::NumberPattern::Format format) {
+  if (!format) return nullptr;
+  return [format](int n) { return format(n, 0); };
+}
+
+std::function<std::string(int)> withNumber(const char* name) {
+  return withNumber(withNumbers(capability(name)));
+}
+
 // The repeat and the erase of a run of cells, where the description has them.
 void readRunCodes(term::TermCodes& codes) {
   // rep takes the character and the count and writes the character first; what follows it is the
@@ -134,18 +157,11 @@ void readRunCodes(term::TermCodes& codes) {
     const std::string y = withParameters(rep, 'y', 5);
     if (x.size() > 1 && x[0] == 'x' && y[0] == 'y' && x.substr(1) == y.substr(1) &&
         x.find('x', 1) == std::string::npos) {
-      codes.repeat = [rep](int n) { return withParameters(rep, 'x', n + 1).substr(1); };
+      codes.repeat = withNumber(
+          quickly([rep](int n, int) { return withParameters(rep, 'x', n + 1).substr(1); }));
     }
   }
-  if (const std::string ech = capability("ech"); !ech.empty())
-    codes.erase = [ech](int n) { return withParameters(ech, n); };
-}
-
-// A capability with one number, for the encoder to ask for as it needs it (none: empty).
-std::function<std::string(int)> withNumber(const char* name) {
-  const std::string cap = capability(name);
-  if (cap.empty()) return nullptr;
-  return [cap](int n) { return withParameters(cap, n); };
+  codes.erase = withNumber("ech");
 }
 
 // Whether the terminal's output settings turn a line feed into CR LF, or change CR: then a line
@@ -204,7 +220,7 @@ bool readCodes(const term::ColorPlan& plan, term::TermCodes& codes) {
   if (plan.depth != term::ColorDepth::Sixteen && codes.bold.empty()) return false;
   if (plan.depth == term::ColorDepth::Mono && codes.reverse.empty()) return false;
 
-  codes.moveTo = [cup](int r, int c) { return withParameters(cup, r, c); };
+  codes.moveTo = withNumbers(cup);
   readMoves(codes);
   codes.foreground = [setaf](int n) { return withParameters(setaf, n); };
   codes.background = [setab](int n) { return withParameters(setab, n); };

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,7 @@ class FrameEncoder {
   std::array<bool, 256> blank_{};      // the glyph is a blank
   std::vector<TermLook> looks_;        // by fg * 8 + bg
   std::vector<std::uint8_t> lookIds_;  // by fg * 8 + bg: the same number for the same look
-  Strings absolute_, toColumn_, toRow_, right_, left_, foreground_, background_;
+  Strings absolute_, toColumn_, toRow_, right_, left_, foreground_, background_, erase_, repeat_;
   // What the terminal is known to be in.
   struct State {
     Look current;
@@ -183,6 +184,25 @@ class FrameEncoder {
 
   State state_;
   int rows_ = kScreenRows;
+};
+
+// A control string for one or two numbers that is the same text around the numbers written in
+// decimal, each plus a small constant (as "\e[%i%p1%d;%p2%dH" is): learnt from a few strings the
+// terminal's own formatter makes, and then made without it. Null where the strings are not of
+// that shape (a number as a character, padded, or text that changes with the number).
+class NumberPattern {
+ public:
+  using Format = std::function<std::string(int, int)>;
+  static std::optional<NumberPattern> learn(const Format& format);
+  std::string operator()(int a, int b = 0) const;
+
+ private:
+  struct Piece {
+    std::string text;  // written as it is, when `number` is -1
+    int number = -1;   // 0 or 1: the first or second number
+    int add = 0;
+  };
+  std::vector<Piece> pieces_;
 };
 
 // Appends `sgr` to `out`, joined with an SGR sequence that `out` ends with ("\e[31m" and

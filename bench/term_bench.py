@@ -228,15 +228,19 @@ def main():
 
     # Start-up: from starting the program to the last byte of the title screen. The title pause
     # is stretched (--pace 100), so the title stands alone.
-    starts, title_bytes = [], None
+    # The processor time is the program's own once it rests at the title.
+    starts, cpu, title_bytes = [], [], None
     for _ in range(a.starts):
         g = Game(a.telva, ["--seed", str(a.seed), "--pace", "100", tones])
         data, _, last = g.frame(quiet=0.15)
         starts.append(last - g.started)
+        cpu.append(g.cpu_ms())
         title_bytes = len(data)
         g.end(signal.SIGTERM)
     print(f"start-up to the title screen: median {ms(statistics.median(starts))}, "
           f"slowest {ms(max(starts))} ({a.starts} starts; goal under 30 ms)")
+    print(f"processor time to the title screen: median {statistics.median(cpu):.2f} ms, "
+          f"most {max(cpu):.2f} ms ({a.starts} starts)")
 
     # The title, the first board, cursor moves and full repaints, in one run.
     g = Game(a.telva, ["--seed", str(a.seed), "--pace", "100", tones])
@@ -252,6 +256,10 @@ def main():
             break
         moves.append(len(data))
         latencies.append(latency)
+    # At the row's far end: from the first card to the last of the seven, then back and forth.
+    for _ in range(6):
+        g.key("RIGHT")
+    far_moves = [len(g.key("LEFT" if i % 2 == 0 else "RIGHT")[0]) for i in range(20)]
     # A change of size shows the whole screen anew: the full repaint.
     repaints = [len(g.resize(ROWS, COLUMNS + 1)), len(g.resize(ROWS, COLUMNS))]
     peak_moves = g.peak_kib()
@@ -296,8 +304,10 @@ def main():
     print(f"bytes to the terminal (TERM=xterm-256color, UTF-8):")
     print(f"  title screen        {len(title):6d}")
     print(f"  first board         {len(board):6d}  (from the title to the first \"Your turn.\")")
-    print(f"  cursor move         {statistics.median(moves):6.0f}  (median of {len(moves)}; "
-          f"largest {max(moves)}; goal under 200)")
+    print(f"  cursor move         {statistics.median(moves):6.0f}  (median of {len(moves)}, "
+          f"between the first two cards; largest {max(moves)}; limit under 200)")
+    print(f"  cursor move, far    {statistics.median(far_moves):6.0f}  (median of "
+          f"{len(far_moves)}, between the last two cards of the row; largest {max(far_moves)})")
     print(f"  cursor move, C      {statistics.median(narrow_moves):6.0f}  (LC_ALL=C: box lines "
           f"from the terminal's line-drawing set)")
     print(f"  full repaint        {full:6.0f}  (the whole screen, after a change of size)")
@@ -310,6 +320,16 @@ def main():
           f"goal under 5 ms)")
     print(f"peak resident memory (VmHWM): {max(peak_moves, peak_hand) / 1024:.2f} MiB "
           f"(goal under 8 MiB)")
+    if shutil.which("valgrind"):
+        title_ir, move_ir = counted_instructions(a.telva, a.seed, 20, failures)
+        print("instructions (callgrind, --tones=off):")
+        if title_ir:
+            print(f"  start to the title's last byte  {title_ir / 1e6:6.2f} M  (limit 5 M)")
+        if move_ir:
+            print(f"  cursor move                     {statistics.median(move_ir) / 1e3:6.0f} k  "
+                  f"(median of {len(move_ir)}; most {max(move_ir) / 1e3:.0f} k; limit 150 k)")
+    else:
+        failures.append("valgrind is not installed, so no instructions were counted")
     for f in failures:
         print(f"FAIL: {f}")
     return 1 if failures else 0

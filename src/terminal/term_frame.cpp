@@ -16,8 +16,9 @@ constexpr int kLongestWriteThrough = 6;
 // A pass of one look with at most this many runs has their order searched; a longer one (a
 // repaint) goes row by row, which costs little there.
 constexpr std::size_t kSearchedRuns = 16;
-// Runs moved together when the order is improved: one, two or three.
-constexpr int kLongestShift = 3;
+// Runs moved together when the order is improved: one or two (three found no shorter order for
+// the cards of a cursor move).
+constexpr int kLongestShift = 2;
 constexpr int kFar = 1 << 20;  // a move the terminal cannot make
 // Rows are compared whole, as bytes: a cell is its three bytes and nothing else.
 static_assert(sizeof(Cell) == 3);
@@ -72,7 +73,7 @@ bool shiftShorter(std::vector<int>& path, const Paths& paths, int from, int leng
   return true;
 }
 
-// Improves a path by moving one to three runs in a row elsewhere, while that saves bytes.
+// Improves a path by moving one run, or two in a row, elsewhere, while that saves bytes.
 void shiftWhileShorter(std::vector<int>& path, const Paths& paths) {
   const int n = static_cast<int>(path.size());
   for (bool better = true; better;) {
@@ -527,11 +528,22 @@ void FrameEncoder::encodeLook(std::string& out, const Screen& wanted, const Need
   if (runs.size() > 1 && runs.size() <= kSearchedRuns)
     runs = shortOrder(std::move(runs), next.size() <= kSearchedRuns ? next : std::vector<Run>{},
                       wanted);
-  // The same cell repeats (putRun's runs) only within a look: needed cells of another look
-  // never join them.
+  // A repeat or an erase may reach on over later runs of the row (the same cell, so of this
+  // look): those cells are written already.
+  std::vector<std::pair<int, int>> written;  // cells from, to (by row * columns + column)
   for (const Run& run : runs)
-    for (int c = run.column; c < run.column + run.length;)
-      c += putRun(out, wanted, needed, run.row, c);
+    for (int c = run.column; c < run.column + run.length;) {
+      const int at = run.row * kScreenColumns + c;
+      if (!written.empty() && std::any_of(written.begin(), written.end(), [at](const auto& span) {
+            return at >= span.first && at < span.second;
+          })) {
+        ++c;
+        continue;
+      }
+      const int length = putRun(out, wanted, needed, run.row, c);
+      if (length > 1) written.emplace_back(at + 1, at + length);
+      c += length;
+    }
 }
 
 // The needed cells row by row, or one look after another (so that two cards whose frames trade

@@ -32,7 +32,7 @@ press() {
   case $1 in
     RIGHT) e2e_keys Right ;; LEFT) e2e_keys Left ;; UP) e2e_keys Up ;; DOWN) e2e_keys Down ;;
     END) e2e_keys End ;; ENTER) e2e_keys Enter ;; ESC) e2e_keys Escape ;;
-    CHAR) e2e_literal "$(printf "\\$(printf '%03o' "$2")")" ;;
+    CHAR) e2e_literal "$(printf '%b' "\\$(printf '%03o' "$2")")" ;;
     *) e2e_fail "no such key: $*" ;;
   esac
 }
@@ -59,6 +59,7 @@ plays() {
   e2e_start env -u NO_COLOR TERM="$term" LC_ALL="$locale" LANG="$locale" "$TELVA" F --seed "$SEED" \
     --pace 0 --tones=off
   local n=0 line
+  # shellcheck disable=SC2086 # a key's line splits into its name and code
   while read -r line; do
     case $line in
       screen)
@@ -66,7 +67,7 @@ plays() {
         e2e_poll 5 matches "$n" ||
           e2e_fail "$term, $locale: screen $n of $screens differs: $(head -5 "$E2E_DIR/differences")"
         ;;
-      key\ *) press ${line#key } ;;
+      key\ *) press ${line#key } ;;  # unquoted: "CHAR 103" is the name and the code
     esac
   done <"$E2E_DIR/expected"
   # The short steps were taken: backspace, and reverse index (all five descriptions have both).

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Every figure of this build: processor use while idle, bytes to the terminal, key-to-screen
-# latency, start-up time, peak memory, hands per second, the bot's signature, the strong
-# computer against the classic one and against the first-legal-card player, and what the tones
-# do here. Builds what it needs in build-bench (configured like ./play's build), then measures.
-# Takes about twenty minutes, nearly all of it the strong computer's hands.
+# latency, start-up time, instructions to the title and of a cursor move (callgrind), peak memory,
+# hands per second, the bot's signature, the strong computer against the classic one and against
+# the first-legal-card player, and what the tones do here. Builds what it needs in build-bench
+# (configured like ./play's build), then measures. Takes about twenty minutes, nearly all of it the
+# strong computer's hands.
 # Usage: bench/run.sh [SECONDS_IDLE] [SIM_HANDS]   (defaults 10 and 100000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-telva_need_packages g++ cmake ninja-build libncurses-dev libasound2-dev libgtest-dev tmux
+telva_need_packages g++ cmake ninja-build libncurses-dev libasound2-dev libgtest-dev tmux valgrind
 command -v python3 >/dev/null || telva_need_packages python3
 idle=${1:-10}
 sim_hands=${2:-100000}

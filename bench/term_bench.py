@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Figures of the real program in a pseudo-terminal of 80 x 25: bytes written to the terminal,
-key-to-screen latency, start-up time and peak resident memory.
+key-to-screen latency, start-up time, processor time and instructions to the title, instructions
+of a cursor move, and peak resident memory.
 
 The program runs in a pty this script reads. A frame is the burst of output that follows a key
 (or the start); it has ended when the terminal stays quiet for a moment. Times are from the
@@ -10,18 +11,25 @@ moment a key is written (or the program is started) to the last byte of its fram
 
 BENCH_HANDS gives the keys the test bot pressed for the first hand of a seed; replayed here with
 the same seed they play the same hand, so its bytes can be set beside its frames.
+
+Instructions are counted by callgrind (valgrind), with --tones=off so that no second thread
+runs: to the title, everything until the game first sleeps, which it does just after writing
+the title's last byte; for a cursor move, everything between two waits for a key at the prompt.
 """
 
 import argparse
 import fcntl
+import glob
 import os
 import pty
 import select
+import shutil
 import signal
 import statistics
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -45,7 +53,7 @@ def winsize(rows, columns):
 class Game:
     """One run of the program in a pty of its own (it is the session leader there)."""
 
-    def __init__(self, telva, args, term="xterm-256color", locale="C.UTF-8"):
+    def __init__(self, telva, args, term="xterm-256color", locale="C.UTF-8", before=()):
         env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "TERM": term,
@@ -56,7 +64,8 @@ class Game:
         if pid == 0:
             try:
                 fcntl.ioctl(0, termios.TIOCSWINSZ, winsize(ROWS, COLUMNS))
-                os.execve(telva, [telva] + args, env)
+                command = list(before) + [telva] + args
+                os.execve(command[0], command, env)
             finally:
                 os._exit(127)
         self.pid, self.fd = pid, fd
@@ -98,6 +107,11 @@ class Game:
         data, _, _ = self.frame()
         return data
 
+    def cpu_ms(self):
+        """Processor time the program has had so far (the scheduler's figure, in ns)."""
+        with open(f"/proc/{self.pid}/schedstat") as stat:
+            return int(stat.read().split()[0]) / 1e6
+
     def peak_kib(self):
         with open(f"/proc/{self.pid}/status") as status:
             for line in status:
@@ -130,6 +144,75 @@ def ms(seconds):
     return f"{seconds * 1000:.2f} ms"
 
 
+def callgrind_totals(path):
+    with open(path) as f:
+        for line in f:
+            if line.startswith("totals:"):
+                return int(line.split()[1])
+    return None
+
+
+class Counted:
+    """The program under callgrind, which writes what it has counted each time the game enters
+    `function`: callgrind.out.1 from the start, then one file from each call to the next."""
+
+    def __init__(self, telva, function, args):
+        self.folder = tempfile.mkdtemp(prefix="telva-callgrind-")
+        self.out = os.path.join(self.folder, "callgrind.out")
+        self.game = Game(telva, args + ["--tones=off"], before=[
+            shutil.which("valgrind") or "valgrind", "--tool=callgrind", "--callgrind-out-file=" + self.out,
+            f"--dump-before={function}"])
+        self.seen = bytearray()
+
+    def dumps(self):
+        return len(glob.glob(self.out + ".*"))
+
+    def wait_for_dump(self, count, longest=60.0):
+        """Reads the output until callgrind has written `count` files: their totals."""
+        deadline = time.monotonic() + longest
+        while self.dumps() < count and time.monotonic() < deadline:
+            data, _, _ = self.game.frame(quiet=0.02, longest=0.2)
+            self.seen += data
+        time.sleep(0.1)  # the file is complete once callgrind has closed it
+        return self.dumps() >= count
+
+    def totals(self, part):
+        return callgrind_totals(f"{self.out}.{part}")
+
+    def end(self):
+        self.game.end(signal.SIGKILL)
+        for path in glob.glob(self.out + "*"):
+            os.remove(path)
+        os.rmdir(self.folder)
+
+
+def counted_instructions(telva, seed, moves, failures):
+    """Instructions to the title's last byte, and of each of `moves` cursor moves."""
+    c = Counted(telva, "telva::TerminalBackend::sleep*", ["--seed", str(seed), "--pace", "100"])
+    title = c.totals(1) if c.wait_for_dump(1) else None
+    if title is None or b"Version" not in c.seen:
+        failures.append("callgrind saw no title")
+    c.end()
+    c = Counted(telva, "telva::TerminalBackend::waitForKey*",
+                ["--seed", str(seed), "--pace", "100"])
+    per_move = []
+    # The title pause ends at a key; the first board's prompt is the first wait for a key.
+    deadline = time.monotonic() + 60
+    while b"Version" not in c.seen and time.monotonic() < deadline:
+        c.seen += c.game.frame(quiet=0.02, longest=0.2)[0]
+    os.write(c.game.fd, b" ")
+    if not c.wait_for_dump(1):
+        failures.append("callgrind saw no prompt")
+    for i in range(moves if c.dumps() else 0):
+        os.write(c.game.fd, KEYS["RIGHT" if i % 2 == 0 else "LEFT"])
+        if not c.wait_for_dump(i + 2):
+            failures.append("callgrind saw a cursor move end in no wait")
+            break
+        per_move.append(c.totals(i + 2))
+    c.end()
+    return title, per_move
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("telva")
@@ -145,15 +228,19 @@ def main():
 
     # Start-up: from starting the program to the last byte of the title screen. The title pause
     # is stretched (--pace 100), so the title stands alone.
-    starts, title_bytes = [], None
+    # The processor time is the program's own once it rests at the title.
+    starts, cpu, title_bytes = [], [], None
     for _ in range(a.starts):
         g = Game(a.telva, ["--seed", str(a.seed), "--pace", "100", tones])
         data, _, last = g.frame(quiet=0.15)
         starts.append(last - g.started)
+        cpu.append(g.cpu_ms())
         title_bytes = len(data)
         g.end(signal.SIGTERM)
     print(f"start-up to the title screen: median {ms(statistics.median(starts))}, "
           f"slowest {ms(max(starts))} ({a.starts} starts; goal under 30 ms)")
+    print(f"processor time to the title screen: median {statistics.median(cpu):.2f} ms, "
+          f"most {max(cpu):.2f} ms ({a.starts} starts)")
 
     # The title, the first board, cursor moves and full repaints, in one run.
     g = Game(a.telva, ["--seed", str(a.seed), "--pace", "100", tones])
@@ -169,6 +256,10 @@ def main():
             break
         moves.append(len(data))
         latencies.append(latency)
+    # At the row's far end: from the first card to the last of the seven, then back and forth.
+    for _ in range(6):
+        g.key("RIGHT")
+    far_moves = [len(g.key("LEFT" if i % 2 == 0 else "RIGHT")[0]) for i in range(20)]
     # A change of size shows the whole screen anew: the full repaint.
     repaints = [len(g.resize(ROWS, COLUMNS + 1)), len(g.resize(ROWS, COLUMNS))]
     peak_moves = g.peak_kib()
@@ -213,8 +304,10 @@ def main():
     print(f"bytes to the terminal (TERM=xterm-256color, UTF-8):")
     print(f"  title screen        {len(title):6d}")
     print(f"  first board         {len(board):6d}  (from the title to the first \"Your turn.\")")
-    print(f"  cursor move         {statistics.median(moves):6.0f}  (median of {len(moves)}; "
-          f"largest {max(moves)}; goal under 200)")
+    print(f"  cursor move         {statistics.median(moves):6.0f}  (median of {len(moves)}, "
+          f"between the first two cards; largest {max(moves)}; limit under 200)")
+    print(f"  cursor move, far    {statistics.median(far_moves):6.0f}  (median of "
+          f"{len(far_moves)}, between the last two cards of the row; largest {max(far_moves)})")
     print(f"  cursor move, C      {statistics.median(narrow_moves):6.0f}  (LC_ALL=C: box lines "
           f"from the terminal's line-drawing set)")
     print(f"  full repaint        {full:6.0f}  (the whole screen, after a change of size)")
@@ -227,6 +320,16 @@ def main():
           f"goal under 5 ms)")
     print(f"peak resident memory (VmHWM): {max(peak_moves, peak_hand) / 1024:.2f} MiB "
           f"(goal under 8 MiB)")
+    if shutil.which("valgrind"):
+        title_ir, move_ir = counted_instructions(a.telva, a.seed, 20, failures)
+        print("instructions (callgrind, --tones=off):")
+        if title_ir:
+            print(f"  start to the title's last byte  {title_ir / 1e6:6.2f} M  (limit 5 M)")
+        if move_ir:
+            print(f"  cursor move                     {statistics.median(move_ir) / 1e3:6.0f} k  "
+                  f"(median of {len(move_ir)}; most {max(move_ir) / 1e3:.0f} k; limit 150 k)")
+    else:
+        failures.append("valgrind is not installed, so no instructions were counted")
     for f in failures:
         print(f"FAIL: {f}")
     return 1 if failures else 0

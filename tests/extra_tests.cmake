@@ -48,6 +48,15 @@ foreach(check screens keys hands stops signals alt_keys fit24 suspend wrapper_su
   set_tests_properties(e2e_game_${check} PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)
 endforeach()
 
+# A hand in a real terminal compared cell by cell with the scripted back end's screens, for several
+# terminal types and locales: the frame encoder's moves as terminals take them.
+add_executable(telva_screen_cells ${CMAKE_SOURCE_DIR}/tests/e2e/screen_cells.cpp)
+target_link_libraries(telva_screen_cells PRIVATE telva_test_support telva_term_pure)
+add_test(NAME e2e_game_moves
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/game_moves.sh $<TARGET_FILE:telva>
+                 $<TARGET_FILE:telva_screen_cells>)
+set_tests_properties(e2e_game_moves PROPERTIES TIMEOUT 300 LABELS e2e SKIP_RETURN_CODE 77)
+
 # Runs by the example client through the JSON protocol: the game in lines as a program, and the
 # lifetime record as a player meets it (runs, telva --stats, damaged files, refusing disks).
 foreach(check text_game record)

@@ -42,7 +42,7 @@ struct LineCodes {
 };
 
 // Double and mixed lines fall back to single ones; half blocks to the full block.
-const LineCodes kLineCodes[] = {
+constexpr LineCodes kLineCodes[] = {
     {LineGlyph::VLine, {179, 186}},
     {LineGlyph::HLine, {196, 205}},
     {LineGlyph::ULCorner, {218, 201, 213, 214}},
@@ -70,13 +70,18 @@ const LineCodes kLineCodes[] = {
     {LineGlyph::Sterling, {156}},
 };
 
+// The line glyph of every code, looked up once when the program is built.
+constexpr std::array<LineGlyph, 256> kLineGlyphs = [] {
+  std::array<LineGlyph, 256> glyphs{};
+  glyphs.fill(LineGlyph::None);
+  for (const LineCodes& entry : kLineCodes)
+    for (int code : entry.codes)
+      if (code != 0 && glyphs[code] == LineGlyph::None) glyphs[code] = entry.glyph;
+  return glyphs;
+}();
+
 LineGlyph lineGlyphOf(std::uint8_t pc) {
-  for (const LineCodes& entry : kLineCodes) {
-    for (int code : entry.codes) {
-      if (code != 0 && code == pc) return entry.glyph;
-    }
-  }
-  return LineGlyph::None;
+  return kLineGlyphs[pc];
 }
 
 // The ASCII stand-in, also what a terminal without line drawing would want.

@@ -10,13 +10,16 @@
 #include <term.h>
 // clang-format on
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <vector>
 
 namespace telva {
@@ -122,6 +125,29 @@ std::string utf8(wchar_t w) {
   return std::string(bytes, n);
 }
 
+// Strings for numbers made without tiparm where they are the numbers in a fixed text.
+term::NumberPattern::Format quickly(term::NumberPattern::Format format) {
+  if (std::optional<term::NumberPattern> pattern = term::NumberPattern::learn(format))
+    return *pattern;
+  return format;
+}
+
+// A capability with one or two numbers (null: the terminal has none).
+term::NumberPattern::Format withNumbers(const std::string& cap) {
+  if (cap.empty()) return nullptr;
+  return quickly([cap](int a, int b) { return withParameters(cap, a, b); });
+}
+
+// The same for one number, for the encoder to ask for as it needs it.
+std::function<std::string(int)> withNumber(term::NumberPattern::Format format) {
+  if (!format) return nullptr;
+  return [format](int n) { return format(n, 0); };
+}
+
+std::function<std::string(int)> withNumber(const char* name) {
+  return withNumber(withNumbers(capability(name)));
+}
+
 // The repeat and the erase of a run of cells, where the description has them.
 void readRunCodes(term::TermCodes& codes) {
   // rep takes the character and the count and writes the character first; what follows it is the
@@ -131,11 +157,50 @@ void readRunCodes(term::TermCodes& codes) {
     const std::string y = withParameters(rep, 'y', 5);
     if (x.size() > 1 && x[0] == 'x' && y[0] == 'y' && x.substr(1) == y.substr(1) &&
         x.find('x', 1) == std::string::npos) {
-      codes.repeat = [rep](int n) { return withParameters(rep, 'x', n + 1).substr(1); };
+      codes.repeat = withNumber(
+          quickly([rep](int n, int) { return withParameters(rep, 'x', n + 1).substr(1); }));
     }
   }
-  if (const std::string ech = capability("ech"); !ech.empty())
-    codes.erase = [ech](int n) { return withParameters(ech, n); };
+  codes.erase = withNumber("ech");
+}
+
+// Whether the terminal's output settings turn a line feed into CR LF, or change CR: then a line
+// feed goes to the first column, or CR is no move to count on.
+void readOutputSettings(bool& lineFeedReturns, bool& changesReturn) {
+  termios settings{};
+  lineFeedReturns = changesReturn = false;
+  if (tcgetattr(STDOUT_FILENO, &settings) != 0 || (settings.c_oflag & OPOST) == 0) return;
+  lineFeedReturns = (settings.c_oflag & ONLCR) != 0;
+  changesReturn = (settings.c_oflag & (OCRNL | ONLRET | ONOCR)) != 0;
+}
+
+// The cursor's moves other than the absolute one, each where the description has it.
+void readMoves(term::TermCodes& codes) {
+  codes.toColumn = withNumber("hpa");
+  codes.toRow = withNumber("vpa");
+  codes.right = withNumber("cuf");
+  codes.left = withNumber("cub");
+  codes.right1 = expanded(tigetstr("cuf1"));
+  codes.backspace = expanded(tigetstr("cub1"));
+  // Up one row: the shorter of cuu1 and reverse index, which only scrolls at the top row, where
+  // the encoder never moves up from.
+  codes.up = expanded(tigetstr("cuu1"));
+  const std::string reverseIndex = expanded(tigetstr("ri"));
+  if (!reverseIndex.empty() && (codes.up.empty() || reverseIndex.size() < codes.up.size()))
+    codes.up = reverseIndex;
+  bool lineFeedReturns = false;
+  bool changesReturn = false;
+  readOutputSettings(lineFeedReturns, changesReturn);
+  if (!changesReturn) codes.carriageReturn = expanded(tigetstr("cr"));
+  // cud1 is a line feed on most terminals: it never scrolls here, since the encoder moves down
+  // only to a row of the screen. The tty may add a CR to it.
+  const std::string down = expanded(tigetstr("cud1"));
+  if (down == "\n" && !changesReturn) {
+    codes.lineFeed = down;
+    codes.lineFeedReturns = lineFeedReturns;
+  } else if (!down.empty() && down.find('\n') == std::string::npos) {
+    codes.lineFeed = down;
+  }
 }
 
 // The terminal's own sequences the frames are written with; false where it lacks one they need.
@@ -155,11 +220,8 @@ bool readCodes(const term::ColorPlan& plan, term::TermCodes& codes) {
   if (plan.depth != term::ColorDepth::Sixteen && codes.bold.empty()) return false;
   if (plan.depth == term::ColorDepth::Mono && codes.reverse.empty()) return false;
 
-  codes.moveTo = [cup](int r, int c) { return withParameters(cup, r, c); };
-  if (const std::string hpa = capability("hpa"); !hpa.empty())
-    codes.toColumn = [hpa](int c) { return withParameters(hpa, c); };
-  if (const std::string cuf = capability("cuf"); !cuf.empty())
-    codes.right = [cuf](int n) { return withParameters(cuf, n); };
+  codes.moveTo = withNumbers(cup);
+  readMoves(codes);
   codes.foreground = [setaf](int n) { return withParameters(setaf, n); };
   codes.background = [setab](int n) { return withParameters(setab, n); };
   codes.defaultColors = expanded(tigetstr("op"));
@@ -251,6 +313,49 @@ std::string crashClosing(bool mouse) {
   return std::string(mouse ? kMouseOff : "") + expanded(tigetstr("sgr0")) +
          expanded(tigetstr("cnorm")) + expanded(tigetstr("rmkx")) + expanded(tigetstr("rmcup")) +
          closingScreen();
+}
+
+namespace {
+
+// Every sequence bound to a code, as ncurses lists them: a walk of its whole table of keys for
+// each code, hundreds of them, and so slow.
+std::vector<std::pair<std::string, int>> everyBoundSequence() {
+  std::vector<std::pair<std::string, int>> found;
+  for (int code = KEY_MIN; code <= KEY_MAX; ++code) {
+    if (code == KEY_MOUSE) continue;
+    for (int i = 0;; ++i) {
+      char* bytes = keybound(code, i);
+      if (bytes == nullptr) break;
+      found.emplace_back(bytes, code);
+      std::free(bytes);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, int>> keypadSequences(const std::vector<const char*>& added) {
+  // ncurses binds the description's key strings (the capabilities named k...) and those added:
+  // each is asked for the code it has. One that only begins a longer sequence does not answer,
+  // and then the slow list is the only sure one.
+  std::vector<std::string> candidates;
+  for (int i = 0; strnames[i] != nullptr; ++i)
+    if (strnames[i][0] == 'k') {
+      const std::string value = capability(strnames[i]);
+      if (!value.empty()) candidates.push_back(value);
+    }
+  candidates.insert(candidates.end(), added.begin(), added.end());
+  std::vector<std::pair<std::string, int>> found;
+  for (const std::string& bytes : candidates) {
+    const int code = key_defined(bytes.c_str());
+    if (code < 0) return everyBoundSequence();
+    if (code == 0 || code > KEY_MAX || code == KEY_MOUSE) continue;
+    const bool seen =
+        std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.first == bytes; });
+    if (!seen) found.emplace_back(bytes, code);
+  }
+  return found;
 }
 
 bool reportsMouse() {

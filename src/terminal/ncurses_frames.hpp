@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "terminal/term_colors.hpp"
 #include "terminal/term_frame.hpp"
@@ -29,6 +31,11 @@ std::string closingScreen();
 // the cursor shown, the keypad's own mode off and the alternate screen left (else the closing
 // screen), the mouse reports off first when `mouse`.
 std::string crashClosing(bool mouse);
+
+// The key sequences ncurses decodes (its description's and those added by define_key) for the
+// keypad's codes up to KEY_MAX, the mouse's excepted: each sequence once, with its code. After
+// keypad(); `added` are the sequences given to define_key.
+std::vector<std::pair<std::string, int>> keypadSequences(const std::vector<const char*>& added);
 
 // Whether the terminal reports mouse presses: its description names the start of a report.
 bool reportsMouse();

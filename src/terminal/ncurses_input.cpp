@@ -50,6 +50,38 @@ timespec timeUntil(Clock::time_point deadline) {
   return timeout;
 }
 
+// ncurses' names of the keypad codes the game has keys for (keyname() would look each code up in
+// its table of some 400 names).
+struct NamedCode {
+  int code;
+  const char* name;
+};
+const NamedCode kNamedCodes[] = {
+    {KEY_ENTER, "KEY_ENTER"}, {KEY_BACKSPACE, "KEY_BACKSPACE"},
+    {KEY_UP, "KEY_UP"},       {KEY_DOWN, "KEY_DOWN"},
+    {KEY_LEFT, "KEY_LEFT"},   {KEY_RIGHT, "KEY_RIGHT"},
+    {KEY_END, "KEY_END"},     {KEY_HOME, "KEY_HOME"},
+    {KEY_PPAGE, "KEY_PPAGE"}, {KEY_NPAGE, "KEY_NPAGE"},
+    {KEY_IC, "KEY_IC"},       {KEY_DC, "KEY_DC"},
+    {KEY_A1, "KEY_A1"},       {KEY_A3, "KEY_A3"},
+    {KEY_B2, "KEY_B2"},       {KEY_C1, "KEY_C1"},
+    {KEY_C3, "KEY_C3"},       {KEY_BTAB, "KEY_BTAB"},
+    {KEY_F(1), "KEY_F(1)"},   {KEY_F(2), "KEY_F(2)"},
+    {KEY_F(3), "KEY_F(3)"},   {KEY_F(4), "KEY_F(4)"},
+    {KEY_F(5), "KEY_F(5)"},   {KEY_F(6), "KEY_F(6)"},
+    {KEY_F(7), "KEY_F(7)"},   {KEY_F(8), "KEY_F(8)"},
+    {KEY_F(9), "KEY_F(9)"},   {KEY_F(10), "KEY_F(10)"},
+    {KEY_F(11), "KEY_F(11)"}, {KEY_F(12), "KEY_F(12)"},
+    {KEY_SLEFT, "KEY_SLEFT"}, {KEY_SRIGHT, "KEY_SRIGHT"},
+    {KEY_FIND, "KEY_FIND"},
+};
+
+std::optional<Key> keyForCode(int code) {
+  for (const NamedCode& named : kNamedCodes)
+    if (named.code == code) return term::keyForCursesName(named.name);
+  return std::nullopt;  // a key the PC has no code for is dropped, as it always was
+}
+
 }  // namespace
 
 RunStop terminalLost() {
@@ -58,21 +90,13 @@ RunStop terminalLost() {
 
 // The terminal's key sequences as its description and ncurses know them, with the extra ones.
 void TerminalBackend::Impl::setUpKeys() {
-  for (const ExtraKey& extra : kExtraKeys) define_key(extra.sequence, extra.code);
-  std::vector<term::KeySequence> known;
-  for (int code = KEY_MIN; code <= KEY_MAX; ++code) {
-    const char* name = keyname(code);
-    // Mouse reports are sequences of their own, longer than the prefix that names them.
-    if (name == nullptr || code == KEY_MOUSE) continue;
-    // A key the PC has no code for is dropped, as it always was.
-    const std::optional<Key> k = term::keyForCursesName(name);
-    for (int i = 0;; ++i) {
-      char* bytes = keybound(code, i);
-      if (bytes == nullptr) break;
-      known.push_back({bytes, k});
-      std::free(bytes);
-    }
+  std::vector<const char*> added;
+  for (const ExtraKey& extra : kExtraKeys) {
+    define_key(extra.sequence, extra.code);
+    added.push_back(extra.sequence);
   }
+  std::vector<term::KeySequence> known;
+  for (auto& [bytes, code] : keypadSequences(added)) known.push_back({bytes, keyForCode(code)});
   decoder = term::KeyDecoder(std::move(known));
 }
 

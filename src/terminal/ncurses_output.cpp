@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
 
 #include "terminal/ncurses_backend_impl.hpp"
 
@@ -125,7 +126,7 @@ void TerminalBackend::Impl::drawCell(int row, int column, const Cell& cell) {
 
 void TerminalBackend::Impl::flush() {
   if (tooSmall) return;
-  Screen fitted;
+  std::optional<Screen> fitted;  // made only for a window of 24 rows
   const Screen* view = &wanted;
   if (windowRows < kScreenRows) {
     // A new row is left out only when the one left out gets something to show.
@@ -135,7 +136,7 @@ void TerminalBackend::Impl::flush() {
       repaintAll = true;
     }
     fitted = term::withoutRow(wanted, hiddenRow);
-    view = &fitted;
+    view = &*fitted;
   }
   if (!repaintAll && *view == shown) return;
   if (encoder) {

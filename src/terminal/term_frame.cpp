@@ -1,6 +1,10 @@
 #include "terminal/term_frame.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace telva::term {
@@ -9,28 +13,134 @@ namespace {
 
 // Unchanged cells written over rather than skipped: at most this many in a row.
 constexpr int kLongestWriteThrough = 6;
+// A pass of one look with at most this many runs has their order searched; a longer one (a
+// repaint) goes row by row, which costs little there.
+constexpr std::size_t kSearchedRuns = 16;
+// Runs moved together when the order is improved: one or two (three found no shorter order for
+// the cards of a cursor move).
+constexpr int kLongestShift = 2;
+constexpr int kFar = 1 << 20;  // a move the terminal cannot make
+// Rows are compared whole, as bytes: a cell is its three bytes and nothing else.
+static_assert(sizeof(Cell) == 3);
 
 // The parameters of an SGR sequence ("\e[1;31m" gives "1;31"), or false when `s` is not one
 // with at least one number.
-bool sgrParameters(const std::string& s, std::size_t from, std::string& params) {
-  if (s.size() < from + 4 || s[from] != '\033' || s[from + 1] != '[' || s.back() != 'm')
-    return false;
-  params = s.substr(from + 2, s.size() - from - 3);
+bool sgrParameters(std::string_view s, std::string_view& params) {
+  if (s.size() < 4 || s[0] != '\033' || s[1] != '[' || s.back() != 'm') return false;
+  params = s.substr(2, s.size() - 3);
   return !params.empty() && std::all_of(params.begin(), params.end(),
                                         [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
 }
 
+int sizeOf(const std::string& s) {
+  return s.empty() ? kFar : static_cast<int>(s.size());
+}
+
+// The bytes of the moves between runs, numbered from 1: step(i, j) from the end of run i to run
+// j, with 0 for the cursor as it is (as i) and for what comes after the last run (as j).
+struct Paths {
+  int nodes;  // runs and one
+  std::vector<int> bytes;
+  int step(int from, int to) const { return bytes[from * nodes + to]; }
+  int of(const std::vector<int>& path) const {
+    int total = step(path.back(), 0);
+    for (std::size_t k = 0; k < path.size(); ++k) total += step(k ? path[k - 1] : 0, path[k]);
+    return total;
+  }
+};
+
+// Moves the runs path[from] to path[from + length - 1] to the place before the k-th run of the
+// rest of the path, where that saves bytes; says whether it did.
+bool shiftShorter(std::vector<int>& path, const Paths& paths, int from, int length) {
+  const int n = static_cast<int>(path.size());
+  auto at = [&](int k) { return k < 0 || k >= n ? 0 : path[k]; };
+  const int first = path[from], last = path[from + length - 1];
+  const int before = at(from - 1), after = at(from + length);
+  const int gap = paths.step(before, after) - paths.step(before, first) - paths.step(last, after);
+  int best = 0, bestK = -1;
+  for (int k = 0; k <= n - length; ++k) {
+    if (k == from) continue;
+    const int a = at(k - 1 < from ? k - 1 : k - 1 + length);
+    const int b = at(k < from ? k : k + length);
+    const int saved = gap + paths.step(a, first) + paths.step(last, b) - paths.step(a, b);
+    if (saved < best) best = saved, bestK = k;
+  }
+  if (bestK < 0) return false;
+  if (bestK < from)
+    std::rotate(path.begin() + bestK, path.begin() + from, path.begin() + from + length);
+  else
+    std::rotate(path.begin() + from, path.begin() + from + length, path.begin() + bestK + length);
+  return true;
+}
+
+// Improves a path by moving one run, or two in a row, elsewhere, while that saves bytes.
+void shiftWhileShorter(std::vector<int>& path, const Paths& paths) {
+  const int n = static_cast<int>(path.size());
+  for (bool better = true; better;) {
+    better = false;
+    for (int length = 1; length <= kLongestShift && length < n; ++length)
+      for (int from = 0; from + length <= n; ++from)
+        better = shiftShorter(path, paths, from, length) || better;
+  }
+}
+
 }  // namespace
 
+std::optional<NumberPattern> NumberPattern::learn(const Format& format) {
+  // Numbers no literal digits of a control string look like, and then checks where the count of
+  // digits changes, at the ends of the screen and in between.
+  constexpr int kFirst = 413, kSecond = 727;
+  constexpr std::pair<int, int> kChecks[] = {{0, 0}, {8, 9}, {9, 8}, {24, 79}, {99, 98}};
+  const std::string sample = format(kFirst, kSecond);
+  NumberPattern pattern;
+  for (std::size_t i = 0; i < sample.size();) {
+    std::size_t end = i;
+    while (end < sample.size() && sample[end] >= '0' && sample[end] <= '9') ++end;
+    if (end == i) {
+      if (pattern.pieces_.empty() || pattern.pieces_.back().number >= 0)
+        pattern.pieces_.emplace_back();
+      pattern.pieces_.back().text += sample[i++];
+      continue;
+    }
+    const std::string digits = sample.substr(i, end - i);
+    const long value = digits.size() <= 6 ? std::stol(digits) : -1;
+    Piece piece;
+    if (value - kFirst >= 0 && value - kFirst <= 2)
+      piece = Piece{"", 0, static_cast<int>(value - kFirst)};
+    if (value - kSecond >= 0 && value - kSecond <= 2)
+      piece = Piece{"", 1, static_cast<int>(value - kSecond)};
+    if (piece.number < 0) piece.text = digits;
+    pattern.pieces_.push_back(piece);
+    i = end;
+  }
+  for (const auto& [a, b] : kChecks)
+    if (pattern(a, b) != format(a, b)) return std::nullopt;
+  return pattern;
+}
+
+std::string NumberPattern::operator()(int a, int b) const {
+  std::string out;
+  for (const Piece& piece : pieces_) {
+    if (piece.number < 0) {
+      out += piece.text;
+      continue;
+    }
+    char digits[12];
+    const auto [end, error] =
+        std::to_chars(digits, digits + sizeof digits, (piece.number == 0 ? a : b) + piece.add);
+    out.append(digits, end);
+  }
+  return out;
+}
+
 void appendSgr(std::string& out, const std::string& sgr) {
-  std::string added;
-  std::string before;
+  std::string_view added;
+  std::string_view before;
   const std::size_t start = out.rfind("\033[");
-  if (start != std::string::npos && sgrParameters(sgr, 0, added) &&
-      sgrParameters(out, start, before)) {
-    out.resize(out.size() - 1);
-    out += ';';
-    out += added;
+  if (start != std::string::npos && sgrParameters(sgr, added) &&
+      sgrParameters(std::string_view(out).substr(start), before)) {
+    out.back() = ';';
+    out.append(added);
     out += 'm';
     return;
   }
@@ -40,17 +150,62 @@ void appendSgr(std::string& out, const std::string& sgr) {
 FrameEncoder::FrameEncoder(TermCodes codes, std::array<TermGlyph, 256> glyphs,
                            std::function<TermLook(int fg, int bg)> lookOf)
     : codes_(std::move(codes)), glyphs_(std::move(glyphs)) {
+  for (int pc = 0; pc < 256; ++pc) blank_[pc] = glyphs_[pc].text == " ";
   looks_.resize(kCellForegrounds * kCellBackgrounds);
+  lookIds_.resize(looks_.size());
   for (int fg = 0; fg < kCellForegrounds; ++fg)
-    for (int bg = 0; bg < kCellBackgrounds; ++bg)
-      looks_[fg * kCellBackgrounds + bg] = lookOf(fg, bg);
-  moves_.reserve(kScreenRows * kScreenColumns);
-  for (int r = 0; r < kScreenRows; ++r)
-    for (int c = 0; c < kScreenColumns; ++c) moves_.push_back(codes_.moveTo(r, c));
+    for (int bg = 0; bg < kCellBackgrounds; ++bg) {
+      const int at = fg * kCellBackgrounds + bg;
+      looks_[at] = lookOf(fg, bg);
+      lookIds_[at] = static_cast<std::uint8_t>(
+          std::find(looks_.begin(), looks_.begin() + at, looks_[at]) - looks_.begin());
+    }
 }
 
 const TermLook& FrameEncoder::lookOf(const Cell& cell) const {
   return looks_[(cell.fg % kCellForegrounds) * kCellBackgrounds + cell.bg % kCellBackgrounds];
+}
+
+int FrameEncoder::lookIdOf(const Cell& cell) const {
+  return lookIds_[(cell.fg % kCellForegrounds) * kCellBackgrounds + cell.bg % kCellBackgrounds];
+}
+
+const std::string& FrameEncoder::make(Strings& strings, const std::function<std::string(int)>& code,
+                                      int n) {
+  static const std::string none;
+  if (!code || n < 0) return none;
+  const auto at = static_cast<std::size_t>(n);
+  if (at >= strings.made.size()) strings.made.resize(at + 1), strings.done.resize(at + 1);
+  strings.made[at] = code(n);
+  strings.done[at] = 1;
+  return strings.made[at];
+}
+
+const std::string& FrameEncoder::makeAbsolute(int row, int column) {
+  const auto at = static_cast<std::size_t>(row * kScreenColumns + column);
+  if (at >= absolute_.made.size()) absolute_.made.resize(at + 1), absolute_.done.resize(at + 1);
+  absolute_.made[at] = codes_.moveTo(row, column);
+  absolute_.done[at] = 1;
+  return absolute_.made[at];
+}
+
+const std::string& FrameEncoder::toColumn(int column) {
+  return withNumber(toColumn_, codes_.toColumn, column);
+}
+const std::string& FrameEncoder::toRow(int row) {
+  return withNumber(toRow_, codes_.toRow, row);
+}
+const std::string& FrameEncoder::right(int n) {
+  return withNumber(right_, codes_.right, n);
+}
+const std::string& FrameEncoder::left(int n) {
+  return withNumber(left_, codes_.left, n);
+}
+const std::string& FrameEncoder::foreground(int colour) {
+  return withNumber(foreground_, codes_.foreground, colour);
+}
+const std::string& FrameEncoder::background(int colour) {
+  return withNumber(background_, codes_.background, colour);
 }
 
 void FrameEncoder::setLook(std::string& out, const TermLook& to) {
@@ -71,8 +226,8 @@ void FrameEncoder::setLook(std::string& out, const TermLook& to) {
     from.fg = -1;
     from.bg = -1;
   }
-  if (to.fg >= 0 && to.fg != from.fg) appendSgr(out, codes_.foreground(to.fg));
-  if (to.bg >= 0 && to.bg != from.bg) appendSgr(out, codes_.background(to.bg));
+  if (to.fg >= 0 && to.fg != from.fg) appendSgr(out, foreground(to.fg));
+  if (to.bg >= 0 && to.bg != from.bg) appendSgr(out, background(to.bg));
   state_.current.look = to;
   state_.current.known = true;
 }
@@ -83,36 +238,137 @@ void FrameEncoder::setLineDrawing(std::string& out, bool on) {
   state_.lineDrawing = on ? 1 : 0;
 }
 
+// The bytes of writing the cells of `row` from `from` up to `to` again, or kFar when they need
+// other colours or another character set than the ones in force.
+int FrameEncoder::writeThroughBytes(int row, int from, int to, const Screen& wanted) {
+  if (to - from > kLongestWriteThrough || !state_.current.known) return kFar;
+  int bytes = 0;
+  for (int c = from; c < to; ++c) {
+    const Cell& cell = wanted.at(row + 1, c + 1);
+    const TermGlyph& glyph = glyphs_[cell.ch];
+    if (!(lookOf(cell) == state_.current.look) || state_.lineDrawing != (glyph.lineDrawing ? 1 : 0))
+      return kFar;
+    bytes += static_cast<int>(glyph.text.size());
+  }
+  return bytes;
+}
+
+// The cheapest way along `row` from column `from` to `to`.
+int FrameEncoder::columnCost(int row, int from, int to, const Screen& wanted, ColumnStep& step) {
+  step = ColumnStep::Stay;
+  if (from == to) return 0;
+  int best = sizeOf(toColumn(to));
+  step = ColumnStep::ToColumn;
+  auto take = [&](int bytes, ColumnStep s) {
+    if (bytes < best) best = bytes, step = s;
+  };
+  const int right1 = codes_.right1.empty() ? kFar : static_cast<int>(codes_.right1.size());
+  if (to > from) {
+    take(sizeOf(right(to - from)), ColumnStep::Right);
+    take(right1 * (to - from), ColumnStep::Rights1);
+  } else {
+    take(sizeOf(left(from - to)), ColumnStep::Left);
+    if (!codes_.backspace.empty())
+      take(static_cast<int>(codes_.backspace.size()) * (from - to), ColumnStep::Backspaces);
+  }
+  const int cr = sizeOf(codes_.carriageReturn);
+  if (to == 0) {
+    take(cr, ColumnStep::Return);
+  } else if (cr < best) {
+    take(cr + sizeOf(right(to)), ColumnStep::ReturnRight);
+    take(cr + right1 * to, ColumnStep::ReturnRights1);
+  }
+  // Writing cells again takes a byte a cell at least: tried only where that could be shorter.
+  if (to > from && to - from < best)
+    take(writeThroughBytes(row, from, to, wanted), ColumnStep::WriteThrough);
+  if (to > 0 && cr + to < best)
+    take(cr + writeThroughBytes(row, 0, to, wanted), ColumnStep::ReturnWriteThrough);
+  return best;
+}
+
+// The shortest way from the cursor to (row, column): one absolute move, or a move along the
+// column to the row and then along the row.
+FrameEncoder::Move FrameEncoder::cheapestMove(int row, int column, const Screen& wanted) {
+  Move best;
+  best.bytes = sizeOf(absolute(row, column));
+  if (state_.row < 0 || state_.column < 0) return best;
+  auto consider = [&](int rowBytes, RowStep rowStep, int fromColumn) {
+    if (rowBytes >= best.bytes) return;
+    ColumnStep step{};
+    const int bytes = rowBytes + columnCost(row, fromColumn, column, wanted, step);
+    if (bytes < best.bytes) best = Move{bytes, false, rowStep, step};
+  };
+  const int down = row - state_.row;
+  if (down == 0) consider(0, RowStep::Stay, state_.column);
+  if (down != 0) consider(sizeOf(toRow(row)), RowStep::ToRow, state_.column);
+  if (down > 0 && !codes_.lineFeed.empty())
+    consider(static_cast<int>(codes_.lineFeed.size()) * down, RowStep::LineFeeds,
+             codes_.lineFeedReturns ? 0 : state_.column);
+  if (down < 0 && !codes_.up.empty())
+    consider(static_cast<int>(codes_.up.size()) * -down, RowStep::Ups, state_.column);
+  return best;
+}
+
 void FrameEncoder::moveTo(std::string& out, int row, int column, const Screen& wanted) {
   if (row == state_.row && column == state_.column) return;
-  const std::string* best = &moves_[row * kScreenColumns + column];
-  std::string other;
-  if (row == state_.row && state_.column >= 0) {
-    if (column > state_.column && column - state_.column <= kLongestWriteThrough) {
-      // Writing the cells in between again may be shorter than any move, when they need no other
-      // colours or character set than the ones in force.
-      std::string through;
-      bool fits = true;
-      for (int c = state_.column; c < column && fits; ++c) {
-        const Cell& cell = wanted.at(row + 1, c + 1);
-        const TermGlyph& glyph = glyphs_[cell.ch];
-        fits = state_.current.known && lookOf(cell) == state_.current.look &&
-               (state_.lineDrawing == (glyph.lineDrawing ? 1 : 0));
-        through += glyph.text;
-      }
-      if (fits && through.size() < best->size()) std::swap(other, through), best = &other;
-    }
-    if (codes_.toColumn) {
-      std::string s = codes_.toColumn(column);
-      if (!s.empty() && s.size() < best->size()) other = std::move(s), best = &other;
-    }
-    if (codes_.right && column > state_.column) {
-      std::string s = codes_.right(column - state_.column);
-      if (!s.empty() && s.size() < best->size()) other = std::move(s), best = &other;
-    }
+  const Move move = cheapestMove(row, column, wanted);
+  if (move.absolute) {
+    out += absolute(row, column);
+    state_.row = row;
+    state_.column = column;
+    return;
   }
-  out += *best;
+  const int rows = row - state_.row;
+  switch (move.rowStep) {
+    case RowStep::Stay:
+      break;
+    case RowStep::ToRow:
+      out += toRow(row);
+      break;
+    case RowStep::LineFeeds:
+      for (int n = 0; n < rows; ++n) out += codes_.lineFeed;
+      if (codes_.lineFeedReturns) state_.column = 0;
+      break;
+    case RowStep::Ups:
+      for (int n = 0; n < -rows; ++n) out += codes_.up;
+      break;
+  }
   state_.row = row;
+  int from = state_.column;
+  switch (move.columnStep) {
+    case ColumnStep::Stay:
+      break;
+    case ColumnStep::ToColumn:
+      out += toColumn(column);
+      break;
+    case ColumnStep::Return:
+    case ColumnStep::ReturnRight:
+    case ColumnStep::ReturnRights1:
+    case ColumnStep::ReturnWriteThrough:
+      out += codes_.carriageReturn;
+      from = 0;
+      if (move.columnStep == ColumnStep::ReturnRight) out += right(column);
+      if (move.columnStep == ColumnStep::ReturnRights1)
+        for (int n = 0; n < column; ++n) out += codes_.right1;
+      if (move.columnStep == ColumnStep::ReturnWriteThrough)
+        for (int c = 0; c < column; ++c) out += glyphs_[wanted.at(row + 1, c + 1).ch].text;
+      break;
+    case ColumnStep::Right:
+      out += right(column - from);
+      break;
+    case ColumnStep::Rights1:
+      for (int n = from; n < column; ++n) out += codes_.right1;
+      break;
+    case ColumnStep::WriteThrough:
+      for (int c = from; c < column; ++c) out += glyphs_[wanted.at(row + 1, c + 1).ch].text;
+      break;
+    case ColumnStep::Left:
+      out += left(from - column);
+      break;
+    case ColumnStep::Backspaces:
+      for (int n = column; n < from; ++n) out += codes_.backspace;
+      break;
+  }
   state_.column = column;
 }
 
@@ -123,7 +379,8 @@ bool FrameEncoder::normalEndsLineDrawing() const {
 
 void FrameEncoder::put(std::string& out, const Cell& cell) {
   const TermGlyph& glyph = glyphs_[cell.ch];
-  setLook(out, lookOf(cell));
+  const TermLook& look = lookOf(cell);
+  if (!state_.current.known || !(look == state_.current.look)) setLook(out, look);
   setLineDrawing(out, glyph.lineDrawing);
   out += glyph.text;
   ++state_.column;
@@ -136,19 +393,19 @@ void FrameEncoder::put(std::string& out, const Cell& cell) {
 int FrameEncoder::putRun(std::string& out, const Screen& wanted, const Needed& needed, int row,
                          int column) {
   const Cell& cell = wanted.at(row + 1, column + 1);
+  const TermGlyph& glyph = glyphs_[cell.ch];
   int length = 1;
-  if (codes_.repeat || codes_.erase) {
+  if ((codes_.repeat && glyph.text.size() == 1) || (codes_.erase && blank_[cell.ch])) {
     // Cells not needed inside the run are the same already: writing them again does no harm.
     for (int c = column + 1; c < kScreenColumns && wanted.at(row + 1, c + 1) == cell; ++c)
-      if (needed(row, c)) length = c - column + 1;
+      if (needed[row * kScreenColumns + c]) length = c - column + 1;
   }
-  const TermGlyph& glyph = glyphs_[cell.ch];
   const TermLook& look = lookOf(cell);
   moveTo(out, row, column, wanted);
-  if (length > 1 && codes_.erase && glyph.text == " " && !look.reverse &&
+  if (length > 1 && codes_.erase && blank_[cell.ch] && !look.reverse &&
       (codes_.clearUsesBackground || look.bg < 0)) {
     // The cursor stays where the erase began, and a move on costs about a short sequence.
-    const std::string erase = codes_.erase(length);
+    const std::string& erase = withNumber(erase_, codes_.erase, length);
     if (!erase.empty() && erase.size() + 4 < static_cast<std::size_t>(length)) {
       setLook(out, look);
       out += erase;
@@ -158,7 +415,7 @@ int FrameEncoder::putRun(std::string& out, const Screen& wanted, const Needed& n
   put(out, cell);
   // A repeat takes one byte's character: terminals differ on anything longer (tmux drops it).
   if (length > 1 && codes_.repeat && glyph.text.size() == 1) {
-    const std::string repeat = codes_.repeat(length - 1);
+    const std::string& repeat = withNumber(repeat_, codes_.repeat, length - 1);
     if (!repeat.empty() && repeat.size() < static_cast<std::size_t>(length - 1)) {
       out += repeat;
       state_.column += length - 1;
@@ -171,45 +428,162 @@ int FrameEncoder::putRun(std::string& out, const Screen& wanted, const Needed& n
 
 void FrameEncoder::encodeCells(std::string& out, const Screen& wanted, const Needed& needed) {
   for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < kScreenColumns; ++c)
-      if (needed(r, c)) c += putRun(out, wanted, needed, r, c) - 1;
+    for (int c = 0; c < kScreenColumns && needed.rows[r]; ++c)
+      if (needed[r * kScreenColumns + c]) c += putRun(out, wanted, needed, r, c) - 1;
+}
+
+// Bytes of the cheapest move from (fromRow, fromColumn) to (row, column), the look in force
+// being what it is now.
+int FrameEncoder::moveBytes(int fromRow, int fromColumn, int row, int column,
+                            const Screen& wanted) {
+  if (fromRow == row && fromColumn == column) return 0;
+  const int nowRow = state_.row, nowColumn = state_.column;
+  state_.row = fromColumn < kScreenColumns ? fromRow : -1;
+  state_.column = fromColumn < kScreenColumns ? fromColumn : -1;
+  const int bytes = cheapestMove(row, column, wanted).bytes;
+  state_.row = nowRow;
+  state_.column = nowColumn;
+  return bytes;
+}
+
+// An order of the runs whose moves take few bytes: two first orders, each bettered by moving runs
+// elsewhere; the shorter.
+std::vector<FrameEncoder::Run> FrameEncoder::shortOrder(std::vector<Run> runs,
+                                                        const std::vector<Run>& next,
+                                                        const Screen& wanted) {
+  const int n = static_cast<int>(runs.size());
+  Paths paths{n + 1, std::vector<int>(static_cast<std::size_t>((n + 1) * (n + 1)), 0)};
+  for (int j = 1; j <= n; ++j) {
+    const Run& to = runs[j - 1];
+    paths.bytes[j] = moveBytes(state_.row, state_.column, to.row, to.column, wanted);
+    for (int i = 1; i <= n; ++i) {
+      const Run& from = runs[i - 1];
+      paths.bytes[i * (n + 1) + j] =
+          i == j ? kFar : moveBytes(from.row, from.column + from.length, to.row, to.column, wanted);
+    }
+    // The next look's runs begin where this one's end leaves the cursor: counted to those on
+    // the rows next to it, and as an absolute move where none is.
+    int& exit = paths.bytes[j * (n + 1)];
+    if (!next.empty()) exit = sizeOf(absolute(next[0].row, next[0].column));
+    for (const Run& run : next)
+      if (std::abs(run.row - to.row) <= 1)
+        exit =
+            std::min(exit, moveBytes(to.row, to.column + to.length, run.row, run.column, wanted));
+  }
+  // Two first orders: back and forth along the rows (every other row of runs the other way
+  // round), and always on to the nearest run.
+  std::vector<std::vector<int>> seeds(2);
+  for (int k = 0, rowsSeen = 0; k < n; ++rowsSeen) {
+    int end = k;
+    while (end < n && runs[end].row == runs[k].row) ++end;
+    for (int m = 0; m < end - k; ++m) seeds[0].push_back(1 + (rowsSeen % 2 ? end - 1 - m : k + m));
+    k = end;
+  }
+  std::vector<bool> taken(runs.size() + 1, false);
+  for (int from = 0; static_cast<int>(seeds[1].size()) < n;) {
+    int nearest = 0;
+    for (int j = 1; j <= n; ++j)
+      if (!taken[j] && (nearest == 0 || paths.step(from, j) < paths.step(from, nearest)))
+        nearest = j;
+    taken[nearest] = true;
+    seeds[1].push_back(nearest);
+    from = nearest;
+  }
+  std::vector<int>* best = paths.of(seeds[1]) < paths.of(seeds[0]) ? &seeds[1] : &seeds[0];
+  shiftWhileShorter(*best, paths);
+  std::vector<Run> ordered;
+  for (int k : *best) ordered.push_back(runs[k - 1]);
+  return ordered;
+}
+
+// The needed cells of each look, run after run, row by row; `order` gets the looks as they
+// first come.
+std::vector<std::vector<FrameEncoder::Run>> FrameEncoder::runsOf(const Screen& wanted,
+                                                                 const Needed& needed,
+                                                                 std::vector<int>& order) const {
+  std::array<int, 256> place;
+  place.fill(-1);
+  std::vector<std::vector<Run>> runs;
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < kScreenColumns && needed.rows[r]; ++c) {
+      if (!needed[r * kScreenColumns + c]) continue;
+      const int look = lookIdOf(wanted.at(r + 1, c + 1));
+      if (place[look] < 0) {
+        place[look] = static_cast<int>(runs.size());
+        order.push_back(look);
+        runs.emplace_back();
+      }
+      std::vector<Run>& mine = runs[place[look]];
+      if (!mine.empty() && mine.back().row == r && mine.back().column + mine.back().length == c)
+        ++mine.back().length;
+      else
+        mine.push_back(Run{r, c, 1});
+    }
+  return runs;
+}
+
+// The runs of one look in a short order where there are few, ending near the next look's runs.
+void FrameEncoder::encodeLook(std::string& out, const Screen& wanted, const Needed& needed,
+                              std::vector<Run> runs, const std::vector<Run>& next) {
+  if (runs.size() > 1 && runs.size() <= kSearchedRuns)
+    runs = shortOrder(std::move(runs), next.size() <= kSearchedRuns ? next : std::vector<Run>{},
+                      wanted);
+  // A repeat or an erase may reach on over later runs of the row (the same cell, so of this
+  // look): those cells are written already.
+  std::vector<std::pair<int, int>> written;  // cells from, to (by row * columns + column)
+  for (const Run& run : runs)
+    for (int c = run.column; c < run.column + run.length;) {
+      const int at = run.row * kScreenColumns + c;
+      if (!written.empty() && std::any_of(written.begin(), written.end(), [at](const auto& span) {
+            return at >= span.first && at < span.second;
+          })) {
+        ++c;
+        continue;
+      }
+      const int length = putRun(out, wanted, needed, run.row, c);
+      if (length > 1) written.emplace_back(at + 1, at + length);
+      c += length;
+    }
 }
 
 // The needed cells row by row, or one look after another (so that two cards whose frames trade
-// colours do not switch colours on every row), whichever takes fewer bytes.
+// colours do not switch colours on every row) in a short order, whichever takes fewer bytes.
 std::string FrameEncoder::cheapest(const Screen& wanted, const Needed& needed) {
   const State start = state_;
   std::string byRows;
   encodeCells(byRows, wanted, needed);
   const State afterRows = state_;
 
-  std::vector<TermLook> order;
-  for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < kScreenColumns; ++c) {
-      if (!needed(r, c)) continue;
-      const TermLook& look = lookOf(wanted.at(r + 1, c + 1));
-      if (std::find(order.begin(), order.end(), look) == order.end()) order.push_back(look);
-    }
-  if (order.size() < 2) return byRows;
+  std::vector<int> order;
+  std::vector<std::vector<Run>> runs = runsOf(wanted, needed, order);
+  if (order.empty()) return byRows;
   // The look in force first: it needs no change.
-  if (const auto now = std::find(order.begin(), order.end(), start.current.look);
-      start.current.known && now != order.end())
-    std::rotate(order.begin(), now, now + 1);
+  for (std::size_t k = 0; k < order.size() && start.current.known; ++k)
+    if (looks_[order[k]] == start.current.look) {
+      std::rotate(runs.begin(), runs.begin() + static_cast<long>(k),
+                  runs.begin() + static_cast<long>(k) + 1);
+      break;
+    }
   state_ = start;
+  runs.emplace_back();
   std::string byLooks;
-  for (const TermLook& look : order) {
-    encodeCells(byLooks, wanted, [&](int r, int c) {
-      return needed(r, c) && lookOf(wanted.at(r + 1, c + 1)) == look;
-    });
-  }
+  for (std::size_t k = 0; k + 1 < runs.size(); ++k)
+    encodeLook(byLooks, wanted, needed, std::move(runs[k]), runs[k + 1]);
   if (byLooks.size() < byRows.size()) return byLooks;
   state_ = afterRows;
   return byRows;
 }
 
 std::string FrameEncoder::update(const Screen& shown, const Screen& wanted) {
-  return cheapest(
-      wanted, [&](int r, int c) { return !(wanted.at(r + 1, c + 1) == shown.at(r + 1, c + 1)); });
+  Needed needed;
+  for (int r = 0; r < rows_; ++r) {
+    // Most rows are the same: compared whole first.
+    if (std::memcmp(&wanted.at(r + 1, 1), &shown.at(r + 1, 1), sizeof(Cell) * kScreenColumns) == 0)
+      continue;
+    for (int c = 0; c < kScreenColumns; ++c)
+      needed.set(r, c, !(wanted.at(r + 1, c + 1) == shown.at(r + 1, c + 1)));
+  }
+  return cheapest(wanted, needed);
 }
 
 std::string FrameEncoder::repaint(const Screen& wanted) {
@@ -218,7 +592,7 @@ std::string FrameEncoder::repaint(const Screen& wanted) {
   for (int r = 1; r <= rows_; ++r)
     for (int c = 1; c <= kScreenColumns; ++c) {
       const Cell& cell = wanted.at(r, c);
-      if (glyphs_[cell.ch].text == " ")
+      if (blank_[cell.ch])
         ++blanks[(cell.fg % kCellForegrounds) * kCellBackgrounds + cell.bg % kCellBackgrounds];
     }
   std::string out;
@@ -233,12 +607,15 @@ std::string FrameEncoder::repaint(const Screen& wanted) {
   setLook(out, cleared);
   out += codes_.clear;
   state_.row = state_.column = 0;
-  out += cheapest(wanted, [&](int r, int c) {
-    const Cell& cell = wanted.at(r + 1, c + 1);
-    const TermLook& look = lookOf(cell);
-    const bool blank = glyphs_[cell.ch].text == " ";
-    return !(blank && look.bg == cleared.bg && look.reverse == cleared.reverse);
-  });
+  Needed needed;
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < kScreenColumns; ++c) {
+      const Cell& cell = wanted.at(r + 1, c + 1);
+      const TermLook& look = lookOf(cell);
+      needed.set(r, c,
+                 !(blank_[cell.ch] && look.bg == cleared.bg && look.reverse == cleared.reverse));
+    }
+  out += cheapest(wanted, needed);
   return out;
 }
 
@@ -246,10 +623,10 @@ void FrameEncoder::showRows(int rows) {
   rows_ = std::clamp(rows, 1, kScreenRows);
 }
 
-std::string FrameEncoder::cursorTo(int row, int column) const {
+std::string FrameEncoder::cursorTo(int row, int column) {
   row = std::clamp(row, 0, rows_ - 1);
   column = std::clamp(column, 0, kScreenColumns - 1);
-  return moves_[row * kScreenColumns + column];
+  return absolute(row, column);
 }
 
 std::string FrameEncoder::release() {

@@ -1,6 +1,7 @@
 #pragma once
 // The bytes that bring a terminal from one screen to the next. Sends only the cells that changed,
-// moves the cursor the cheapest way it knows (or writes through a few unchanged cells), changes
+// in an order that keeps the cursor's moves short, moves the cursor the cheapest way the terminal
+// has (absolute, by row and column, a few steps, or writing through a few unchanged cells), changes
 // only the part of the colours and attributes that differs, joins ANSI colour changes into one
 // sequence, draws box lines in the terminal's line-drawing set, one byte each, where that is
 // allowed, writes a run of one character as the character and a repeat and blanks a run of
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +36,22 @@ struct TermGlyph {
   bool lineDrawing = false;
 };
 
-// The terminal's control strings (empty: the terminal has none). Positions count from 0.
+// The terminal's control strings (empty: the terminal has none). Positions count from 0. The
+// encoder asks for each string with given numbers once and keeps it.
 struct TermCodes {
   std::function<std::string(int row, int column)> moveTo;  // required
   std::function<std::string(int column)> toColumn;         // on the same row
+  std::function<std::string(int row)> toRow;               // in the same column
   std::function<std::string(int n)> right;                 // n columns to the right
-  std::function<std::string(int colour)> foreground;       // required with colours
+  std::function<std::string(int n)> left;                  // n columns to the left
+  // One step each; never used where the terminal would scroll or wrap.
+  std::string carriageReturn;    // to the row's first column
+  std::string lineFeed;          // one row down, in the same column (or the first, see below)
+  bool lineFeedReturns = false;  // the line feed also goes to the first column (CR LF)
+  std::string up;                // one row up, in the same column
+  std::string backspace;         // one column to the left
+  std::string right1;            // one column to the right
+  std::function<std::string(int colour)> foreground;  // required with colours
   std::function<std::string(int colour)> background;
   std::string defaultColors;  // back to the terminal's own colours
   std::string normal;         // all attributes off (required)
@@ -66,7 +78,7 @@ class FrameEncoder {
   // and what the attributes are is unknown from then on.
   std::string release();
   // The move to a cell (from 0), for handing the cursor over where another writer expects it.
-  std::string cursorTo(int row, int column) const;
+  std::string cursorTo(int row, int column);
   // How many rows of the screens the window shows (the top ones); the rest is never written.
   void showRows(int rows);
 
@@ -75,7 +87,55 @@ class FrameEncoder {
     TermLook look;
     bool known = false;
   };
+  // A way from the cursor to a cell: a row part, then a column part, or one absolute move.
+  enum class RowStep : std::uint8_t { Stay, ToRow, LineFeeds, Ups };
+  enum class ColumnStep : std::uint8_t {
+    Stay,
+    ToColumn,
+    Right,
+    Rights1,
+    Left,
+    Backspaces,
+    WriteThrough,
+    Return,
+    ReturnRight,
+    ReturnRights1,
+    ReturnWriteThrough
+  };
+  struct Move {
+    int bytes = 0;
+    bool absolute = true;
+    RowStep rowStep = RowStep::Stay;
+    ColumnStep columnStep = ColumnStep::Stay;
+  };
+  Move cheapestMove(int row, int column, const Screen& wanted);
+  int columnCost(int row, int from, int to, const Screen& wanted, ColumnStep& step);
+  int writeThroughBytes(int row, int from, int to, const Screen& wanted);
   void moveTo(std::string& out, int row, int column, const Screen& wanted);
+  // Capability strings with their numbers, each made once when first needed.
+  struct Strings {
+    std::vector<std::string> made;
+    std::vector<std::uint8_t> done;
+  };
+  const std::string& withNumber(Strings& strings, const std::function<std::string(int)>& code,
+                                int n) {
+    const auto at = static_cast<std::size_t>(n);
+    if (at < strings.done.size() && strings.done[at]) return strings.made[at];
+    return make(strings, code, n);
+  }
+  const std::string& make(Strings& strings, const std::function<std::string(int)>& code, int n);
+  const std::string& absolute(int row, int column) {
+    const auto at = static_cast<std::size_t>(row * kScreenColumns + column);
+    if (at < absolute_.done.size() && absolute_.done[at]) return absolute_.made[at];
+    return makeAbsolute(row, column);
+  }
+  const std::string& makeAbsolute(int row, int column);
+  const std::string& toColumn(int column);
+  const std::string& toRow(int row);
+  const std::string& right(int n);
+  const std::string& left(int n);
+  const std::string& foreground(int colour);
+  const std::string& background(int colour);
   void setLook(std::string& out, const TermLook& to);
   void setLineDrawing(std::string& out, bool on);
   void put(std::string& out, const Cell& cell);
@@ -84,8 +144,10 @@ class FrameEncoder {
 
   TermCodes codes_;
   std::array<TermGlyph, 256> glyphs_;
-  std::vector<TermLook> looks_;     // by fg * 8 + bg
-  std::vector<std::string> moves_;  // cursor addressing for every cell, made once
+  std::array<bool, 256> blank_{};      // the glyph is a blank
+  std::vector<TermLook> looks_;        // by fg * 8 + bg
+  std::vector<std::uint8_t> lookIds_;  // by fg * 8 + bg: the same number for the same look
+  Strings absolute_, toColumn_, toRow_, right_, left_, foreground_, background_, erase_, repeat_;
   // What the terminal is known to be in.
   struct State {
     Look current;
@@ -93,14 +155,54 @@ class FrameEncoder {
     int row = -1;          // where the cursor stands, -1 unknown
     int column = -1;
   };
-  // Which cells a pass writes: (row, column) from 0.
-  using Needed = std::function<bool(int row, int column)>;
+  // Which cells a pass writes, by row * kScreenColumns + column (from 0), and which rows have
+  // any, so that the passes skip the others.
+  struct Needed {
+    std::array<bool, kScreenRows * kScreenColumns> cells{};
+    std::array<bool, kScreenRows> rows{};
+    bool operator[](int at) const { return cells[at]; }
+    void set(int row, int column, bool needed) {
+      cells[row * kScreenColumns + column] = needed;
+      rows[row] = rows[row] || needed;
+    }
+  };
+  // A row's cells from `column`, `length` of them, all needed and in one look.
+  struct Run {
+    int row, column, length;
+  };
   std::string cheapest(const Screen& wanted, const Needed& needed);
   void encodeCells(std::string& out, const Screen& wanted, const Needed& needed);
+  std::vector<std::vector<Run>> runsOf(const Screen& wanted, const Needed& needed,
+                                       std::vector<int>& order) const;
+  void encodeLook(std::string& out, const Screen& wanted, const Needed& needed,
+                  std::vector<Run> runs, const std::vector<Run>& next);
+  std::vector<Run> shortOrder(std::vector<Run> runs, const std::vector<Run>& next,
+                              const Screen& wanted);
+  int moveBytes(int fromRow, int fromColumn, int row, int column, const Screen& wanted);
   int putRun(std::string& out, const Screen& wanted, const Needed& needed, int row, int column);
+  int lookIdOf(const Cell& cell) const;
 
   State state_;
   int rows_ = kScreenRows;
+};
+
+// A control string for one or two numbers that is the same text around the numbers written in
+// decimal, each plus a small constant (as "\e[%i%p1%d;%p2%dH" is): learnt from a few strings the
+// terminal's own formatter makes, and then made without it. Null where the strings are not of
+// that shape (a number as a character, padded, or text that changes with the number).
+class NumberPattern {
+ public:
+  using Format = std::function<std::string(int, int)>;
+  static std::optional<NumberPattern> learn(const Format& format);
+  std::string operator()(int a, int b = 0) const;
+
+ private:
+  struct Piece {
+    std::string text;  // written as it is, when `number` is -1
+    int number = -1;   // 0 or 1: the first or second number
+    int add = 0;
+  };
+  std::vector<Piece> pieces_;
 };
 
 // Appends `sgr` to `out`, joined with an SGR sequence that `out` ends with ("\e[31m" and

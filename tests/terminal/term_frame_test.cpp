@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <random>
 #include <sstream>
 #include <string>
@@ -44,6 +46,8 @@ struct Variant {
   bool clearUsesBackground;
   bool relativeMoves;
   bool repeatsAndErases = false;
+  bool steps = false;            // CR, line feed, up, backspace, one right; to a row; left
+  bool lineFeedReturns = false;  // the line feed also goes to the first column
 };
 
 TermCodes tokenCodes(const Variant& v) {
@@ -54,6 +58,16 @@ TermCodes tokenCodes(const Variant& v) {
   if (v.relativeMoves) {
     c.toColumn = [](int col) { return "{H " + std::to_string(col) + "}"; };
     c.right = [](int n) { return "{R " + std::to_string(n) + "}"; };
+  }
+  if (v.steps) {
+    c.toRow = [](int r) { return "{V " + std::to_string(r) + "}"; };
+    c.left = [](int n) { return "{L " + std::to_string(n) + "}"; };
+    c.carriageReturn = "{CR}";
+    c.lineFeed = "{LF}";
+    c.lineFeedReturns = v.lineFeedReturns;
+    c.up = "{UP}";
+    c.backspace = "{BS}";
+    c.right1 = "{R1}";
   }
   c.foreground = [](int n) { return "{F " + std::to_string(n) + "}"; };
   c.background = [](int n) { return "{B " + std::to_string(n) + "}"; };
@@ -81,8 +95,10 @@ struct TokenTerminal {
     TermLook look;
     bool lineDrawing = false;
   };
-  explicit TokenTerminal(bool clearsInBackground) : clearUsesBackground(clearsInBackground) {}
+  explicit TokenTerminal(bool clearsInBackground, bool lineFeedsReturn = false)
+      : clearUsesBackground(clearsInBackground), lineFeedReturns(lineFeedsReturn) {}
   bool clearUsesBackground;
+  bool lineFeedReturns;
   std::vector<Shown> cells = std::vector<Shown>(kScreenRows * kScreenColumns);
   int row = 0, column = 0;
   TermLook look;
@@ -106,7 +122,21 @@ struct TokenTerminal {
       else if (name == "H")
         column = a;
       else if (name == "R")
-        column += a;
+        step(0, a);
+      else if (name == "V")
+        row = a;
+      else if (name == "L")
+        step(0, -a);
+      else if (name == "CR")
+        column = 0;
+      else if (name == "LF")
+        step(1, 0);
+      else if (name == "UP")
+        step(-1, 0);
+      else if (name == "BS")
+        step(0, -1);
+      else if (name == "R1")
+        step(0, 1);
       else if (name == "F")
         look.fg = a;
       else if (name == "B")
@@ -144,6 +174,17 @@ struct TokenTerminal {
         problem = "unknown token " + name;
       }
     }
+  }
+  // A step from a known place, never off the screen (where a terminal would scroll or stop).
+  void step(int down, int right) {
+    if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns || row + down < 0 ||
+        row + down >= kScreenRows || column + right < 0 || column + right >= kScreenColumns) {
+      problem = "a step from row " + std::to_string(row) + ", column " + std::to_string(column);
+      return;
+    }
+    row += down;
+    column += right;
+    if (down > 0 && lineFeedReturns) column = 0;
   }
   void write(char ch) {
     if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns) {
@@ -207,7 +248,7 @@ TEST_P(EncodedFrames, BringTheTerminalToEveryWantedScreen) {
   for (unsigned seed = 1; seed <= 12; ++seed) {
     std::mt19937 random(seed);
     FrameEncoder encoder(tokenCodes(GetParam()), glyphs, testLook);
-    TokenTerminal terminal(GetParam().clearUsesBackground);
+    TokenTerminal terminal(GetParam().clearUsesBackground, GetParam().lineFeedReturns);
     Screen shown;
     scribble(shown, random);
     terminal.play(encoder.repaint(shown));
@@ -235,7 +276,10 @@ INSTANTIATE_TEST_SUITE_P(Terminals, EncodedFrames,
                          ::testing::Values(Variant{true, true, true}, Variant{false, true, true},
                                            Variant{true, false, true}, Variant{false, false, false},
                                            Variant{true, true, true, true},
-                                           Variant{false, false, true, true}));
+                                           Variant{false, false, true, true},
+                                           Variant{true, true, true, true, true},
+                                           Variant{false, false, false, false, true},
+                                           Variant{true, true, true, false, true, true}));
 
 // ANSI control strings as an xterm has them.
 TermCodes ansiCodes() {
@@ -382,6 +426,216 @@ TEST(FrameEncoder, TwoCardsTradingFrameColoursAreWrittenOneColourAfterTheOther) 
     ++changes;
   EXPECT_EQ(changes, 1u) << bytes;
   EXPECT_NE(bytes.find("\033[97m"), std::string::npos) << bytes;
+}
+
+// Where the moves of an xterm leave the cursor, from (row, column); other bytes are characters of
+// one column. Fails on anything else.
+void followMoves(const std::string& bytes, bool lineFeedReturns, int& row, int& column) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char b = bytes[i];
+    if (b == '\r') {
+      column = 0;
+    } else if (b == '\n') {
+      ++row;
+      if (lineFeedReturns) column = 0;
+    } else if (b == '\b') {
+      --column;
+    } else if (b == '\033' && i + 1 < bytes.size() && bytes[i + 1] == 'M') {
+      --row, ++i;
+    } else if (b == '\033') {
+      ASSERT_EQ(bytes[i + 1], '[') << bytes;
+      std::size_t end = i + 2;
+      while (end < bytes.size() &&
+             (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';'))
+        ++end;
+      ASSERT_LT(end, bytes.size()) << bytes;
+      const std::string params = bytes.substr(i + 2, end - i - 2);
+      const int a = params.empty() ? 1 : std::stoi(params);
+      switch (bytes[end]) {
+        case 'H':
+          row = a - 1, column = std::stoi(params.substr(params.find(';') + 1)) - 1;
+          break;
+        case 'G':
+          column = a - 1;
+          break;
+        case 'd':
+          row = a - 1;
+          break;
+        case 'C':
+          column += a;
+          break;
+        case 'D':
+          column -= a;
+          break;
+        case 'A':
+          row -= a;
+          break;
+        default:
+          FAIL() << "not a move: " << bytes.substr(i, end - i + 1);
+      }
+      i = end;
+    } else {
+      ++column;
+    }
+  }
+}
+
+// The moves an xterm has, less those named in `without` ("hpa", "cub", ...).
+TermCodes xtermMoves(const std::vector<std::string>& without, bool lineFeedReturns) {
+  TermCodes c = ansiCodes();
+  auto has = [&](const char* name) {
+    return std::find(without.begin(), without.end(), name) == without.end();
+  };
+  if (!has("hpa")) c.toColumn = nullptr;
+  if (!has("cuf")) c.right = nullptr;
+  if (has("vpa")) c.toRow = [](int r) { return "\033[" + std::to_string(r + 1) + "d"; };
+  if (has("cub")) c.left = [](int n) { return "\033[" + std::to_string(n) + "D"; };
+  if (has("cr")) c.carriageReturn = "\r";
+  if (has("cud1")) c.lineFeed = "\n";
+  c.lineFeedReturns = lineFeedReturns;
+  if (has("ri")) c.up = "\033M";
+  if (!has("ri") && has("cuu1")) c.up = "\033[A";
+  if (has("cub1")) c.backspace = "\b";
+  if (has("cuf1")) c.right1 = "\033[C";
+  return c;
+}
+
+TEST(FrameEncoder, TakesTheShortestMoveTheTerminalHas) {
+  struct Case {
+    const char* what;
+    int fromRow, fromColumn;  // where a character is written first (from 0)
+    int row, column;          // where the next one goes
+    std::vector<std::string> without;
+    std::string move;
+    bool lineFeedReturns = false;
+  };
+  const std::vector<Case> cases = {
+      {"down a row and back one: line feed, backspace", 4, 10, 5, 10, {}, "\n\b"},
+      {"the next row's start: line feed, CR", 4, 10, 5, 0, {}, "\n\r"},
+      {"a line feed that returns goes there alone", 4, 10, 5, 0, {}, "\n", true},
+      {"this row's start: CR", 4, 10, 4, 0, {}, "\r"},
+      {"up a row and back one: reverse index, backspace", 4, 10, 3, 10, {}, "\033M\b"},
+      {"up without reverse index: cuu1", 4, 10, 3, 10, {"ri"}, "\033[A\b"},
+      {"up with neither: vpa, backspace", 4, 10, 3, 10, {"ri", "cuu1"}, "\033[4d\b"},
+      {"up with no row move: absolute", 4, 10, 3, 10, {"ri", "cuu1", "vpa"}, "\033[4;11H"},
+      {"far up in the same column: vpa", 20, 10, 2, 11, {}, "\033[3d"},
+      {"far up without vpa: absolute", 20, 10, 2, 11, {"vpa"}, "\033[3;12H"},
+      {"down without a line feed: vpa and backspace", 4, 10, 5, 10, {"cud1"}, "\033[6d\b"},
+      {"down with no row move: absolute", 4, 10, 5, 10, {"cud1", "vpa"}, "\033[6;11H"},
+      {"two left: backspaces", 4, 10, 4, 9, {}, "\b\b"},
+      {"nine left: CR and the two blanks before written again", 4, 10, 4, 2, {}, "\r  "},
+      {"nine left without CR: the column (as short as cub, and tried first)",
+       4,
+       10,
+       4,
+       2,
+       {"cr"},
+       "\033[3G"},
+      {"nine left without CR and hpa: cub", 4, 10, 4, 2, {"cr", "hpa"}, "\033[9D"},
+      {"three left with backspace alone", 4, 10, 4, 8, {"hpa", "cub"}, "\b\b\b"},
+      {"two right over blanks in the colours in force: written again", 4, 10, 4, 13, {}, "  "},
+      {"from the last column, where the cursor's place is open: absolute",
+       4,
+       79,
+       5,
+       0,
+       {},
+       "\033[6;1H"},
+  };
+  const auto glyphs = testGlyphs();
+  for (const Case& c : cases) {
+    FrameEncoder encoder(xtermMoves(c.without, c.lineFeedReturns), glyphs, sixteenColours);
+    Screen blank;
+    encoder.repaint(blank);
+    Screen first = blank;
+    first.setCursor(c.fromRow + 1, c.fromColumn + 1);
+    first.putText("A");
+    encoder.update(blank, first);
+    Screen second = first;
+    second.setCursor(c.row + 1, c.column + 1);
+    second.putText("B");
+    const std::string bytes = encoder.update(first, second);
+    EXPECT_EQ(bytes, c.move + glyphs['B'].text) << c.what;
+    int row = c.fromRow, column = c.fromColumn + 1;
+    if (column == kScreenColumns) continue;  // an absolute move, checked above
+    followMoves(c.move, c.lineFeedReturns, row, column);
+    EXPECT_EQ(row, c.row) << c.what;
+    EXPECT_EQ(column, c.column) << c.what;
+  }
+}
+
+// A cursor move in the game: the frame of one card turns grey, the next one's white; with the
+// xterm's steps both are drawn in far fewer bytes than cell by cell.
+TEST(FrameEncoder, RedrawsTwoTradedCardFramesWithShortSteps) {
+  auto frameAt = [](Screen& s, int column, int fg) {
+    s.setColor(fg, 2);
+    s.setCursor(3, column);
+    s.putText("\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+    for (int r = 4; r <= 6; ++r) {
+      s.setCursor(r, column);
+      s.putText("\xB3");
+      s.setCursor(r, column + 8);
+      s.putText("\xB3");
+    }
+    s.setCursor(7, column);
+    s.putText("\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+  };
+  auto glyphs = testGlyphs();
+  for (int pc : {0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9}) glyphs[pc] = {"\xe2\x94\x80", false};
+  Screen before, after;
+  frameAt(before, 1, 15), frameAt(before, 12, 7);
+  frameAt(after, 1, 7), frameAt(after, 12, 15);
+  const int glyphBytes = 48 * 3;
+  struct Case {
+    std::vector<std::string> without;
+    std::size_t most;  // bytes at most
+  };
+  // Moves and colours: cell by cell with absolute moves takes 238 bytes.
+  for (const Case& c :
+       std::vector<Case>{{{}, glyphBytes + 46},
+                         {{"cr", "cud1", "ri", "cuu1", "cub1", "cub", "vpa"}, glyphBytes + 94}}) {
+    FrameEncoder encoder(xtermMoves(c.without, false), glyphs, sixteenColours);
+    encoder.repaint(before);
+    const std::string bytes = encoder.update(before, after);
+    EXPECT_LE(bytes.size(), c.most) << bytes;
+  }
+}
+
+TEST(NumberPattern, LearnsOnlyControlStringsThatAreTheirNumbersInAFixedText) {
+  using Format = NumberPattern::Format;
+  auto n = [](int v) { return std::to_string(v); };
+  struct Case {
+    const char* what;
+    Format format;
+    bool learnt;
+  };
+  const std::vector<Case> cases = {
+      {"cup, both numbers plus one",
+       [&](int r, int c) { return "\033[" + n(r + 1) + ";" + n(c + 1) + "H"; }, true},
+      {"the column first", [&](int r, int c) { return "\033[" + n(c + 1) + ";" + n(r + 1) + "f"; },
+       true},
+      {"one number, with padding after it",
+       [&](int a, int) { return "\033[" + n(a) + "C" + std::string(3, '\0'); }, true},
+      {"literal digits before the number", [&](int a, int) { return "\033[38;5;" + n(a) + "m"; },
+       true},
+      {"text that changes with the number (an xterm's colours)",
+       [&](int a, int) {
+         return "\033[" + (a < 8 ? "3" + n(a) : a < 16 ? "9" + n(a - 8) : "38;5;" + n(a)) + "m";
+       },
+       false},
+      {"a number padded to two digits",
+       [&](int a, int) { return "\033[" + std::string(a < 9 ? " " : "") + n(a + 1) + "G"; }, false},
+      {"numbers as characters",
+       [](int r, int c) { return std::string("\033=") + char(32 + r) + char(32 + c); }, false},
+  };
+  for (const Case& c : cases) {
+    const std::optional<NumberPattern> pattern = NumberPattern::learn(c.format);
+    ASSERT_EQ(pattern.has_value(), c.learnt) << c.what;
+    if (!pattern) continue;
+    for (int a = 0; a < kScreenColumns + 25; ++a)
+      for (int b : {0, 1, 9, 10, 24, 79, 80})
+        ASSERT_EQ((*pattern)(a, b), c.format(a, b)) << c.what << ", " << a << ", " << b;
+  }
 }
 
 TEST(AppendSgr, JoinsOnlyWholeColourSequences) {

@@ -25,7 +25,8 @@ function finish(    status) {
   count[prog, status]++
   seen[prog] = 1
   if (status == "failed") {
-    failures = failures sprintf("---- %s (%s): %s\n%s", name, prog, result == "" ? "did not finish" : result, output)
+    # Joined, not formatted: mawk's sprintf stops the whole summary at 8 KB of a test's output.
+    failures = failures "---- " name " (" prog "): " (result == "" ? "did not finish" : result) "\n" output
   }
   name = ""
 }

@@ -56,6 +56,14 @@ endfunction()
 
 telva_add_page(telva_page telva ${CMAKE_SOURCE_DIR}/src/web/web_main.cpp)
 
+# The strong computer's decisions timed under node, with the page's Asyncify, against the same
+# program built natively (bench/strong_wasm.sh).
+add_executable(strong_bench ${CMAKE_SOURCE_DIR}/bench/strong_bench.cpp)
+target_link_libraries(strong_bench PRIVATE telva_core)
+set_target_properties(strong_bench PROPERTIES SUFFIX .js)
+target_link_options(strong_bench PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE=1
+                    -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1)
+
 # Beside the page, for a host that serves it over http(s): the manifest and icons that let a
 # browser install it, and the service worker that keeps it for use offline. Opened from disk the
 # page uses none of them.

@@ -6,11 +6,11 @@ signature), or the figures compare nothing.
 
     bench/strong_wasm.py NATIVE_STRONG_BENCH NODE STRONG_BENCH_JS [HANDS] [ROUNDS]
 
-Each round runs both, one after the other; the median of the rounds counts for each.
+Each round runs both, one after the other; the fastest round counts for each, since other work
+on the machine only ever adds time.
 """
 
 import re
-import statistics
 import subprocess
 import sys
 
@@ -31,7 +31,7 @@ def main():
         raise SystemExit(__doc__)
     native, node, js = sys.argv[1:4]
     hands = sys.argv[4] if len(sys.argv) > 4 else "200"
-    rounds = int(sys.argv[5]) if len(sys.argv) > 5 else 3
+    rounds = int(sys.argv[5]) if len(sys.argv) > 5 else 5
     args = ["--hands", hands, "--seed", "1"]
     times = {"native": [], "wasm": []}
     seen = set()
@@ -44,8 +44,8 @@ def main():
     if len(seen) != 1:
         raise SystemExit("strong_wasm: the two made different decisions (signatures %s)"
                          % ", ".join(sorted(seen)))
-    n, w = statistics.median(times["native"]), statistics.median(times["wasm"])
-    print("strong's decisions, %s hands against classic (%d decisions, signature %s), median of %d:"
+    n, w = min(times["native"]), min(times["wasm"])
+    print("strong's decisions, %s hands against classic (%d decisions, signature %s), fastest of %d:"
           % (hands, decisions, seen.pop(), rounds))
     print("  native %.3f s (%.3f ms each), WebAssembly in node %.3f s (%.3f ms each)"
           % (n, 1000 * n / decisions, w, 1000 * w / decisions))

@@ -1,6 +1,6 @@
 // The strong computer's decisions, timed: N hands dealt from a seed, strong against classic with
 // the seats alternating, and only the strong player's choose() calls on the clock. Built natively
-// and, with the page's own compiler options, as WebAssembly for node (bench/strong_wasm.sh runs
+// and, with the page's own compiler options, as WebAssembly for node (bench/strong_wasm.py runs
 // both). The signature of its decisions says whether both made the same ones.
 //
 //   strong_bench [--hands N] [--seed S]
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     decisions += strong.decisions;
     signature = signature * 31 + strong.signature;
   }
-  // One line that bench/strong_wasm.sh reads: keep its words.
+  // One line that bench/strong_wasm.py reads: keep its words.
   std::printf(
       "strong's decisions: %ld in %.3f s (%.3f ms each), signature %016llx, "
       "%llu hands, %ld turns, strong won %ld\n",

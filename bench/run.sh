@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
 # Every figure of this build: processor use while idle, bytes to the terminal, key-to-screen
 # latency, start-up time, peak memory, hands per second, the bot's signature, the strong
-# computer against the classic one and against the first-legal-card player, and what the tones
-# do here. Builds what it needs in build-bench (configured like ./play's build), then measures.
+# computer against the classic one and against the first-legal-card player, its decisions
+# natively and as the page's WebAssembly, the web page's opening and idle figures, and what the
+# tones do here. Builds what it needs in build-bench (configured like ./play's build) and
+# build-bench-web (like ./play --web's), then measures. Runs on the cores it is given (taskset).
 # Takes about twenty minutes, nearly all of it the strong computer's hands.
 # Usage: bench/run.sh [SECONDS_IDLE] [SIM_HANDS]   (defaults 10 and 100000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-telva_need_packages g++ cmake ninja-build libncurses-dev libasound2-dev libgtest-dev tmux
+telva_need_packages g++ cmake ninja-build libncurses-dev libasound2-dev libgtest-dev tmux \
+  emscripten node-acorn chromium fonts-dejavu-core nodejs
 command -v python3 >/dev/null || telva_need_packages python3
 idle=${1:-10}
 sim_hands=${2:-100000}
 
 telva_configure build-bench
-cmake --build build-bench --target telva bench_hands telva_tone_check telva-sim >/dev/null
+cmake --build build-bench --target telva bench_hands telva_tone_check telva-sim strong_bench \
+  >/dev/null
 b=build-bench
+telva_configure_web build-bench-web
+cmake --build build-bench-web --target telva_page strong_bench >/dev/null
+w=build-bench-web
+# The cores this script may run on (its affinity, as taskset leaves it), so that pinning the
+# whole run pins every part of it.
+read -r -a cores <<<"$(python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))')"
 # One core for the counting run, where the machine allows it.
 one_core=()
-last_core=$(($(nproc) - 1))
-command -v taskset >/dev/null && taskset -c "$last_core" true 2>/dev/null &&
-  one_core=(taskset -c "$last_core")
+last_core=$((${#cores[@]} - 1))
+command -v taskset >/dev/null && taskset -c "${cores[$last_core]}" true 2>/dev/null &&
+  one_core=(taskset -c "${cores[$last_core]}")
 
 echo "== telva $("$b/telva" --version | cut -d' ' -f2), $(uname -m), $(nproc) cores"
 # Both idle runs at once: each measures its own process.
@@ -35,7 +45,9 @@ python3 bench/term_bench.py "$b/telva" "$b/bench_hands" || status=1
 # The strong computer's two matches side by side, each on a core of its own where the machine
 # allows, so each figure of hands per second is one core's.
 sim_core() {  # N: taskset for the N-th core before the last, or nothing without one
-  if [ ${#one_core[@]} -gt 0 ] && [ "$last_core" -ge "$1" ]; then echo "taskset -c $((last_core - $1))"; fi
+  if [ ${#one_core[@]} -gt 0 ] && [ "$last_core" -ge "$1" ]; then
+    echo "taskset -c ${cores[$((last_core - $1))]}"
+  fi
 }
 echo "== strong against classic, then against first ($sim_hands hands each, seats alternating)"
 $(sim_core 1) "$b/telva-sim" --jobs 1 --hands "$sim_hands" strong classic >"$b/sim_classic.txt" &
@@ -47,6 +59,12 @@ echo "rules only, classic against classic: $(tail -1 "$b/sim_speed.txt")"
 wait "$sim_classic" || status=1
 wait "$sim_first" || status=1
 cat "$b/sim_classic.txt" "$b/sim_first.txt"
+# Both on the same core, one after the other.
+echo "== the strong computer's decisions, natively and as the page's WebAssembly in node"
+"${one_core[@]}" python3 bench/strong_wasm.py "$b/strong_bench" "$(command -v node)" \
+  "$w/strong_bench.js" || status=1
+echo "== the web page (headless Chromium, opened from disk)"
+python3 bench/web_bench.py "$w/telva.html" "$idle" || status=1
 "$b/telva_tone_check" || status=1
 wait "$prompt_job" || status=1
 wait "$pause_job" || status=1

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Puts the page together as one file: the shell (web/shell.html) with the game's WebAssembly, in
-base64, where it says {{{ WASM }}} and Emscripten's JavaScript where it says {{{ SCRIPT }}}.
+"""Puts the page together as one file: the shell (web/shell.html) with the game's WebAssembly where
+it says {{{ WASM }}}, in pieces of base64 that the page compiles as it reads them, and
+Emscripten's JavaScript where it says {{{ SCRIPT }}}.
 
     assemble_page.py SHELL_HTML MODULE_JS OUTPUT_HTML   (the WebAssembly is MODULE_JS's .wasm)
 """
@@ -8,6 +9,11 @@ base64, where it says {{{ WASM }}} and Emscripten's JavaScript where it says {{{
 import base64
 import pathlib
 import sys
+
+# Base64 characters a piece: a whole number of 3-byte groups, so each piece decodes alone.
+PIECE = 64 * 1024
+HOLDER = '<script type="application/octet-stream">%s</script>'
+HAND_OVER = "<script>telvaModule.take(document.currentScript.previousElementSibling)</script>"
 
 
 def main():
@@ -21,7 +27,9 @@ def main():
     # Inline, the script ends at the first "</script" whatever it is inside.
     if "</script" in script.lower():
         raise SystemExit("assemble_page: %s holds </script" % module_js)
-    page = page.replace("{{{ WASM }}}", wasm).replace("{{{ SCRIPT }}}",
+    pieces = "\n".join(HOLDER % wasm[at:at + PIECE] + HAND_OVER
+                        for at in range(0, len(wasm), PIECE))
+    page = page.replace("{{{ WASM }}}", pieces).replace("{{{ SCRIPT }}}",
                                                       "<script>\n" + script + "\n</script>")
     output.write_text(page, encoding="utf-8")
 

@@ -249,23 +249,20 @@ def check_loaders(args):
     board as the scripted back end's, nothing loaded but the page, a clean console."""
     want = scripted_screens(args, 7)
     url = pathlib.Path(args.page).resolve().as_uri() + "?seed=7"
-    # What each way takes away from the page before it starts; every fetch is noted.
-    note_fetches = ("window.fetched = []; const f = window.fetch; window.fetch = (what, ...rest) =>"
-                    " { fetched.push(String(what).slice(0, 29)); return f(what, ...rest); };")
-    ways = (("the browser's base64 decoder", "", []),
-            ("a data: address compiled as it comes", "delete Uint8Array.fromBase64;",
-             ["data:application/wasm;base64,"]),
-            ("the page's own decoding loop",
-             "delete Uint8Array.fromBase64; delete WebAssembly.compileStreaming;", []))
-    for name, without, fetches in ways:
+    # What each way takes away from the browser before the page starts.
+    ways = (("the browser's base64 decoder, compiled as it is read", ""),
+            ("the page's own decoding, compiled as it is read", "delete Uint8Array.fromBase64;"),
+            ("the browser's base64 decoder, compiled in one", "delete WebAssembly.compileStreaming;"),
+            ("the page's own decoding, compiled in one",
+             "delete Uint8Array.fromBase64; delete WebAssembly.compileStreaming;"))
+    for name, without in ways:
         with Page("about:blank") as page:
-            page.call("Page.addScriptToEvaluateOnNewDocument", {"source": note_fetches + without})
+            if without:
+                page.call("Page.addScriptToEvaluateOnNewDocument", {"source": without})
             page.call("Page.navigate", {"url": url})
             game = Game(page, url)
             game.wait_grid(lambda g: g.codes() == want["title"], 8, "the title by " + name)
             game.wait_grid(lambda g: g.codes() == want["board"], 25, "the first board by " + name)
-            expect(page.evaluate("fetched") == fetches,
-                   "%s: the page fetched %s" % (name, page.evaluate("fetched")))
             loaded = page.evaluate("performance.getEntriesByType('resource').map(e => e.name)")
             expect(not loaded, "%s: the page loaded %s" % (name, loaded))
             game.expect_clean_console()

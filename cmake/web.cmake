@@ -19,9 +19,9 @@ endif()
 
 # The game reports its faults through exceptions, which Emscripten leaves out unless asked.
 # Link-time optimisation and the WebAssembly features every current browser has (bulk memory:
-# memory.copy for the play-outs' tables; conversions that do not trap; sign extension) bring the
-# strong computer's decisions within 1.3 times native (bench/strong_wasm.py). SIMD made them no
-# quicker here, so it is left out.
+# memory.copy for the play-outs' tables; conversions that do not trap; sign extension) make the
+# strong computer's decisions about a tenth quicker, within 1.3 times native
+# (bench/strong_wasm.py). SIMD made them no quicker here, so it is left out.
 set(TELVA_WASM_OPTIONS -fexceptions -flto -mbulk-memory -mnontrapping-fptoint -msign-ext)
 target_compile_options(telva_core PUBLIC ${TELVA_WASM_OPTIONS})
 target_link_options(telva_core PUBLIC ${TELVA_WASM_OPTIONS})

@@ -2,26 +2,36 @@
 # Every figure of this build: processor use while idle, bytes to the terminal, key-to-screen
 # latency, start-up time, instructions to the title and of a cursor move (callgrind), peak memory,
 # hands per second, the bot's signature, the strong computer against the classic one and against
-# the first-legal-card player, and what the tones do here. Builds what it needs in build-bench
-# (configured like ./play's build), then measures. Takes about twenty minutes, nearly all of it the
-# strong computer's hands.
+# players it does not model, its thinking time and its decisions natively and as the page's
+# WebAssembly, the web page's opening and idle figures, and what the tones do here. Builds what it
+# needs in build-bench (configured like ./play's build) and build-bench-web (like ./play --web's),
+# then measures. Runs on the cores it is given (taskset). Takes about twenty minutes on fifteen
+# cores, most of it the strong computer's hands.
 # Usage: bench/run.sh [SECONDS_IDLE] [SIM_HANDS]   (defaults 10 and 100000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-telva_need_packages g++ cmake ninja-build libncurses-dev libasound2-dev libgtest-dev tmux valgrind
+telva_need_packages g++ cmake ninja-build libncurses-dev libasound2-dev libgtest-dev tmux valgrind \
+  emscripten node-acorn chromium fonts-dejavu-core nodejs
 command -v python3 >/dev/null || telva_need_packages python3
 idle=${1:-10}
 sim_hands=${2:-100000}
 
 telva_configure build-bench
-cmake --build build-bench --target telva bench_hands telva_tone_check telva-sim >/dev/null
+cmake --build build-bench --target telva bench_hands telva_tone_check telva-sim strong_bench \
+  >/dev/null
 b=build-bench
+telva_configure_web build-bench-web
+cmake --build build-bench-web --target telva_page strong_bench >/dev/null
+w=build-bench-web
+# The cores this script may run on (its affinity, as taskset leaves it), so that pinning the
+# whole run pins every part of it.
+read -r -a cores <<<"$(python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))')"
 # One core for the counting run, where the machine allows it.
 one_core=()
-last_core=$(($(nproc) - 1))
-command -v taskset >/dev/null && taskset -c "$last_core" true 2>/dev/null &&
-  one_core=(taskset -c "$last_core")
+last_core=$((${#cores[@]} - 1))
+command -v taskset >/dev/null && taskset -c "${cores[$last_core]}" true 2>/dev/null &&
+  one_core=(taskset -c "${cores[$last_core]}")
 
 echo "== telva $("$b/telva" --version | cut -d' ' -f2), $(uname -m), $(nproc) cores"
 # Both idle runs at once: each measures its own process.
@@ -33,21 +43,29 @@ status=0
 python3 bench/term_bench.py "$b/telva" "$b/bench_hands" || status=1
 "${one_core[@]}" "$b/bench_hands" --hands 20000 || status=1
 "$b/bench_hands" --signature 1000 || status=1
-# The strong computer's two matches side by side, each on a core of its own where the machine
-# allows, so each figure of hands per second is one core's.
-sim_core() {  # N: taskset for the N-th core before the last, or nothing without one
-  if [ ${#one_core[@]} -gt 0 ] && [ "$last_core" -ge "$1" ]; then echo "taskset -c $((last_core - $1))"; fi
-}
-echo "== strong against classic, then against first ($sim_hands hands each, seats alternating)"
-$(sim_core 1) "$b/telva-sim" --jobs 1 --hands "$sim_hands" strong classic >"$b/sim_classic.txt" &
-sim_classic=$!
-$(sim_core 2) "$b/telva-sim" --jobs 1 --hands "$sim_hands" strong first >"$b/sim_first.txt" &
-sim_first=$!
 "${one_core[@]}" "$b/telva-sim" --jobs 1 --hands 1000000 classic classic >"$b/sim_speed.txt" || status=1
 echo "rules only, classic against classic: $(tail -1 "$b/sim_speed.txt")"
-wait "$sim_classic" || status=1
-wait "$sim_first" || status=1
-cat "$b/sim_classic.txt" "$b/sim_first.txt"
+# The matches one after another, each on every core given: the figures are the same whatever the
+# number of threads, and each match's hands a second are the whole machine's.
+echo "== the strong computer and the classic one against each other and against players the"
+echo "   strong computer does not model ($sim_hands hands each, seats alternating, ${#cores[@]} threads)"
+for match in "strong classic" "strong noisy-classic" "strong first" "strong random" \
+  "classic noisy-classic" "classic first" "classic random"; do
+  echo "-- $match (goal against classic: at least 62 %)"
+  # shellcheck disable=SC2086
+  "$b/telva-sim" --hands "$sim_hands" $match || status=1
+done
+echo "== hands a second of strong against classic by threads (2,000 hands each)"
+for jobs in 1 2 4 8 "${#cores[@]}"; do
+  [ "$jobs" -le "${#cores[@]}" ] || continue
+  echo "$jobs: $("$b/telva-sim" --hands 2000 --jobs "$jobs" strong classic | tail -1)"
+done
+# Both on the same core, one after the other.
+echo "== the strong computer's decisions, natively and as the page's WebAssembly in node"
+"${one_core[@]}" python3 bench/strong_wasm.py "$b/strong_bench" "$(command -v node)" \
+  "$w/strong_bench.js" || status=1
+echo "== the web page (headless Chromium, opened from disk)"
+python3 bench/web_bench.py "$w/telva.html" "$idle" || status=1
 "$b/telva_tone_check" || status=1
 wait "$prompt_job" || status=1
 wait "$pause_job" || status=1

@@ -18,8 +18,13 @@ if(NOT EMSCRIPTEN)
 endif()
 
 # The game reports its faults through exceptions, which Emscripten leaves out unless asked.
-target_compile_options(telva_core PUBLIC -fexceptions)
-target_link_options(telva_core PUBLIC -fexceptions)
+# Link-time optimisation and the WebAssembly features every current browser has (bulk memory:
+# memory.copy for the play-outs' tables; conversions that do not trap; sign extension) make the
+# strong computer's decisions about a tenth quicker, within 1.3 times native
+# (bench/strong_wasm.py). SIMD made them no quicker here, so it is left out.
+set(TELVA_WASM_OPTIONS -fexceptions -flto -mbulk-memory -mnontrapping-fptoint -msign-ext)
+target_compile_options(telva_core PUBLIC ${TELVA_WASM_OPTIONS})
+target_link_options(telva_core PUBLIC ${TELVA_WASM_OPTIONS})
 
 # Emscripten's JavaScript optimiser needs acorn, which Debian keeps outside node's own path.
 find_path(TELVA_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs
@@ -35,26 +40,43 @@ add_library(telva_web_run STATIC ${CMAKE_SOURCE_DIR}/src/web/page_run.cpp
                                  ${CMAKE_SOURCE_DIR}/src/web/web_backend.cpp)
 target_link_libraries(telva_web_run PUBLIC telva_web_page)
 
-# One file: the WebAssembly inside the script inside the page, so it opens from disk as well as
-# from any static host. Asyncify lets the game's waits return to the browser's event loop.
+# One file, so that it opens from disk as well as from any static host: the shell with the
+# WebAssembly in base64 where the page compiles it while the browser reads on, and Emscripten's
+# JavaScript (cmake/assemble_page.py). The module and its script are built in page-parts/.
+# Asyncify lets the game's waits return to the browser's event loop.
+find_program(TELVA_PYTHON NAMES python3 REQUIRED)
 function(telva_add_page target output main_source)
-  add_executable(${target} ${main_source})
-  target_link_libraries(${target} PRIVATE telva_web_run)
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output} SUFFIX .html LINK_DEPENDS
-                                             ${TELVA_PAGE_SHELL})
+  set(parts ${CMAKE_BINARY_DIR}/page-parts)
+  add_executable(${target}_module ${main_source})
+  target_link_libraries(${target}_module PRIVATE telva_web_run)
+  set_target_properties(${target}_module PROPERTIES OUTPUT_NAME ${output} SUFFIX .js
+                                                    RUNTIME_OUTPUT_DIRECTORY ${parts})
   target_link_options(
-    ${target} PRIVATE
+    ${target}_module PRIVATE
     -sASYNCIFY=1
     -sASYNCIFY_STACK_SIZE=65536
-    -sSINGLE_FILE=1
-    -sMINIFY_HTML=0
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
-    -sEXPORTED_FUNCTIONS=_main,_telva_key,_telva_key_name,_telva_click,_telva_tap_card
-    --shell-file ${TELVA_PAGE_SHELL})
+    -sEXPORTED_FUNCTIONS=_main,_telva_key,_telva_key_name,_telva_click,_telva_tap_card)
+  set(page ${CMAKE_BINARY_DIR}/${output}.html)
+  add_custom_command(
+    OUTPUT ${page}
+    COMMAND ${TELVA_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/assemble_page.py ${TELVA_PAGE_SHELL}
+            $<TARGET_FILE:${target}_module> ${page}
+    DEPENDS ${target}_module ${TELVA_PAGE_SHELL} ${CMAKE_SOURCE_DIR}/cmake/assemble_page.py
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${page})
 endfunction()
 
 telva_add_page(telva_page telva ${CMAKE_SOURCE_DIR}/src/web/web_main.cpp)
+
+# The strong computer's decisions timed under node, with the page's Asyncify, against the same
+# program built natively (bench/strong_wasm.py).
+add_executable(strong_bench ${CMAKE_SOURCE_DIR}/bench/strong_bench.cpp)
+target_link_libraries(strong_bench PRIVATE telva_core)
+set_target_properties(strong_bench PROPERTIES SUFFIX .js)
+target_link_options(strong_bench PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE=1
+                    -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1)
 
 # Beside the page, for a host that serves it over http(s): the manifest and icons that let a
 # browser install it, and the service worker that keeps it for use offline. Opened from disk the
@@ -75,6 +97,5 @@ if(TELVA_TESTS)
   # The page with a fault in the game, to show how a crash looks.
   telva_add_page(telva_fault_page telva_fault ${CMAKE_SOURCE_DIR}/tests/web/fault_page_main.cpp)
   find_program(TELVA_NODE NAMES node nodejs REQUIRED)
-  find_program(TELVA_PYTHON NAMES python3 REQUIRED)
   include(${CMAKE_SOURCE_DIR}/tests/web/browser_tests.cmake)
 endif()

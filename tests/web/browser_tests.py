@@ -5,8 +5,8 @@ the page's read-only window.telva and types real key events through the DevTools
     browser_tests.py CHECK --page telva.html --fault-page telva_fault.html
                      --screens NODE SCREENS_JS [--screenshot PNG]
 
-CHECK is one of title_and_board, keys, mouse, hands, endings, address, idle, speaks, record, phone,
-phone_start_quit, landscape, offline (served over http from 127.0.0.1). Every wait has a deadline;
+CHECK is one of title_and_board, loaders, keys, mouse, hands, endings, address, idle, speaks,
+record, phone, phone_start_quit, landscape, offline (served over http from 127.0.0.1). Every wait has a deadline;
 a failure prints why and the grid, and exits with status 1.
 """
 
@@ -242,6 +242,31 @@ def check_title_and_board(args):
         expect(game.grid().codes() == want["board"], "the layouts' change changed the cells")
         print("layout: the phone layout at 640x700, the grid again at 1000x640")
         game.expect_clean_console()
+
+
+def check_loaders(args):
+    """Each way the page has of compiling its module, opened from disk: the title and the first
+    board as the scripted back end's, nothing loaded but the page, a clean console."""
+    want = scripted_screens(args, 7)
+    url = pathlib.Path(args.page).resolve().as_uri() + "?seed=7"
+    # What each way takes away from the browser before the page starts.
+    ways = (("the browser's base64 decoder, compiled as it is read", ""),
+            ("the page's own decoding, compiled as it is read", "delete Uint8Array.fromBase64;"),
+            ("the browser's base64 decoder, compiled in one", "delete WebAssembly.compileStreaming;"),
+            ("the page's own decoding, compiled in one",
+             "delete Uint8Array.fromBase64; delete WebAssembly.compileStreaming;"))
+    for name, without in ways:
+        with Page("about:blank") as page:
+            if without:
+                page.call("Page.addScriptToEvaluateOnNewDocument", {"source": without})
+            page.call("Page.navigate", {"url": url})
+            game = Game(page, url)
+            game.wait_grid(lambda g: g.codes() == want["title"], 8, "the title by " + name)
+            game.wait_grid(lambda g: g.codes() == want["board"], 25, "the first board by " + name)
+            loaded = page.evaluate("performance.getEntriesByType('resource').map(e => e.name)")
+            expect(not loaded, "%s: the page loaded %s" % (name, loaded))
+            game.expect_clean_console()
+            print("%s: the title and the first board, nothing else loaded" % name)
 
 
 def check_keys(args):

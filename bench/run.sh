@@ -44,14 +44,16 @@ python3 bench/term_bench.py "$b/telva" "$b/bench_hands" || status=1
 "${one_core[@]}" "$b/bench_hands" --hands 20000 || status=1
 "$b/bench_hands" --signature 1000 || status=1
 "${one_core[@]}" "$b/telva-sim" --jobs 1 --hands 1000000 classic classic >"$b/sim_speed.txt" || status=1
-echo "rules only, classic against classic: $(tail -1 "$b/sim_speed.txt")"
+echo "rules only, classic against classic: $(grep 'hands per second' "$b/sim_speed.txt")"
 # The matches one after another, each on every core given: the figures are the same whatever the
 # number of threads, and each match's hands a second are the whole machine's.
 echo "== the strong computer and the classic one against each other and against players the"
 echo "   strong computer does not model ($sim_hands hands each, seats alternating, ${#cores[@]} threads)"
 for match in "strong classic" "strong noisy-classic" "strong first" "strong random" \
   "classic noisy-classic" "classic first" "classic random"; do
-  echo "-- $match (goal against classic: at least 62 %)"
+  goal=""
+  [ "$match" = "strong classic" ] && goal=" (goal: at least 62 %, in under 3 minutes on 15 cores)"
+  echo "-- $match$goal"
   # shellcheck disable=SC2086
   "$b/telva-sim" --hands "$sim_hands" $match || status=1
 done

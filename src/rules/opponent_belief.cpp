@@ -289,14 +289,13 @@ void OpponentBelief::passedOn(Hand& h, std::uint8_t colour, std::uint8_t inPlay)
   int fails = 0;
   int total = 1;
   if (!followsOn(drawn, colour, inPlay)) ++fails;
-  for (int c = 1; c <= kDeckSize; ++c) {
-    if (!h.unseen.has(c)) continue;
+  h.unseen.forEach([&](int c) {
     ++total;
     if (!followsOn(static_cast<std::uint8_t>(c), colour, inPlay)) {
       others.add(c);
       ++fails;
     }
-  }
+  });
   if (fails == 0) {
     // Every card would have followed: it passed on one it might have played.
     weighBy(h, settings_.drawWithCard);

@@ -28,6 +28,12 @@ class CardSet {
   int nth(int n) const;
   // A card of the set picked at random; the set must not be empty.
   int any(std::uint64_t& random) const;
+  // f(card) for every card of the set, in order of code.
+  template <typename F>
+  void forEach(F f) const {
+    for (int w = 0; w < 2; ++w)
+      for (std::uint64_t b = bits_[w]; b != 0; b &= b - 1) f(w * 64 + std::countr_zero(b));
+  }
 
  private:
   std::array<std::uint64_t, 2> bits_{};

@@ -200,8 +200,7 @@ class TableMaker {
     const int first = kDeckSize + 1 - n;
     std::array<std::uint8_t, kDeckSize> cards{};
     int k = 0;
-    for (int c = 1; c <= kDeckSize; ++c)
-      if (h.unseen.has(c)) cards[k++] = static_cast<std::uint8_t>(c);
+    h.unseen.forEach([&](int c) { cards[k++] = static_cast<std::uint8_t>(c); });
     const int shuffled = std::min(n, kShuffledDraws);
     for (int i = 0; i < shuffled; ++i)
       std::swap(cards[i], cards[i + below(random, static_cast<std::uint32_t>(n - i))]);

@@ -19,6 +19,7 @@
 #include "console/scripted_backend.hpp"
 #include "game/run.hpp"
 #include "support/bot.hpp"
+#include "support/input_print.hpp"
 
 namespace {
 
@@ -80,20 +81,6 @@ RunFigures playHands(int hands, std::uint64_t seed) {
   f.keys = bot.keysPressed();
   f.closed = out.kind == RunOutcome::Kind::Closed && bot.handsFinished() == hands;
   return f;
-}
-
-// How the terminal harness names a key: the key's name, or CHAR and the character's code.
-std::string keyName(const Input& k) {
-  if (k == key::kRight) return "RIGHT";
-  if (k == key::kLeft) return "LEFT";
-  if (k == key::kUp) return "UP";
-  if (k == key::kDown) return "DOWN";
-  if (k == key::kEnd) return "END";
-  if (k == key::kEnterKey) return "ENTER";
-  if (k == key::kEscKey) return "ESC";
-  if (const std::optional<Key> c = keyOf(k); c && !c->extended)
-    return "CHAR " + std::to_string(static_cast<unsigned char>(c->ch));
-  return "UNKNOWN";
 }
 
 int printKeys(std::uint64_t seed) {

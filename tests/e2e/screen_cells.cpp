@@ -24,6 +24,7 @@
 #include "game/command_line.hpp"
 #include "game/run.hpp"
 #include "support/bot.hpp"
+#include "support/input_print.hpp"
 #include "terminal/term_colors.hpp"
 
 namespace {
@@ -114,19 +115,6 @@ void printScreen(const Screen& s, const Terminal& t) {
       std::cout << r << ' ' << c << ' ' << sgrOf(fg, false) << ' ' << shownBg << ' '
                 << (attributes.empty() ? "-" : attributes) << ' ' << ch << '\n';
     }
-}
-
-std::string keyName(const Input& k) {
-  if (k == key::kRight) return "RIGHT";
-  if (k == key::kLeft) return "LEFT";
-  if (k == key::kUp) return "UP";
-  if (k == key::kDown) return "DOWN";
-  if (k == key::kEnd) return "END";
-  if (k == key::kEnterKey) return "ENTER";
-  if (k == key::kEscKey) return "ESC";
-  if (const std::optional<Key> c = keyOf(k); c && !c->extended)
-    return "CHAR " + std::to_string(static_cast<unsigned char>(c->ch));
-  return "UNKNOWN";
 }
 
 }  // namespace

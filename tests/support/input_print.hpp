@@ -2,6 +2,7 @@
 // Keys, clicks and taps in test messages: 'y', Enter, Esc, the extended key 79, a click at
 // 20,5, a tap on card 3.
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -22,6 +23,20 @@ inline std::string describe(const Input& in) {
     return "click " + std::to_string(c->row) + "," + std::to_string(c->column);
   if (const CardTap* t = std::get_if<CardTap>(&in)) return "tap on card " + std::to_string(t->slot);
   return describe(std::get<Key>(in));
+}
+
+// How the terminal harnesses name a key they replay: its name, or CHAR and the character's code.
+inline std::string keyName(const Input& k) {
+  if (k == key::kRight) return "RIGHT";
+  if (k == key::kLeft) return "LEFT";
+  if (k == key::kUp) return "UP";
+  if (k == key::kDown) return "DOWN";
+  if (k == key::kEnd) return "END";
+  if (k == key::kEnterKey) return "ENTER";
+  if (k == key::kEscKey) return "ESC";
+  if (const std::optional<Key> c = keyOf(k); c && !c->extended)
+    return "CHAR " + std::to_string(static_cast<unsigned char>(c->ch));
+  return "UNKNOWN";
 }
 
 inline void PrintTo(const Key& k, std::ostream* os) {

@@ -63,6 +63,7 @@ int playInLines(const telva::Options& options) {
   using namespace telva;
   // A closed reader is a failed write, which ends the run, not a signal that kills it.
   std::signal(SIGPIPE, SIG_IGN);
+  term::endLinesOnStopSignals();
   const TextForm form = options.text == TextMode::Json ? TextForm::Json : TextForm::Plain;
   term::StdioLines lines(form, options.pace,
                          options.tones != ToneMode::Off && isatty(STDOUT_FILENO) == 1);
@@ -82,6 +83,8 @@ int playInLines(const telva::Options& options) {
     std::cerr << "telva: standard output was closed, so the run ended\n";
     return 1;
   }
+  // Ended by a signal: the status a shell expects of one, once the record is kept.
+  if (const int signo = term::stopSignalCaught(); signo != 0) return 128 + signo;
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "terminal/term_text_io.hpp"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,10 +10,28 @@
 namespace telva::term {
 
 namespace {
+volatile sig_atomic_t caught = 0;
+
+extern "C" void noteStop(int signo) {
+  caught = signo;
+}
+
 // No command is near this long; what a longer line holds past it is dropped, not kept.
 constexpr std::size_t kLongestLine = 4096;
 constexpr std::size_t kChunk = 4096;
 }  // namespace
+
+void endLinesOnStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = noteStop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a read or a pause the signal breaks into returns
+  for (int signo : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaction(signo, &action, nullptr);
+}
+
+int stopSignalCaught() {
+  return caught;
+}
 
 void StdioLines::write(const std::string& bytes) {
   std::size_t done = 0;
@@ -36,7 +55,7 @@ void StdioLines::pause(double seconds) {
   timespec left{};
   left.tv_sec = static_cast<time_t>(paced);
   left.tv_nsec = static_cast<long>((paced - std::floor(paced)) * 1e9);
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  while (nanosleep(&left, &left) != 0 && errno == EINTR && caught == 0) {
   }
 }
 
@@ -46,7 +65,8 @@ void StdioLines::tone() {
 
 std::optional<std::string> StdioLines::readLine() {
   for (;;) {
-    if (lost_) return std::nullopt;
+    // Stopped by a signal: what was typed and not yet read is left unanswered.
+    if (lost_ || caught != 0) return std::nullopt;
     const std::size_t end = pending_.find('\n');
     if (end != std::string::npos) {
       std::string line = pending_.substr(0, end);

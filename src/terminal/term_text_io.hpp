@@ -9,6 +9,12 @@
 
 namespace telva::term {
 
+// A hang-up, Ctrl-C, Ctrl-\ or a request to terminate ends the text game as the end of its input
+// does: the game under way is then counted as unfinished and the run's last lines are written,
+// instead of the process dying with the game uncounted. The signal caught, or 0.
+void endLinesOnStopSignals();
+int stopSignalCaught();
+
 class StdioLines final : public TextOut, public LineSource {
  public:
   // `bell`: the game's tones ring the terminal bell (only worth it on a terminal).

@@ -86,4 +86,27 @@ grep -q "could not write the record $STATS: File too large; what it held before 
   e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
 [ "$(wc -l <"$E2E_DIR/err")" = 1 ] || e2e_fail "$WHAT: more than one line: $(cat "$E2E_DIR/err")"
 cmp -s "$STATS" "$E2E_DIR/kept" || e2e_fail "$WHAT: the record changed"
+# A text run stopped by a signal while it waits for a command (a closed terminal window, Ctrl-C,
+# kill) counts its game as unfinished, says its last line, and ends with the signal's status.
+for signal in HUP INT TERM; do
+  WHAT="--text stopped by SIG$signal"
+  rm -f "$STATS" "$E2E_DIR/in"
+  mkfifo "$E2E_DIR/in"
+  "$TELVA" --text --pace 0 --seed 5 <"$E2E_DIR/in" >"$E2E_DIR/out" 2>"$E2E_DIR/err" &
+  game=$!
+  exec 7>"$E2E_DIR/in"
+  echo d >&7  # draw: the game then asks whether to play the card or pass, and waits
+  for _ in $(seq 100); do grep -q "or p to pass" "$E2E_DIR/out" && break; sleep 0.05; done
+  grep -q "or p to pass" "$E2E_DIR/out" || e2e_fail "$WHAT: never asked: $(cat "$E2E_DIR/out")"
+  kill -s "$signal" "$game"
+  wait "$game"
+  status=$?
+  exec 7>&-
+  [ "$status" = $((128 + $(kill -l "$signal"))) ] || e2e_fail "$WHAT: status $status"
+  grep -qx "classic.unfinished 1" "$STATS" 2>/dev/null ||
+    e2e_fail "$WHAT: the record: $(cat "$STATS" 2>&1)"
+  [ "$(tail -1 "$E2E_DIR/out")" = "TELVA: no game was played to its end." ] ||
+    e2e_fail "$WHAT: the last line: $(tail -1 "$E2E_DIR/out")"
+  [ ! -s "$E2E_DIR/err" ] || e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
+done
 echo "record: all checks passed"

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "rules/card.hpp"
+#include "rules/judge.hpp"
 #include "rules/table.hpp"
 
 namespace telva {
@@ -105,6 +106,13 @@ struct HandIndex {
     for (; left != 0; left &= left - 1) add(old[std::countr_zero(left)]);
   }
 };
+
+// Whether a card may go on `inPlay` with `colour` to follow (kNoColour for none): a wild card
+// always (whether a Wild Draw Four is fair asks the hand), else its colour or its face.
+inline bool followsOn(std::uint8_t card, std::uint8_t colour, std::uint8_t inPlay) {
+  if (kFacts.colour[card] == kNoColour) return true;
+  return follows(kFacts.colour[card], kFacts.face[card], colour, kFacts.face[inPlay]);
+}
 
 // The classic order of preference: the place of the card to play on `inPlay` (0 for none) with
 // `colour` to follow (kNoColour for none), or -1 to draw:

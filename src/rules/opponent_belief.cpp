@@ -40,15 +40,6 @@ std::uint64_t playable(const HandIndex& h, std::uint8_t colour, std::uint8_t inP
   return out;
 }
 
-bool followsOn(std::uint8_t card, std::uint8_t colour, std::uint8_t inPlay) {
-  if (kFacts.colour[card] == kNoColour) return true;
-  return follows(kFacts.colour[card], kFacts.face[card], colour, kFacts.face[inPlay]);
-}
-
-void weighBy(OpponentBelief::Hand& h, double likelihood) {
-  h.weight *= likelihood;
-}
-
 int placeOf(const HandIndex& h, int card) {
   for (std::uint64_t left = h.all; left != 0; left &= left - 1)
     if (h.cards[std::countr_zero(left)] == card) return std::countr_zero(left);
@@ -161,11 +152,7 @@ bool OpponentBelief::start(const TableView& view, const CardSet& known) {
   hands_.assign(static_cast<std::size_t>(settings_.hands), Hand{});
   for (Hand& h : hands_) {
     h.unseen = unseen;
-    for (int i = 0; i < dealt; ++i) {
-      const int card = h.unseen.any(random_);
-      h.unseen.remove(card);
-      h.cards.add(static_cast<std::uint8_t>(card));
-    }
+    for (int i = 0; i < dealt; ++i) drawUnseen(h);
   }
   return true;
 }
@@ -227,7 +214,7 @@ void OpponentBelief::opponentMove(const SeenMove& m) {
                  n > 0 && left != 0; --n)
               left &= left - 1;
             if (left == 0) {
-              weighBy(h, 0);
+              h.weight = 0;
               break;
             }
             place = std::countr_zero(left);
@@ -238,47 +225,46 @@ void OpponentBelief::opponentMove(const SeenMove& m) {
           const bool alike = classic >= 0 &&
                              kFacts.colour[h.cards.cards[classic]] == kFacts.colour[m.card] &&
                              kFacts.face[h.cards.cards[classic]] == kFacts.face[m.card];
-          weighBy(h, (alike ? 1 - noise : 0) + noise / std::max(1, legal));
+          h.weight *= (alike ? 1 - noise : 0) + noise / std::max(1, legal);
         }
         // A Wild Draw Four is refused while the hand holds the colour to follow.
         if (kFacts.face[m.card] == faceCode(Face::WildDrawFour) && colour != kNoColour &&
             h.cards.colour[colour] != 0)
-          weighBy(h, 0);
+          h.weight = 0;
         h.cards.removeAt(place);
         h.drawnPlace = -1;
         break;
       }
       case SeenMove::Kind::Named: {
         const bool classic = m.named && classicColourOf(h.cards) == *m.named;
-        weighBy(h, (classic ? 1 - noise : 0) + noise / 4);
+        h.weight *= (classic ? 1 - noise : 0) + noise / 4;
         break;
       }
       case SeenMove::Kind::Drew:
-        if (playable(h.cards, colour, inPlay) != 0) weighBy(h, settings_.drawWithCard);
-        h.drawnPlace = -1;
-        if (m.took && h.unseen.count() > 0) {
-          const int card = h.unseen.any(random_);
-          h.unseen.remove(card);
-          h.cards.add(static_cast<std::uint8_t>(card));
-          h.drawnPlace = h.cards.nextPlace - 1;
-        }
+        if (playable(h.cards, colour, inPlay) != 0) h.weight *= settings_.drawWithCard;
+        h.drawnPlace = m.took ? drawUnseen(h) : -1;
         break;
       case SeenMove::Kind::Passed:
         if (h.drawnPlace >= 0) passedOn(h, colour, inPlay);
         h.drawnPlace = -1;
         break;
       case SeenMove::Kind::PenaltyDrew:
-        if (m.took && h.unseen.count() > 0) {
-          const int card = h.unseen.any(random_);
-          h.unseen.remove(card);
-          h.cards.add(static_cast<std::uint8_t>(card));
-        }
+        if (m.took) drawUnseen(h);
         break;
       case SeenMove::Kind::Renewed:
         break;
     }
   }
   resampleIfThin();
+}
+
+// A card drawn from the unseen ones into the hand, and its place; -1 when none is left.
+int OpponentBelief::drawUnseen(Hand& h) {
+  if (h.unseen.count() == 0) return -1;
+  const int card = h.unseen.any(random_);
+  h.unseen.remove(card);
+  h.cards.add(static_cast<std::uint8_t>(card));
+  return h.cards.nextPlace - 1;
 }
 
 // It drew and kept the card: as likely as a card drawn from those it could have drawn fails to
@@ -298,10 +284,10 @@ void OpponentBelief::passedOn(Hand& h, std::uint8_t colour, std::uint8_t inPlay)
   });
   if (fails == 0) {
     // Every card would have followed: it passed on one it might have played.
-    weighBy(h, settings_.drawWithCard);
+    h.weight *= settings_.drawWithCard;
     return;
   }
-  weighBy(h, static_cast<double>(fails) / total);
+  h.weight *= static_cast<double>(fails) / total;
   if (followsOn(drawn, colour, inPlay)) makeCardAt(h, h.drawnPlace, others.any(random_));
 }
 

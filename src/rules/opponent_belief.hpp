@@ -71,6 +71,7 @@ class OpponentBelief {
   bool start(const TableView& view, const CardSet& known);
   void learn(const CardSet& known);
   void opponentMove(const SeenMove& m);
+  int drawUnseen(Hand& h);
   void passedOn(Hand& h, std::uint8_t colour, std::uint8_t inPlay);
   void resampleIfThin();
   bool settle(const TableView& view);

@@ -38,14 +38,6 @@ int lowest(std::uint64_t mask) {
   return std::countr_zero(mask);
 }
 
-// Whether a drawn card may be played. The classic order draws only when nothing follows, so a Wild
-// Draw Four it draws is always a fair play; a draw chosen instead of a card checks that itself.
-bool followsNow(const PlayOutState& s, std::uint8_t card) {
-  const std::uint8_t f = kFacts.face[card];
-  return f >= faceCode(Face::Wild) ||
-         follows(kFacts.colour[card], f, s.colour, kFacts.face[s.inPlay]);
-}
-
 int classicPlace(const PlayOutState& s, int side) {
   return telva::classicPlace(s.hands[side], s.colour, s.inPlay);
 }
@@ -113,18 +105,35 @@ std::optional<Colour> classicColourWith(const PlayOutState& s, int side, int pla
 
 // One move of the side to move in the classic order, to its end: its card, or its draw and then
 // the drawn card when that follows, else a pass.
+// The side to move draws, and plays the drawn card, with the classic colour, where the rules take
+// it; else it passes. (A Wild Draw Four drawn while the hand holds the colour is not taken: the
+// classic order only draws without the colour, but a draw chosen instead of a card may not.)
+[[gnu::always_inline]] inline void drawThenPlay(PlayOutHand& h) {
+  NoEvents none;
+  const int side = sideIndex(h.toMove());
+  h.draw(none);
+  const HandIndex& hand = h.s.hands[side];
+  const int drawn = hand.nextPlace - 1;
+  const std::uint8_t card = hand.cards[drawn];
+  const bool fair = kFacts.face[card] != faceCode(Face::WildDrawFour) || h.s.colour == kNoColour ||
+                    hand.colour[h.s.colour] == 0;
+  if (h.drawn() != TurnDraw::Took || !fair ||
+      !followsOn(card, static_cast<std::uint8_t>(h.s.colour),
+                 static_cast<std::uint8_t>(h.s.inPlay))) {
+    h.pass(none);
+    return;
+  }
+  h.playCard(drawn, classicColourWith(h.s, side, drawn), none);
+  takePenalty(h);
+}
+
 [[gnu::always_inline]] inline void classicMove(PlayOutHand& h) {
   NoEvents none;
   const int side = sideIndex(h.toMove());
-  int place = classicPlace(h.s, side);
+  const int place = classicPlace(h.s, side);
   if (place < 0) {
-    h.draw(none);
-    const int drawn = h.s.hands[side].nextPlace - 1;
-    if (h.drawn() != TurnDraw::Took || !followsNow(h.s, h.s.hands[side].cards[drawn])) {
-      h.pass(none);
-      return;
-    }
-    place = drawn;
+    drawThenPlay(h);
+    return;
   }
   h.playCard(place, classicColourWith(h.s, side, place), none);
   takePenalty(h);
@@ -321,7 +330,7 @@ namespace {
 // The move of a choice on the play-out table: a card with its colour, the colour alone for a
 // wild card already in play, a draw (the drawn card played when the rules take it) or a pass.
 template <class Choice>
-[[gnu::always_inline]] inline void makeChoice(PlayOutHand& h, Side me, const Choice& choice) {
+[[gnu::always_inline]] inline void makeChoice(PlayOutHand& h, const Choice& choice) {
   NoEvents none;
   switch (choice.kind) {
     case Choice::Kind::Card:
@@ -330,22 +339,9 @@ template <class Choice>
     case Choice::Kind::Colour:
       h.nameColour(*choice.colour, none);
       break;
-    case Choice::Kind::Draw: {
-      const int side = sideIndex(me);
-      h.draw(none);
-      const HandIndex& hand = h.s.hands[side];
-      const int drawn = hand.nextPlace - 1;
-      const std::uint8_t card = hand.cards[drawn];
-      // Drawn while it may hold the colour: a Wild Draw Four is then not a fair play.
-      const bool fair = kFacts.face[card] != faceCode(Face::WildDrawFour) ||
-                        h.s.colour == kNoColour || hand.colour[h.s.colour] == 0;
-      if (h.drawn() == TurnDraw::Took && fair && followsNow(h.s, card)) {
-        h.playCard(drawn, classicColourWith(h.s, side, drawn), none);
-      } else {
-        h.pass(none);
-      }
-      break;
-    }
+    case Choice::Kind::Draw:
+      drawThenPlay(h);
+      return;
     case Choice::Kind::Pass:
       h.pass(none);
       break;
@@ -361,7 +357,7 @@ double StrongStrategy::playOut(const PlayOutState& made, const PlayDeck& deck, S
                                const Choice& choice) const {
   NoEvents none;
   PlayOutHand h(made, deck, me);
-  makeChoice(h, me, choice);
+  makeChoice(h, choice);
   // The move it makes room for, when it gives one.
   if (!h.over() && h.toMove() == me && choice.nextPlace >= 0) {
     h.playCard(choice.nextPlace, choice.nextColour, none);
@@ -493,7 +489,7 @@ int StrongStrategy::cardChoices(const TableView& view, std::array<Choice, kMostC
   forEachChoice(mine, me, [&](int slot, std::optional<Colour> colour) {
     if (count < kMostChoices)
       choices[count++] =
-          Choice{Choice::Kind::Card, slot, slotTaken(hand, me, slot) - 1, colour, -1, std::nullopt};
+          Choice::of(Choice::Kind::Card, slot, slotTaken(hand, me, slot) - 1, colour);
   });
   // A card that gives another move is weighed with the move it makes room for: the play-outs
   // would otherwise make that move in the classic order, and undervalue the card.
@@ -534,9 +530,9 @@ Decision StrongStrategy::choose(const TableView& view) {
   if (count == 0) return drawn ? Action{Pass{}} : Action{Draw{}};
   if (settings_.holdBack && count < kMostChoices) {
     if (drawn) {
-      choices[count++] = Choice{Choice::Kind::Pass, 0, 0, std::nullopt, -1, std::nullopt};
+      choices[count++] = Choice::of(Choice::Kind::Pass);
     } else if (view.hand().count < kHandCapacity) {
-      choices[count++] = Choice{Choice::Kind::Draw, 0, 0, std::nullopt, -1, std::nullopt};
+      choices[count++] = Choice::of(Choice::Kind::Draw);
     }
   }
   const Choice best = bestOf(view, choices.data(), count);
@@ -550,7 +546,7 @@ Colour StrongStrategy::colourFor(const TableView& view) {
   int count = 0;
   const ColourSet named = coloursToName(view.hand());
   for (Colour c : kSuits)
-    if (named.has(c)) choices[count++] = Choice{Choice::Kind::Colour, 0, 0, c, -1, std::nullopt};
+    if (named.has(c)) choices[count++] = Choice::of(Choice::Kind::Colour, 0, 0, c);
   return *bestOf(view, choices.data(), count).colour;
 }
 

@@ -55,6 +55,10 @@ class StrongStrategy final : public Player {
     std::optional<Colour> colour;  // the colour named with a wild card, or alone
     int nextPlace = -1;  // the card played in the move it gives, on the play-out table, if any
     std::optional<Colour> nextColour;
+    // A choice with no move after it.
+    static Choice of(Kind kind, int slot = 0, int place = 0, std::optional<Colour> colour = {}) {
+      return Choice{kind, slot, place, colour, -1, std::nullopt};
+    }
   };
   static constexpr int kMostChoices = kHandCapacity * 4 + 1;
   int cardChoices(const TableView& view, std::array<Choice, kMostChoices>& choices);

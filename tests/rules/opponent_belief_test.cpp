@@ -19,22 +19,10 @@ namespace {
 using testing::code;
 using testing::give;
 
-// Positions of seeded hands where the computer is about to move, its opponent playing `player`.
+// Positions of seeded hands where the computer, playing the classic order, is about to move.
 std::vector<HandState> positions(Player& player, int wanted, int fewestMoves) {
-  std::vector<HandState> found;
   ClassicStrategy computer;
-  Dealer dealer(71);
-  while (static_cast<int>(found.size()) < wanted) {
-    Table table;
-    dealer.deal(table);
-    playHand(table, player, computer, [&](const HandState& before, const Action&) {
-      if (before.phase() == Phase::Move && before.toMove() == Side::Computer &&
-          static_cast<int>(before.seen().size()) >= fewestMoves &&
-          static_cast<int>(found.size()) < wanted)
-        found.push_back(before);
-    });
-  }
-  return found;
+  return testing::computerTurns(player, computer, 71, wanted, fewestMoves);
 }
 
 int heldOf(const HandIndex& believed, const HandCards& real) {

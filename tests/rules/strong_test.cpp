@@ -118,25 +118,6 @@ TEST(StrongComputer, ItsPlayOutTableEndsEveryHandAsTheRulesAndClassicPlayDo) {
   EXPECT_GT(cut, 0);
 }
 
-// Positions from seeded hands where the computer is about to choose a card, with the hand's
-// record so far.
-std::vector<HandState> computerChoices(int wanted) {
-  std::vector<HandState> found;
-  ClassicStrategy classic;
-  Dealer dealer(33);
-  while (static_cast<int>(found.size()) < wanted) {
-    Table table;
-    dealer.deal(table);
-    playHand(table, classic, classic, [&](const HandState& before, const Action&) {
-      // Deep enough into the hand for the record to say something of the player's cards.
-      if (before.phase() == Phase::Move && before.toMove() == Side::Computer &&
-          before.seen().size() >= 6 && static_cast<int>(found.size()) < wanted)
-        found.push_back(before);
-    });
-  }
-  return found;
-}
-
 // The same position with everything the computer may not see made different: the player's cards
 // and the order of the deck.
 HandState withOtherHiddenCards(const HandState& h, std::uint64_t seed) {
@@ -155,7 +136,9 @@ TEST(StrongComputer, WhatItSeesAndWhatItChoosesDoNotDependOnTheOpponentsCardsOrT
   int withAChoice = 0;
   int hiddenDiffers = 0;
   int index = 0;
-  for (const HandState& seen : computerChoices(40)) {
+  ClassicStrategy classic;
+  // Deep enough into each hand for the record to say something of the player's cards.
+  for (const HandState& seen : testing::computerTurns(classic, classic, 33, 40, 6)) {
     const HandState hidden = withOtherHiddenCards(seen, 100 + index++);
     hiddenDiffers += !(hidden.table.player.cards == seen.table.player.cards &&
                        hidden.table.deck == seen.table.deck);

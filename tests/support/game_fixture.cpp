@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "game/turn_loop.hpp"
+#include "rules/hand_loop.hpp"
 
 namespace telva::testing {
 
@@ -83,6 +84,23 @@ std::optional<Colour> colourNamed(const std::string& letter) {
   for (Colour c : kSuits)
     if (letter == std::string(1, colourLetter(c))) return c;
   return std::nullopt;
+}
+
+std::vector<HandState> computerTurns(Player& player, Player& computer, std::uint64_t seed,
+                                     int wanted, int fewestSeen) {
+  std::vector<HandState> found;
+  Dealer dealer(seed);
+  while (static_cast<int>(found.size()) < wanted) {
+    Table table;
+    dealer.deal(table);
+    playHand(table, player, computer, [&](const HandState& before, const Action&) {
+      if (before.phase() == Phase::Move && before.toMove() == Side::Computer &&
+          static_cast<int>(before.seen().size()) >= fewestSeen &&
+          static_cast<int>(found.size()) < wanted)
+        found.push_back(before);
+    });
+  }
+  return found;
 }
 
 void give(HandCards& hand, std::initializer_list<CardCode> cards) {

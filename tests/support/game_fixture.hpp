@@ -10,6 +10,7 @@
 #include "console/scripted_backend.hpp"
 #include "game/state.hpp"
 #include "rules/classic.hpp"
+#include "rules/hand.hpp"
 #include "screen/context.hpp"
 #include "support/input_print.hpp"
 
@@ -21,6 +22,11 @@ CardCode code(char colour, const std::string& token, int copy = 1);
 
 // The colour a letter names ("B", "G", "R", "Y"); none for any other text, "" included.
 std::optional<Colour> colourNamed(const std::string& letter);
+
+// Positions of hands dealt from `seed`, `player` against `computer`, where the computer is about
+// to begin a move and the hand's record holds at least `fewestSeen` entries, with that record.
+std::vector<HandState> computerTurns(Player& player, Player& computer, std::uint64_t seed,
+                                     int wanted, int fewestSeen);
 
 // A hand of exactly these cards, from slot 1 on.
 void give(HandCards& hand, std::initializer_list<CardCode> cards);

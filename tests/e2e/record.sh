@@ -2,7 +2,8 @@
 # The lifetime record, run as a player runs the game: whole runs against both computers, then
 # telva --stats shows what they scored; --no-stats leaves it alone; a damaged record is moved
 # aside with one line on standard error; a later version's is left as it is; a folder that cannot
-# be made and a full disk give one line after the game and lose nothing kept.
+# be made and a full disk give one line after the game and lose nothing kept; links in the
+# folder are never followed.
 set -u
 TELVA=$1
 CLIENT=$2
@@ -69,7 +70,7 @@ status=0
 XDG_STATE_HOME="$E2E_DIR/not-a-folder" "$TELVA" --text --pace 0 --seed 5 <"$E2E_DIR/commands-5" \
   >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
 [ "$status" = 0 ] || e2e_fail "$WHAT: status $status"
-[ "$(wc -l <"$E2E_DIR/err")" = 1 ] && grep -q "^telva: could not make the folder $E2E_DIR/not-a-folder/telva for the record" "$E2E_DIR/err" ||
+[ "$(wc -l <"$E2E_DIR/err")" = 1 ] && grep -q "^telva: could not make the folder $E2E_DIR/not-a-folder/telva: " "$E2E_DIR/err" ||
   e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
 [ "$(tail -n 1 "$E2E_DIR/out")" = "$(cat "$E2E_DIR/summary-5")" ] || e2e_fail "$WHAT: the run did not play on"
 
@@ -86,6 +87,29 @@ grep -q "could not write the record $STATS: File too large; what it held before 
   e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
 [ "$(wc -l <"$E2E_DIR/err")" = 1 ] || e2e_fail "$WHAT: more than one line: $(cat "$E2E_DIR/err")"
 cmp -s "$STATS" "$E2E_DIR/kept" || e2e_fail "$WHAT: the record changed"
+# Links in the state folder, to files outside it (say ~/.bashrc) and to nothing: each link is
+# itself moved aside with one line, what it points to stays byte for byte, nothing is made there.
+for name in stats stats.lock; do
+  for target_kind in file nothing; do
+    WHAT="a link at $name to a $target_kind"
+    rm -rf "${STATS%/*}" "$E2E_DIR/outside"
+    mkdir -p "${STATS%/*}" "$E2E_DIR/outside"
+    [ "$target_kind" = file ] && printf 'alias ls="ls -F"\n' >"$E2E_DIR/outside/bashrc"
+    ls -l "$E2E_DIR/outside" >"$E2E_DIR/outside-before"
+    ln -s "$E2E_DIR/outside/bashrc" "${STATS%/*}/$name"
+    "$TELVA" --text --pace 0 --seed 5 <"$E2E_DIR/commands-5" >/dev/null 2>"$E2E_DIR/err" ||
+      e2e_fail "$WHAT: status $?"
+    [ "$(wc -l <"$E2E_DIR/err")" = 1 ] && grep -q "a link, which the game does not follow" "$E2E_DIR/err" ||
+      e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
+    ls -l "$E2E_DIR/outside" | cmp -s - "$E2E_DIR/outside-before" ||
+      e2e_fail "$WHAT: the folder outside changed: $(ls -l "$E2E_DIR/outside")"
+    if [ "$target_kind" = file ]; then
+      [ "$(cat "$E2E_DIR/outside/bashrc")" = 'alias ls="ls -F"' ] || e2e_fail "$WHAT: the target changed"
+    fi
+    [ -L "$(echo "${STATS%/*}/$name".bad-*)" ] || e2e_fail "$WHAT: the link was not set aside"
+    [ -f "$STATS" ] && [ ! -L "$STATS" ] && [ ! -L "$STATS.lock" ] || e2e_fail "$WHAT: no record of its own"
+  done
+done
 # A text run stopped by a signal while it waits for a command (a closed terminal window, Ctrl-C,
 # kill) counts its game as unfinished, says its last line, and ends with the signal's status.
 for signal in HUP INT TERM; do

@@ -126,25 +126,126 @@ TEST_F(StatsFileTest, AHugeFileIsNotReadWholeAndIsMovedAside) {
   EXPECT_EQ(r.record->classic.played, 1);
 }
 
-// A record kept elsewhere through a link (a dotfiles folder) is changed there, the link kept; a
-// link to nothing, and a FIFO where the record should be, are said and never waited on.
-TEST_F(StatsFileTest, LinksAreFollowedAndWhatIsNoFileIsNotWaitedOn) {
-  const std::string kept = dir_ + "/dotfiles/telva-stats";
-  write(kept, formatRecord(Record{}));
-  fs::create_directories(fs::path(path_).parent_path());
-  fs::create_symlink(kept, path_);
-  ASSERT_TRUE(StatsFile(path_).update(oneGame, kNoon).record);
-  EXPECT_TRUE(fs::is_symlink(path_));
-  EXPECT_EQ(parseRecord(contents(kept)).record.classic.played, 1);
+// Nothing in the state folder is followed through a link: a link where the record, its lock or
+// its temporary file should be is moved aside itself, with one line, and what it points to stays
+// byte for byte as it was, with nothing made beside it.
+TEST_F(StatsFileTest, ALinkInTheFolderIsSetAsideAndItsTargetIsNeverTouched) {
+  const std::string outside = dir_ + "/outside";
+  const std::string precious = "export PATH=/usr/bin\n";
+  struct Case {
+    const char* name;       // what the link stands for
+    bool targetExists;      // a link to a file, or to nothing (which O_CREAT would make)
+    const char* saidPart;   // what the one line says
+  };
+  const Case cases[] = {
+      {"stats", true, "could not read the record"},
+      {"stats", false, "could not read the record"},
+      {"stats.lock", true, "lock"},
+      {"stats.lock", false, "lock"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.targetExists ? " to a file" : " to nothing"));
+    fs::remove_all(dir_ + "/state");
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    const std::string target = outside + "/bashrc";
+    if (c.targetExists) write(target, precious);
+    const std::string folder = fs::path(path_).parent_path().string();
+    fs::create_directories(folder);
+    fs::create_symlink(target, folder + "/" + c.name);
 
-  fs::remove(kept);
-  const StatsResult dangling = StatsFile(path_).update(oneGame, kNoon);
-  EXPECT_FALSE(dangling.record);
-  ASSERT_EQ(dangling.problems.size(), 1u);
-  EXPECT_NE(dangling.problems[0].find("is a link to nothing there"), std::string::npos);
-  EXPECT_TRUE(fs::is_symlink(path_)) << "the link stays for its target to come back";
+    const StatsResult r = StatsFile(path_).update(oneGame, kNoon);
+    ASSERT_TRUE(r.record.has_value());
+    EXPECT_EQ(r.record->classic.played, 1);
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_NE(r.problems[0].find("a link, which the game does not follow"), std::string::npos)
+        << r.problems[0];
+    EXPECT_NE(r.problems[0].find(".bad-"), std::string::npos) << r.problems[0];
+    std::vector<std::string> beside;
+    for (const auto& e : fs::directory_iterator(outside))
+      beside.push_back(e.path().filename().string());
+    if (c.targetExists) {
+      EXPECT_EQ(contents(target), precious);
+      EXPECT_EQ(beside, std::vector<std::string>{"bashrc"});
+    } else {
+      EXPECT_TRUE(beside.empty()) << "made " << beside.front();
+    }
+    // The link itself is what was moved; the record and its lock are real files of the folder.
+    int links = 0;
+    for (const auto& e : fs::directory_iterator(folder)) {
+      if (!fs::is_symlink(e.symlink_status())) continue;
+      ++links;
+      EXPECT_EQ(e.path().filename().string().rfind(std::string(c.name) + ".bad-", 0), 0u);
+      EXPECT_EQ(fs::read_symlink(e.path()), target);
+    }
+    EXPECT_EQ(links, 1);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path_)));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder + "/stats.lock")));
+  }
+}
+
+// A link put where a writer's temporary file will be: the writer makes its own and leaves the
+// link's target alone; reading through --stats says so and changes nothing.
+TEST_F(StatsFileTest, ALinkAtTheTemporaryNameOrReadAloneIsNeverFollowed) {
+  const std::string target = dir_ + "/outside";
+  write(target, "keep\n");
+  ASSERT_TRUE(StatsFile(path_).update(oneGame, kNoon).record);
+  const std::string temp = path_ + ".tmp." + std::to_string(::getpid());
+  fs::create_symlink(target, temp);
+  const StatsResult r = StatsFile(path_).update(oneGame, kNoon);
+  ASSERT_TRUE(r.record);
+  EXPECT_EQ(r.record->classic.played, 2);
+  EXPECT_EQ(contents(target), "keep\n");
+  EXPECT_EQ(filesBeside(), (std::vector<std::string>{"stats", "stats.lock"}));
 
   fs::remove(path_);
+  fs::create_symlink(target, path_);
+  const StatsResult shown = StatsFile(path_).read();
+  EXPECT_FALSE(shown.record);
+  ASSERT_EQ(shown.problems.size(), 1u);
+  EXPECT_NE(shown.problems[0].find("a link, which the game does not follow"), std::string::npos)
+      << shown.problems[0];
+  EXPECT_TRUE(fs::is_symlink(path_)) << "a reading alone moves nothing";
+}
+
+// The folder itself: made private, never a link, never another user's.
+TEST_F(StatsFileTest, TheFolderIsPrivateTheOwnersOwnAndNoLink) {
+  const fs::path folder = fs::path(path_).parent_path();
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read |
+                              fs::perms::others_exec);
+  ASSERT_TRUE(StatsFile(path_).update(oneGame, kNoon).record);
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  const fs::path elsewhere = fs::path(dir_) / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::rename(folder, elsewhere / "telva");
+  fs::create_symlink(elsewhere / "telva", folder);
+  const StatsResult linked = StatsFile(path_).update(oneGame, kNoon);
+  EXPECT_FALSE(linked.record);
+  ASSERT_EQ(linked.problems.size(), 1u);
+  EXPECT_EQ(linked.problems[0], "telva: the folder " + folder.string() +
+                                    " is a link, which the game does not follow, so the record "
+                                    "is not kept");
+  EXPECT_EQ(parseRecord(contents((elsewhere / "telva" / "stats").string())).record.classic.played,
+            1);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's folder needs root to make";
+  fs::remove(folder);
+  fs::rename(elsewhere / "telva", folder);
+  ASSERT_EQ(::chown(folder.c_str(), 4242, 4242), 0);
+  const StatsResult foreign = StatsFile(path_).update(oneGame, kNoon);
+  EXPECT_FALSE(foreign.record);
+  ASSERT_EQ(foreign.problems.size(), 1u);
+  EXPECT_EQ(foreign.problems[0], "telva: the folder " + folder.string() +
+                                     " belongs to another user, so the record is not kept");
+  EXPECT_FALSE(StatsFile(path_).read().record);
+  EXPECT_EQ(parseRecord(contents(path_)).record.classic.played, 1) << "left as it was";
+}
+
+// A FIFO where the record should be is said and never waited on.
+TEST_F(StatsFileTest, WhatIsNoFileIsNotWaitedOn) {
+  fs::create_directories(fs::path(path_).parent_path());
   ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -184,7 +285,7 @@ TEST_F(StatsFileTest, AFolderThatCannotBeMadeGivesOneLineAndNoRecord) {
   keeper.finish();
   ASSERT_EQ(keeper.problems().size(), 1u);
   EXPECT_EQ(keeper.problems()[0].rfind(
-                "telva: could not make the folder " + dir_ + "/state/telva for the record: ", 0),
+                "telva: could not make the folder " + dir_ + "/state/telva: ", 0),
             0u)
       << keeper.problems()[0];
 }

@@ -30,8 +30,9 @@ std::optional<HandScore> lastGame(const Tally& before, const Tally& after) {
 
 // One game from its deal, told to the record as soon as it is scored (before "Play again?"), or
 // as cut short when it ends without a score, whatever cut it.
-GameEnd playRecorded(Context& ctx, Tally& tally, Player& computer, ComputerPlay against,
+GameEnd playRecorded(GameState& state, Console& con, Player& computer, ComputerPlay against,
                      RecordKeeper* record) {
+  const Tally& tally = state.tally;
   const Tally before = tally;
   bool told = false;
   const auto scored = [&] {
@@ -41,9 +42,9 @@ GameEnd playRecorded(Context& ctx, Tally& tally, Player& computer, ComputerPlay 
   };
   GameEnd end = GameEnd::Leave;
   try {
-    setUpGame(ctx, tally);
-    end =
-        record != nullptr ? playGame(ctx, tally, computer, scored) : playGame(ctx, tally, computer);
+    setUpGame(state, con);
+    end = record != nullptr ? playGame(state, con, computer, scored)
+                            : playGame(state, con, computer);
   } catch (...) {
     // Scored and then cut (at the results, say): a game finished all the same.
     if (record != nullptr && !told) {
@@ -59,23 +60,24 @@ GameEnd playRecorded(Context& ctx, Tally& tally, Player& computer, ComputerPlay 
   return end;
 }
 
-RunOutcome playRun(Context& ctx, Tally& tally, Player& computer, const Options& options,
+RunOutcome playRun(GameState& state, Console& con, Player& computer, const Options& options,
                    StrongStrategy& strong, RecordKeeper* record) {
-  ctx.state.settings.fastStart = options.fastStart;
+  state.settings.fastStart = options.fastStart;
   // main settles auto by the terminal; a run without one (tests) draws no marks unless asked.
-  ctx.state.settings.marks = options.marks == MarksMode::On;
-  ctx.con.setPace(options.pace);
+  state.settings.marks = options.marks == MarksMode::On;
+  con.setPace(options.pace);
   // Without a seed, the time of day to the microsecond, so every run deals differently.
   const std::uint64_t seed =
       options.seed ? *options.seed
-                   : static_cast<std::uint64_t>(std::llround(ctx.con.secondsClock() * 1e6));
-  ctx.state.random.seed(seed);
+                   : static_cast<std::uint64_t>(std::llround(con.secondsClock() * 1e6));
+  state.random.seed(seed);
   strong.reseed(seed);
-  ctx.con.clearScreen();
-  titleScreen(ctx);
+  con.clearScreen();
+  Context board = boardOf(state, con);
+  titleScreen(board, dealTitleCards(state));
   for (;;) {
-    if (playRecorded(ctx, tally, computer, options.computer, record) == GameEnd::Leave)
-      return closeProgram(ctx.con);
+    if (playRecorded(state, con, computer, options.computer, record) == GameEnd::Leave)
+      return closeProgram(con);
   }
 }
 
@@ -106,11 +108,10 @@ RunOutcome runProgram(Console& con, GameState& state, const Options& options,
   StrongStrategy strong;
   Player& computer =
       options.computer == ComputerPlay::Strong ? static_cast<Player&>(strong) : classicComputer();
-  Context ctx{state, con};
   RunOutcome outcome;
   try {
     try {
-      outcome = playRun(ctx, state.tally, computer, options, strong, record);
+      outcome = playRun(state, con, computer, options, strong, record);
     } catch (const RunStop&) {
       throw;
     } catch (...) {

@@ -23,16 +23,16 @@ constexpr PromptPiece kPlayAgain[] = {
 
 // Names the winner on the result row and adds the points left in the loser's hand to the
 // winner's total. The player's win turns the cheat display full on, to show what the computer held.
-HandScore scoreHand(Context& ctx, Tally& tally) {
-  BoardState& s = ctx.state;
-  Console& con = ctx.con;
+HandScore scoreHand(GameState& s, Console& con) {
+  Tally& tally = s.tally;
   const HandScore score = scoreInto(tally, s.hand.table);
   if (score.winner == Side::Computer) {
     con.putText("Computer wins!   Computer's score is");
   } else {
     if (s.settings.cheat != Cheat::Full) {
       s.settings.cheat = Cheat::Full;
-      drawPlayArea(ctx);  // reveals the computer's cards
+      Context board = boardOf(s, con);
+      drawPlayArea(board, boardView(s.hand));  // reveals the computer's cards
     }
     con.putText("You win!   Your score is");
   }
@@ -43,8 +43,7 @@ HandScore scoreHand(Context& ctx, Tally& tally) {
   return score;
 }
 
-void showRunTotals(Context& ctx, const Tally& tally) {
-  Console& con = ctx.con;
+void showRunTotals(Console& con, const Tally& tally) {
   con.setCursor(kWinsRow, 1);
   con.putText("You have won");
   con.putNumber(tally.playerWins);
@@ -67,13 +66,12 @@ void showRunTotals(Context& ctx, const Tally& tally) {
 }
 
 // The result and the totals read out, and the question.
-void sayEndOfHand(Context& ctx, const GameResult& result) {
-  if (!ctx.con.speaks()) return;
-  for (const Message& m : resultMessages(result, ctx.state.hand.table.computer))
-    sayAndTell(ctx.con, m);
+void sayEndOfHand(Console& con, const GameResult& result, const HandCards& computer) {
+  if (!con.speaks()) return;
+  for (const Message& m : resultMessages(result, computer)) sayAndTell(con, m);
   Message question = askMessage(Question::PlayAgain, nullptr);
   question.text = "Play again? Y or n.";
-  sayAndTell(ctx.con, question);
+  sayAndTell(con, question);
 }
 
 }  // namespace
@@ -102,21 +100,22 @@ std::optional<Key> playAgainClickAt(int column) {
   return pieceKeyAt(kPlayAgain, 1, column);
 }
 
-void endOfHand(Context& ctx, Tally& tally) {
-  Console& con = ctx.con;
+void endOfHand(GameState& state, Console& con) {
+  const Tally& tally = state.tally;
   con.setCursor(kResultRow, 1);
   con.putText(std::string(80, ' '));
   con.setCursor(kWinsRow, 1);
   con.putText(std::string(65, ' '));
   con.setCursor(kResultRow, 1);
   con.tone(880, 1);
-  const HandScore score = scoreHand(ctx, tally);
-  showRunTotals(ctx, tally);
-  if (ctx.state.settings.sound) con.tone(220, 1);
+  const HandScore score = scoreHand(state, con);
+  showRunTotals(con, tally);
+  if (state.settings.sound) con.tone(220, 1);
   con.setCursor(kRefusalRow, 1);
   writePieces(con, kPlayAgain);
   con.setColor(color::kLightGrey, color::kBlack);
-  sayEndOfHand(ctx, gameResult(tally, score));
+  // The hand is over: both hands are shown now, the computer's with what it was left holding.
+  sayEndOfHand(con, gameResult(tally, score), state.hand.table.computer);
 }
 
 }  // namespace telva

@@ -13,7 +13,7 @@ namespace telva {
 GameResult gameResult(const Tally& tally, const HandScore& score);
 
 // Names the winner, scores the hand, shows the totals and asks "Play again?".
-void endOfHand(Context& ctx, Tally& tally);
+void endOfHand(GameState& state, Console& con);
 
 // The answer a click on the question's row gives: "y" on its Y, "n" on its n, else none.
 std::optional<Key> playAgainClickAt(int column);

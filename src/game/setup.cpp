@@ -9,8 +9,19 @@
 
 namespace telva {
 
-void setUpGame(Context& ctx, Tally& tally) {
-  BoardState& s = ctx.state;
+// The title's cards, the first of a deck shuffled by the run's random source before its first
+// deal.
+const HandCards& dealTitleCards(RunState& run) {
+  Table& t = run.hand.table;
+  buildDeck(t.deck);
+  shuffleDeck(t.deck, kDeckSize, run.random);
+  for (int i = 1; i <= kTitleCards; ++i) t.player.cards[i] = t.deck[i];
+  t.player.count = kTitleCards;
+  return t.player;
+}
+
+void setUpGame(GameState& s, Console& con) {
+  Tally& tally = s.tally;
   // The colour named last game stays named, as it always has: no card follows it until a wild
   // card is played and names another.
   Table dealt = s.hand.table;
@@ -21,13 +32,15 @@ void setUpGame(Context& ctx, Tally& tally) {
   tally.gameNumber += 1;
   Message game{"game", "Game " + std::to_string(tally.gameNumber) + "."};
   game.fields.number("number", tally.gameNumber);
-  sayAndTell(ctx.con, game);
+  sayAndTell(con, game);
   s.view.topRow = kHandTopRow;
   s.view.leftColumn = kHandLeftColumn;
-  redrawBoard(ctx);
+  Context board = boardOf(s, con);
+  const TableView table = boardView(s.hand);
+  redrawBoard(board, table);
   if (!s.settings.fastStart) {
-    showKeyLegend(ctx, tally.gameNumber == 1);
-    drawPlayArea(ctx);
+    showKeyLegend(con, tally.gameNumber == 1);
+    drawPlayArea(board, table);
   }
 }
 

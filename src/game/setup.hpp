@@ -5,7 +5,10 @@
 
 namespace telva {
 
+// The title's cards: the first of a deck shuffled by the run's random source, before its first
+// deal.
+const HandCards& dealTitleCards(RunState& run);
 // Deals a new game and draws its first board.
-void setUpGame(Context& ctx, Tally& tally);
+void setUpGame(GameState& state, Console& con);
 
 }  // namespace telva

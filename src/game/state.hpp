@@ -1,12 +1,16 @@
 #pragma once
-// The state of one run: the board's, and the tally of the games played.
+// The state of one run: the hand under way, the run's random source, the settings and the tally
+// (the run itself, one value), and beside it what the board has drawn where.
 
-#include "screen/board_state.hpp"
+#include "rules/hand.hpp"
+#include "rules/random.hpp"
+#include "screen/context.hpp"
 
 namespace telva {
 
 // Counted on for the whole run; a long run would overflow 16 bits.
 struct Tally {
+  bool operator==(const Tally&) const = default;
   int gameNumber = 0;
   int handScore = 0;
   int playerTotal = 0;
@@ -23,8 +27,19 @@ struct HandScore {
 };
 HandScore scoreInto(Tally& tally, const Table& table);
 
-struct GameState : BoardState {
+// The run: everything that decides what comes next, and nothing of how it was drawn.
+struct RunState {
+  HandState hand;
+  UnitRandom random;  // the run's: the title's cards and every deal
+  Settings settings;
   Tally tally;
 };
+
+struct GameState : RunState, BoardDrawn {};
+
+// The board's drawing for the run: its console, what it drew, the run's settings.
+inline Context boardOf(GameState& state, Console& con) {
+  return Context{con, state, state.settings};
+}
 
 }  // namespace telva

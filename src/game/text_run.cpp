@@ -72,7 +72,7 @@ bool playTextGame(TextOut& out, LineSource& in, const Options& options, Tally& t
   TextSettings settings;  // the cheat display and the beeps start off in every game
   sayGameStart(out, options, tally.gameNumber);
   HandState hand(table, Side::Player);
-  TextPlayer player(out, in, hand, settings);
+  TextPlayer player(out, in, settings);
   TextPresenter presenter(out, true);
   HandResult result;
   try {

@@ -41,7 +41,7 @@ class SpokenBoard final : public Presenter {
     board_.show(hand, events);
     text_.show(hand, events);
     const TableView seen(hand.table, Side::Player);
-    for (const Message& m : turnMessages(seen, CheatShown::Off, hand.table.computer))
+    for (const Message& m : turnMessages(seen, CheatShown::Off))
       tellOnly(con_, m);
   }
 
@@ -61,14 +61,14 @@ Message boardQuestion(Question question, const TableView& view, std::string_view
 // The player at the keys, with the table and the question read out at the start of each turn.
 class SpokenHuman final : public Player {
  public:
-  SpokenHuman(Player& human, TextOut& lines, const HandState& hand)
-      : human_(human), lines_(lines), hand_(hand) {}
+  SpokenHuman(Player& human, TextOut& lines) : human_(human), lines_(lines) {}
   std::string_view name() const override { return human_.name(); }
+  bool mayCheat() const override { return human_.mayCheat(); }
   Decision choose(const TableView& view) override {
     if (view.colourToName()) {
       lines_.say(boardQuestion(Question::Colour, view, "What color? B, G, R or Y."));
     } else if (view.drawn() == TurnDraw::None) {
-      sayAll(lines_, turnMessages(view, CheatShown::Off, hand_.table.computer));
+      sayAll(lines_, turnMessages(view, CheatShown::Off));
       lines_.say(boardQuestion(Question::Turn, view,
                                "Your turn: the arrows choose a card, Enter plays it, End draws."));
     } else {
@@ -81,28 +81,28 @@ class SpokenHuman final : public Player {
  private:
   Player& human_;
   TextOut& lines_;
-  const HandState& hand_;
 };
 
 }  // namespace
 
-HandResult playOn(Context& ctx, Player& computer, int moves) {
-  HumanPlayer human(ctx);
-  GridPresenter grid(ctx);
-  if (!ctx.con.speaks()) return playHand(ctx.state.hand, HandSeats{human, computer, &grid}, moves);
-  ConsoleLines lines(ctx.con);
-  SpokenBoard board(grid, ctx.con, lines);
-  SpokenHuman player(human, lines, ctx.state.hand);
-  return playHand(ctx.state.hand, HandSeats{player, computer, &board}, moves);
+HandResult playOn(GameState& state, Console& con, Player& computer, int moves) {
+  Context board = boardOf(state, con);
+  HumanPlayer human(board, state.settings);
+  GridPresenter grid(board);
+  if (!con.speaks()) return playHand(state.hand, HandSeats{human, computer, &grid}, moves);
+  ConsoleLines lines(con);
+  SpokenBoard spoken(grid, con, lines);
+  SpokenHuman player(human, lines);
+  return playHand(state.hand, HandSeats{player, computer, &spoken}, moves);
 }
 
-GameEnd playGame(Context& ctx, Tally& tally, Player& computer,
+GameEnd playGame(GameState& state, Console& con, Player& computer,
                  const std::function<void()>& scored) {
   constexpr int kNoLimit = 1 << 30;
-  if (playOn(ctx, computer, kNoLimit).quit) return GameEnd::Leave;
-  endOfHand(ctx, tally);
+  if (playOn(state, con, computer, kNoLimit).quit) return GameEnd::Leave;
+  endOfHand(state, con);
   if (scored) scored();
-  return askPlayAgain(ctx.con);
+  return askPlayAgain(con);
 }
 
 }  // namespace telva

@@ -16,11 +16,11 @@ enum class GameEnd { PlayAgain, Leave };
 
 // Plays the dealt hand against `computer` and asks "Play again?": Leave for Esc at the turn
 // prompt or a no. `scored` is called once the hand is scored, before the question.
-GameEnd playGame(Context& ctx, Tally& tally, Player& computer = classicComputer(),
+GameEnd playGame(GameState& state, Console& con, Player& computer = classicComputer(),
                  const std::function<void()>& scored = {});
 
 // The hand on from where it stands with the player at the keyboard and the computer, shown on the
 // grid, for at most `moves` moves begun (one under way goes on to its end in any case).
-HandResult playOn(Context& ctx, Player& computer, int moves);
+HandResult playOn(GameState& state, Console& con, Player& computer, int moves);
 
 }  // namespace telva

@@ -58,9 +58,9 @@ Colour askColour(Console& con) {
   }
 }
 
-void startTurn(Context& ctx) {
-  showTurnPrompt(ctx);
-  highlightFirstCard(ctx);
+void startTurn(Context& ctx, const TableView& view) {
+  showTurnPrompt(ctx, view);
+  highlightFirstCard(ctx, view.hand());
   toFirstCard(ctx);
   // Keys typed while the last move ran are not meant for this turn.
   while (ctx.con.readKey()) {
@@ -83,15 +83,15 @@ void refuse(Console& con, const std::string& message) {
 
 }  // namespace
 
-Verdict playSelectedCard(Context& ctx, const TableView& view, int slot) {
+Verdict playSelectedCard(Console& con, const TableView& view, int slot) {
   const Verdict verdict = view.verdict(slot);
   if (verdict == Verdict::MustPlayColour) {
     const std::optional<Colour> c = view.currentColour();
     const std::string colour =
         c && *c != Colour::Wild ? std::string(colourWord(*c)) + " " : std::string();
-    refuse(ctx.con, "You must play your " + colour + "cards first.");
+    refuse(con, "You must play your " + colour + "cards first.");
   } else if (verdict == Verdict::WrongCard) {
-    refuse(ctx.con, "Can't play that card:  Wrong color or value.");
+    refuse(con, "Can't play that card:  Wrong color or value.");
   }
   return verdict;
 }
@@ -101,14 +101,14 @@ namespace {
 // The card under the card cursor offered: accepted, or refused with its reason and the board
 // drawn again.
 KeyResult offerCard(Context& ctx, const TableView& view) {
-  if (playSelectedCard(ctx, view, ctx.state.view.cursor) == Verdict::Accepted)
+  if (playSelectedCard(ctx.con, view, ctx.drawn.view.cursor) == Verdict::Accepted)
     return KeyResult::Play;
-  redrawBoard(ctx);
-  restoreWildLabel(ctx);
+  redrawBoard(ctx, view);
+  restoreWildLabel(ctx, view);
   return KeyResult::Refused;
 }
 
-void showHelp(Context& ctx) {
+void showHelp(Context& ctx, const TableView& view) {
   // The phone layout shows the rules with its own words on the taps; the board's page is read
   // out as it shows.
   if (ctx.con.speaks()) {
@@ -117,26 +117,25 @@ void showHelp(Context& ctx) {
     tellOnly(ctx.con, help);
   }
   helpScreen(ctx);
-  redrawBoard(ctx);
-  restoreWildLabel(ctx);
-  showTurnPrompt(ctx);
+  redrawBoard(ctx, view);
+  restoreWildLabel(ctx, view);
+  showTurnPrompt(ctx, view);
   toFirstCard(ctx);
 }
 
 // For a listener: the card the card cursor has come to.
-void sayCursorCard(Context& ctx) {
+void sayCursorCard(Context& ctx, const HandCards& hand) {
   if (!ctx.con.speaks()) return;
-  const HandCards& hand = ctx.state.hand.table.player;
-  const int slot = ctx.state.view.cursor;
+  const int slot = ctx.drawn.view.cursor;
   if (slot < 1 || slot > hand.count) return;
   ctx.con.say(cardWords(hand.cards[slot]) + ", card " + std::to_string(slot) + " of " +
               std::to_string(hand.count) + ".");
 }
 
-KeyResult actOnKey(Context& ctx, const TableView& view, Key k) {
+KeyResult actOnKey(Context& ctx, Settings& settings, const TableView& view, Key k) {
   if (k == key::kUp || k == key::kDown || k == key::kLeft || k == key::kRight) {
-    drawCursor(ctx, k);
-    sayCursorCard(ctx);
+    drawCursor(ctx, view.hand(), k);
+    sayCursorCard(ctx, view.hand());
   } else if (k == key::kEnd) {
     return view.drawn() == TurnDraw::None ? KeyResult::Draw : KeyResult::Pass;
   } else if (k == key::kEnterKey) {
@@ -144,11 +143,11 @@ KeyResult actOnKey(Context& ctx, const TableView& view, Key k) {
   } else if (k == key::kEscKey) {
     return KeyResult::Quit;
   } else if (k.isChar('?') || k.isChar('/')) {
-    showHelp(ctx);
+    showHelp(ctx, view);
   } else if (k.isChar('S')) {
-    toggleSound(ctx);
+    toggleSound(ctx, settings, view);
   } else if (k.isChar('C')) {
-    toggleCheat(ctx);
+    toggleCheat(ctx, settings, view);
   }
   return KeyResult::Continue;
 }
@@ -157,23 +156,23 @@ KeyResult actOnKey(Context& ctx, const TableView& view, Key k) {
 KeyResult actOnTap(Context& ctx, const TableView& view, CardTap tap) {
   if (tap.slot < 1 || tap.slot > view.hand().count || tap.slot > kHandCapacity)
     return KeyResult::Continue;
-  drawCursorTo(ctx, tap.slot);
+  drawCursorTo(ctx, view.hand(), tap.slot);
   return offerCard(ctx, view);
 }
 
 // A click does what the key it stands for does; on another card it moves the cursor there.
-KeyResult actOnInput(Context& ctx, const TableView& view, const Input& in) {
+KeyResult actOnInput(Context& ctx, Settings& settings, const TableView& view, const Input& in) {
   if (const std::optional<CardTap> tap = cardTapOf(in)) return actOnTap(ctx, view, *tap);
   const std::optional<Click> at = clickOf(in);
-  if (!at) return actOnKey(ctx, view, upperCase(std::get<Key>(in)));
-  const std::optional<TurnClick> meant = turnClickAt(ctx.state, *at);
+  if (!at) return actOnKey(ctx, settings, view, upperCase(std::get<Key>(in)));
+  const std::optional<TurnClick> meant = turnClickAt(ctx.drawn, view.hand().count, *at);
   if (!meant) return KeyResult::Continue;
   if (meant->slot != 0) {
-    drawCursorTo(ctx, meant->slot);
-    sayCursorCard(ctx);
+    drawCursorTo(ctx, view.hand(), meant->slot);
+    sayCursorCard(ctx, view.hand());
     return KeyResult::Continue;
   }
-  return actOnKey(ctx, view, *meant->key);
+  return actOnKey(ctx, settings, view, *meant->key);
 }
 
 }  // namespace
@@ -184,13 +183,14 @@ Decision HumanPlayer::choose(const TableView& view) {
   // Right after the player's own draw the turn goes on as the draw left it.
   bool fresh = view.drawn() == TurnDraw::None;
   for (;;) {
-    if (fresh) startTurn(ctx);
+    if (fresh) startTurn(ctx, view);
     fresh = true;
     KeyResult result = KeyResult::Continue;
-    while (result == KeyResult::Continue) result = actOnInput(ctx, view, ctx.con.waitKey());
+    while (result == KeyResult::Continue)
+      result = actOnInput(ctx, settings_, view, ctx.con.waitKey());
     switch (result) {
       case KeyResult::Play:
-        return Play{ctx.state.view.cursor, std::nullopt};
+        return Play{ctx.drawn.view.cursor, std::nullopt};
       case KeyResult::Draw:
         return Draw{};
       case KeyResult::Pass:
@@ -204,15 +204,15 @@ Decision HumanPlayer::choose(const TableView& view) {
   }
 }
 
-std::optional<TurnClick> turnClickAt(const BoardState& state, Click at) {
-  const std::uint8_t owner = state.board.cells.at(at.row, at.column);
+std::optional<TurnClick> turnClickAt(const BoardDrawn& drawn, int handCount, Click at) {
+  const std::uint8_t owner = drawn.board.cells.at(at.row, at.column);
   if (owner == CardCells::kCardInPlay) return TurnClick{key::kEnd, 0};
-  if (owner != CardCells::kNothing && owner <= state.hand.table.player.count) {
-    if (owner == state.view.cursor) return TurnClick{key::kEnterKey, 0};
+  if (owner != CardCells::kNothing && owner <= handCount) {
+    if (owner == drawn.view.cursor) return TurnClick{key::kEnterKey, 0};
     return TurnClick{std::nullopt, owner};
   }
   if (at.row != kMessageRow) return std::nullopt;
-  if (auto k = pieceKeyAt(turnPromptPieces(state.board.prompt), 1, at.column))
+  if (auto k = pieceKeyAt(turnPromptPieces(drawn.board.prompt), 1, at.column))
     return TurnClick{*k, 0};
   return std::nullopt;
 }

@@ -14,17 +14,20 @@ namespace telva {
 
 class HumanPlayer final : public Player {
  public:
-  explicit HumanPlayer(Context& ctx) : ctx_(ctx) {}
+  // `settings` are the run's, which the cheat and sound keys change.
+  HumanPlayer(Context ctx, Settings& settings) : ctx_(ctx), settings_(settings) {}
   std::string_view name() const override { return "human"; }
   Decision choose(const TableView& view) override;
+  bool mayCheat() const override { return true; }
 
  private:
-  Context& ctx_;
+  Context ctx_;
+  Settings& settings_;
 };
 
 // Judges the card in `slot` of the player's hand against the card in play and shows a refusal:
 // its message for two and a half seconds with a beep, the text cursor back where it was.
-Verdict playSelectedCard(Context& ctx, const TableView& view, int slot);
+Verdict playSelectedCard(Console& con, const TableView& view, int slot);
 
 // What a click at the turn prompt stands for: a key (Enter on the card under the cursor, End on
 // the card in play, the keys the prompt shows), or a card of the hand to move the cursor to.
@@ -32,8 +35,8 @@ struct TurnClick {
   std::optional<Key> key;  // none when the click picks a card
   int slot = 0;            // the card to move the card cursor to; 0 with a key
 };
-// None for a click on nothing the prompt binds.
-std::optional<TurnClick> turnClickAt(const BoardState& state, Click at);
+// None for a click on nothing the prompt binds; `handCount` cards in the player's hand.
+std::optional<TurnClick> turnClickAt(const BoardDrawn& drawn, int handCount, Click at);
 
 // The colour letter a click on column `column` of the colour prompt's row names; none off the
 // letters.

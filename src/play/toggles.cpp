@@ -16,63 +16,61 @@ constexpr double kToggleSeconds = 1.0;
 
 // The confirmation stands a second, then the computer's line comes back and the text cursor
 // returns to the card under the card cursor, where it was.
-void endToggle(Context& ctx, int row, int column) {
+void endToggle(Context& ctx, const TableView& table, int row, int column) {
   ctx.con.waitSeconds(kToggleSeconds);
-  drawPlayArea(ctx);
+  drawPlayArea(ctx, table);
   ctx.con.setCursor(row, column);
 }
 
 }  // namespace
 
-void toggleSound(Context& ctx) {
-  BoardState& s = ctx.state;
+void toggleSound(Context& ctx, Settings& settings, const TableView& table) {
   Console& con = ctx.con;
   const int row = con.cursorRow();
   const int column = con.cursorColumn();
-  s.settings.sound = !s.settings.sound;
+  settings.sound = !settings.sound;
   con.setColor(color::kLightGrey, color::kBlack);
   con.setCursor(kComputerRow, 1);
   con.putText(std::string(kSoundBlanks, ' '));
   con.setCursor(kComputerRow, 1);
-  if (s.settings.sound) {
+  if (settings.sound) {
     con.tone(220, 1);
     con.putText("SOUND prompt ON");
   } else {
     con.putText("SOUND prompt OFF");
   }
-  Message said{"notice", s.settings.sound ? "Sound prompt on." : "Sound prompt off."};
-  said.fields.boolean("sound", s.settings.sound);
+  Message said{"notice", settings.sound ? "Sound prompt on." : "Sound prompt off."};
+  said.fields.boolean("sound", settings.sound);
   sayAndTell(con, said);
-  endToggle(ctx, row, column);
+  endToggle(ctx, table, row, column);
 }
 
-void toggleCheat(Context& ctx) {
-  BoardState& s = ctx.state;
+void toggleCheat(Context& ctx, Settings& settings, const TableView& table) {
   Console& con = ctx.con;
   const int row = con.cursorRow();
   const int column = con.cursorColumn();
   con.setColor(color::kLightGrey, color::kBlack);
   con.setCursor(kComputerRow, 1);
   const std::string blanks(kStatusBlanks, ' ');
-  if (s.settings.cheat == Cheat::Off) {
-    s.settings.cheat = Cheat::ByColour;
+  if (settings.cheat == Cheat::Off) {
+    settings.cheat = Cheat::ByColour;
     con.putText("CHEAT mode ON" + blanks);
-  } else if (s.settings.cheat == Cheat::ByColour) {
-    s.settings.cheat = Cheat::Full;
+  } else if (settings.cheat == Cheat::ByColour) {
+    settings.cheat = Cheat::Full;
     con.setColor(color::kLightMagenta, color::kBlack);
     con.putText("SUPERCHEAT ");
     con.setColor(color::kLightGrey, color::kBlack);
     con.putText("mode ON" + blanks);
   } else {
-    s.settings.cheat = Cheat::Off;
+    settings.cheat = Cheat::Off;
     con.putText("CHEAT mode OFF" + blanks);
   }
   constexpr const char* kSaid[] = {"Cheat mode off.", "Cheat mode on.", "Supercheat mode on."};
   constexpr const char* kShown[] = {"off", "colors", "cards"};
-  Message said{"notice", kSaid[static_cast<int>(s.settings.cheat)]};
-  said.fields.text("cheat", kShown[static_cast<int>(s.settings.cheat)]);
+  Message said{"notice", kSaid[static_cast<int>(settings.cheat)]};
+  said.fields.text("cheat", kShown[static_cast<int>(settings.cheat)]);
   sayAndTell(con, said);
-  endToggle(ctx, row, column);
+  endToggle(ctx, table, row, column);
 }
 
 }  // namespace telva

@@ -6,8 +6,8 @@
 
 namespace telva {
 
-void toggleSound(Context& ctx);
+void toggleSound(Context& ctx, Settings& settings, const TableView& table);
 // Off, then each card's colour, then colour and value, then off again.
-void toggleCheat(Context& ctx);
+void toggleCheat(Context& ctx, Settings& settings, const TableView& table);
 
 }  // namespace telva

@@ -25,7 +25,8 @@ HandResult playHand(HandState& hand, const HandSeats& seats, int maxTurns) {
         return result;
       }
       Player& mover = hand.toMove() == Side::Player ? seats.player : seats.computer;
-      decision = mover.choose(TableView(hand));
+      const TableView view(hand);
+      decision = mover.choose(mover.mayCheat() ? view.withOpponentShown() : view);
       if (!decision) {
         result.quit = true;
         return result;

@@ -42,6 +42,17 @@ class TableView {
   ColourSet opponentNotFollowed() const { return table_.notFollowedBy(opponentOf(side_)); }
   // Everything done in the hand so far as both sides saw it; empty for a view of a bare table.
   std::span<const SeenMove> seen() const { return seen_; }
+  // The same view with the opponent's cards in it too: for a person who may turn cheat mode on,
+  // never for a player of the computer.
+  TableView withOpponentShown() const {
+    TableView shown = *this;
+    shown.opponentShown_ = true;
+    return shown;
+  }
+  // The opponent's cards in a view that shows them; none in any other.
+  const HandCards* opponentShown() const {
+    return opponentShown_ ? &table_.hand(opponentOf(side_)) : nullptr;
+  }
 
  private:
   const Table& table_;
@@ -49,6 +60,7 @@ class TableView {
   TurnDraw drawn_;
   bool colourToName_;
   std::span<const SeenMove> seen_;
+  bool opponentShown_ = false;
 };
 
 // What a player chose: an action the rules allow, or none when the player leaves the game.
@@ -61,6 +73,9 @@ class Player {
   // The side's next action in the hand's phase: Play or Draw before a draw, Play or Pass after
   // it, NameColour for a wild card played without its colour. It must be one the rules allow.
   virtual Decision choose(const TableView& view) = 0;
+  // A person at the keys may show the computer's cards on the screen (cheat mode): its view then
+  // carries them. No player of the computer does.
+  virtual bool mayCheat() const { return false; }
 };
 
 }  // namespace telva

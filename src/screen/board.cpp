@@ -96,7 +96,7 @@ void oneCardAlert(Context& ctx, int alertColor) {
   Console& con = ctx.con;
   con.setCursor(kComputerRow, kAlertColumn);
   con.setColor(alertColor, color::kBlack);
-  if (ctx.state.settings.sound) con.tone(kAlertToneHz, 1);
+  if (ctx.settings.sound) con.tone(kAlertToneHz, 1);
   con.putText(kAlertText);
 }
 
@@ -105,15 +105,37 @@ void eraseAlert(Console& con) {
   con.putText(std::string(kAlertText.size(), ' '));
 }
 
-void drawCardInPlay(Context& ctx) {
-  drawCardFace(ctx, ctx.state.hand.table.cardInPlay, kCardInPlayRow, kCardInPlayColumn);
-  ctx.state.board.cells.card(kCardInPlayRow, kCardInPlayColumn, CardCells::kCardInPlay);
+void drawCardInPlay(Context& ctx, CardCode card) {
+  drawCardFace(ctx, card, kCardInPlayRow, kCardInPlayColumn);
+  ctx.drawn.board.cells.card(kCardInPlayRow, kCardInPlayColumn, CardCells::kCardInPlay);
+}
+
+// The computer's cards as the cheat setting shows them.
+void drawComputerCards(Console& con, const Settings& settings, const HandCards& hand) {
+  const int count = std::clamp<int>(hand.count, 0, kHandCapacity);
+  for (int i = 1; i <= count; ++i) {
+    const CardCode card = hand.cards[i];
+    con.setColor(cheatColor(card), color::kBlack);
+    std::string shown;
+    if (settings.cheat == Cheat::ByColour)
+      shown = settings.marks ? cheatLetter(card) : std::string{glyph::kBlock};
+    else
+      shown = settings.marks ? markedValue(card) : faceText(card);
+    shown += ' ';
+    putClipped(con, shown);
+  }
 }
 
 }  // namespace
 
-void drawHeader(Context& ctx) {
-  Console& con = ctx.con;
+TableView boardView(const HandState& hand) {
+  const bool playersTurn = hand.toMove() == Side::Player;
+  return TableView(hand.table, Side::Player, playersTurn ? hand.drawn() : TurnDraw::None,
+                   playersTurn && hand.phase() == Phase::ColourToName)
+      .withOpponentShown();
+}
+
+void drawHeader(Console& con) {
   con.setCursor(kHeaderRow, kHeaderColumn);
   con.setColor(color::kLightGrey, color::kBlack);
   const std::string line(kHeaderLineLength, glyph::kHorizontal);
@@ -123,58 +145,46 @@ void drawHeader(Context& ctx) {
   con.setColor(color::kLightGrey, color::kBlack);
 }
 
-void drawPlayArea(Context& ctx) {
+void drawPlayArea(Context& ctx, const TableView& table) {
   Console& con = ctx.con;
-  BoardState& state = ctx.state;
   const int savedRow = con.cursorRow();
   const int savedColumn = con.cursorColumn();
 
   con.setColor(color::kLightGrey, color::kBlack);
   // The bottom borders of a fourth row of cards go under the computer's line.
-  state.board.cells.covered(kComputerRow, 1, kScreenColumns);
+  ctx.drawn.board.cells.covered(kComputerRow, 1, kScreenColumns);
   con.setCursor(kComputerRow, 1);
   con.putText(std::string(kCardInPlayLabelColumn - 1, ' '));
   con.putText(kCardInPlayLabel);
   con.setCursor(kComputerRow, 1);
   con.putText(kComputerHas);
 
-  const HandCards& hand = state.hand.table.computer;
-  const int count = std::clamp<int>(hand.count, 0, kHandCapacity);
-  for (int i = 1; i <= count; ++i) {
-    const CardCode card = hand.cards[i];
-    if (state.settings.cheat == Cheat::Off) {
-      putClipped(con, std::string{glyph::kBlock, ' '});
-      continue;
-    }
-    con.setColor(cheatColor(card), color::kBlack);
-    std::string shown;
-    if (state.settings.cheat == Cheat::ByColour)
-      shown = state.settings.marks ? cheatLetter(card) : std::string{glyph::kBlock};
-    else
-      shown = state.settings.marks ? markedValue(card) : faceText(card);
-    shown += ' ';
-    putClipped(con, shown);
+  const HandCards* cards = table.opponentShown();
+  if (ctx.settings.cheat != Cheat::Off && cards != nullptr) {
+    drawComputerCards(con, ctx.settings, *cards);
+  } else {
+    const int count = std::clamp<int>(table.opponentCount(), 0, kHandCapacity);
+    for (int i = 1; i <= count; ++i) putClipped(con, std::string{glyph::kBlock, ' '});
   }
   con.setColor(color::kLightGrey, color::kBlack);
   putClipped(con, "=");
-  putClipped(con, numberText(hand.count));
+  putClipped(con, numberText(table.opponentCount()));
 
   con.restoreCursor(savedRow, savedColumn);
 }
 
-void redrawBoard(Context& ctx) {
+void redrawBoard(Context& ctx, const TableView& table) {
   Console& con = ctx.con;
-  BoardState& state = ctx.state;
   con.setColor(color::kLightGrey, color::kBlack);
   con.clearScreen();
-  state.board.cells.clear();
-  drawHeader(ctx);
-  layOutHand(ctx);
+  ctx.drawn.board.cells.clear();
+  drawHeader(con);
+  layOutHand(ctx, table.hand());
   // Drawn after the hand: it covers the cells that cards 21 and 28 share with it.
-  drawCardInPlay(ctx);
+  drawCardInPlay(ctx, table.cardInPlay());
   con.setColor(color::kLightGrey, color::kBlack);
-  drawPlayArea(ctx);
-  if (state.hand.table.player.count == 1) {
+  drawPlayArea(ctx, table);
+  if (table.hand().count == 1) {
     oneCardAlert(ctx, kPlayerAlertColor);
     con.setColor(color::kLightGrey, color::kBlack);
     con.waitSeconds(kAlertSeconds);
@@ -182,18 +192,18 @@ void redrawBoard(Context& ctx) {
   }
 }
 
-void refreshPlayArea(Context& ctx) {
+void refreshPlayArea(Context& ctx, const TableView& table) {
   Console& con = ctx.con;
   con.setColor(color::kLightGrey, color::kBlack);
   for (int row : {kWildLabelRow, kComputerRow}) {
     con.setCursor(row, 1);
     con.putText(std::string(kStatusWidth, ' '));
-    ctx.state.board.cells.covered(row, 1, kStatusWidth);
+    ctx.drawn.board.cells.covered(row, 1, kStatusWidth);
   }
-  drawCardInPlay(ctx);
+  drawCardInPlay(ctx, table.cardInPlay());
   con.setColor(color::kLightGrey, color::kBlack);
-  drawPlayArea(ctx);
-  if (ctx.state.hand.table.computer.count == 1) {
+  drawPlayArea(ctx, table);
+  if (table.opponentCount() == 1) {
     oneCardAlert(ctx, kComputerAlertColor);
     con.waitSeconds(kAlertSeconds);
     // Still in the alert's colour: the blanks look the same either way.
@@ -202,8 +212,7 @@ void refreshPlayArea(Context& ctx) {
   }
 }
 
-void showKeyLegend(Context& ctx, bool firstGame) {
-  Console& con = ctx.con;
+void showKeyLegend(Console& con, bool firstGame) {
   con.setCursor(kComputerRow, 1);
   for (const LegendPiece& piece : kLegend) {
     con.setColor(piece.fg, color::kBlack);
@@ -220,7 +229,7 @@ void showWildLabel(Context& ctx, Colour colour) {
   ctx.con.setCursor(kWildLabelRow, kWildLabelColumn);
   ctx.con.setColor(label.fg, color::kBlack);
   ctx.con.putText(label.text);
-  ctx.state.board.cells.covered(kWildLabelRow, kWildLabelColumn,
+  ctx.drawn.board.cells.covered(kWildLabelRow, kWildLabelColumn,
                                 static_cast<int>(label.text.size()));
   ctx.con.setColor(color::kLightGrey, color::kBlack);
 }

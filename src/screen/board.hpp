@@ -1,19 +1,26 @@
 #pragma once
 // The board: header, hand, card in play, the computer's line and the key legend.
 
+#include "rules/hand.hpp"
+#include "rules/player.hpp"
 #include "screen/context.hpp"
 
 namespace telva {
 
-void drawHeader(Context& ctx);
-void drawPlayArea(Context& ctx);
-void redrawBoard(Context& ctx);
-void refreshPlayArea(Context& ctx);
+// The table as the board shows it: the player's side, with the computer's cards for cheat mode
+// to show while it is on.
+TableView boardView(const HandState& hand);
+
+void drawHeader(Console& con);
+// The computer's line: its cards as the cheat setting shows them, and their count.
+void drawPlayArea(Context& ctx, const TableView& table);
+void redrawBoard(Context& ctx, const TableView& table);
+void refreshPlayArea(Context& ctx, const TableView& table);
 // Longer in the run's first game, when the player is new to the keys (the text game's legend
 // stands as long).
 inline constexpr double kFirstLegendSeconds = 5;
 inline constexpr double kLaterLegendSeconds = 1;
-void showKeyLegend(Context& ctx, bool firstGame);
+void showKeyLegend(Console& con, bool firstGame);
 // The label of a named colour on row 24.
 void showWildLabel(Context& ctx, Colour colour);
 

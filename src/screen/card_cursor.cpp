@@ -26,15 +26,14 @@ int slotAfterKey(int from, int count, Key arrowKey) {
 // A card's frame in the current colour, recorded as the cursor's or not.
 void drawFrame(Context& ctx, int row, int column, bool cursor) {
   drawCardFrame(ctx.con, row, column);
-  ctx.state.board.cells.frame(row, column, cursor);
+  ctx.drawn.board.cells.frame(row, column, cursor);
 }
 
 }  // namespace
 
-void drawCursor(Context& ctx, Key arrowKey) {
+void drawCursor(Context& ctx, const HandCards& hand, Key arrowKey) {
   Console& con = ctx.con;
-  HandView& view = ctx.state.view;
-  const HandCards& hand = ctx.state.hand.table.player;
+  HandView& view = ctx.drawn.view;
   const int from = view.cursor;
   const int to = slotAfterKey(from, hand.count, arrowKey);
 
@@ -50,10 +49,9 @@ void drawCursor(Context& ctx, Key arrowKey) {
   view.highlighted = to;
 }
 
-void drawCursorTo(Context& ctx, int slot) {
+void drawCursorTo(Context& ctx, const HandCards& hand, int slot) {
   Console& con = ctx.con;
-  HandView& view = ctx.state.view;
-  const HandCards& hand = ctx.state.hand.table.player;
+  HandView& view = ctx.drawn.view;
   con.setColor(color::kLightGrey, cardBackground(hand.cards[view.cursor]));
   drawFrame(ctx, slotRow(view, view.cursor), slotColumn(view, view.cursor), false);
   con.setColor(color::kWhite, cardBackground(hand.cards[slot]));
@@ -65,10 +63,10 @@ void drawCursorTo(Context& ctx, int slot) {
 
 namespace {
 
-void drawSlotFrame(Context& ctx, int slot, int fg) {
+void drawSlotFrame(Context& ctx, CardCode card, int slot, int fg) {
   Console& con = ctx.con;
-  HandView& view = ctx.state.view;
-  con.setColor(fg, cardBackground(ctx.state.hand.table.player.cards[slot]));
+  HandView& view = ctx.drawn.view;
+  con.setColor(fg, cardBackground(card));
   drawFrame(ctx, slotRow(view, slot), slotColumn(view, slot), fg == color::kWhite);
   con.setColor(color::kLightGrey, color::kBlack);
 }
@@ -88,40 +86,40 @@ char frameGlyphAt(int dr, int dc) {
 // Turns the frame of the highlighted card grey again. Cards of the last rows share cells with the
 // card in play and the bottom rows, which the computer's move may have drawn over since: the
 // board's record of the cells that still show the cursor's frame leaves those as they are.
-void takeOffHighlight(Context& ctx, int slot) {
+void takeOffHighlight(Context& ctx, CardCode card, int slot) {
   Console& con = ctx.con;
-  const int top = slotRow(ctx.state.view, slot);
-  const int left = slotColumn(ctx.state.view, slot);
-  con.setColor(color::kLightGrey, cardBackground(ctx.state.hand.table.player.cards[slot]));
+  const int top = slotRow(ctx.drawn.view, slot);
+  const int left = slotColumn(ctx.drawn.view, slot);
+  con.setColor(color::kLightGrey, cardBackground(card));
   for (int r = top; r < top + kCardHeight && r <= kScreenRows; ++r) {
     for (int c = left; c < left + kCardWidth; ++c) {
       const bool onFrame =
           r == top || r == top + kCardHeight - 1 || c == left || c == left + kCardWidth - 1;
-      if (!onFrame || !ctx.state.board.cells.showsCursorFrame(r, c)) continue;
+      if (!onFrame || !ctx.drawn.board.cells.showsCursorFrame(r, c)) continue;
       con.setCursor(r, c);
       con.putText(std::string(1, frameGlyphAt(r - top, c - left)));
     }
   }
-  ctx.state.board.cells.frame(top, left, false);
+  ctx.drawn.board.cells.frame(top, left, false);
   con.setColor(color::kLightGrey, color::kBlack);
-  ctx.state.view.highlighted.reset();
+  ctx.drawn.view.highlighted.reset();
 }
 
 }  // namespace
 
 void toFirstCard(Context& ctx) {
-  ctx.state.view.cursor = 1;
-  ctx.con.setCursor(ctx.state.view.topRow, ctx.state.view.leftColumn);
+  ctx.drawn.view.cursor = 1;
+  ctx.con.setCursor(ctx.drawn.view.topRow, ctx.drawn.view.leftColumn);
 }
 
-void highlightFirstCard(Context& ctx) {
-  const HandView& view = ctx.state.view;
-  const int count = ctx.state.hand.table.player.count;
+void highlightFirstCard(Context& ctx, const HandCards& hand) {
+  const HandView& view = ctx.drawn.view;
+  const int count = hand.count;
   if (view.highlighted && *view.highlighted >= 2 && *view.highlighted <= count)
-    takeOffHighlight(ctx, *view.highlighted);
+    takeOffHighlight(ctx, hand.cards[*view.highlighted], *view.highlighted);
   if (count >= 1) {
-    drawSlotFrame(ctx, 1, color::kWhite);
-    ctx.state.view.highlighted = 1;
+    drawSlotFrame(ctx, hand.cards[1], 1, color::kWhite);
+    ctx.drawn.view.highlighted = 1;
   }
 }
 

@@ -10,10 +10,10 @@ namespace telva {
 
 // Moves the card cursor one step for an arrow key: the frame of the card it leaves grey again,
 // the new one white.
-void drawCursor(Context& ctx, Key arrowKey);
+void drawCursor(Context& ctx, const HandCards& hand, Key arrowKey);
 // Moves the card cursor to the card in `slot` (1..count) of the hand, drawing it as the arrow
 // keys do: the frame of the card it leaves grey again, the new one white.
-void drawCursorTo(Context& ctx, int slot);
+void drawCursorTo(Context& ctx, const HandCards& hand, int slot);
 // The card cursor back on the first card and the text cursor at the hand's origin; the frames are
 // left as they are.
 void toFirstCard(Context& ctx);
@@ -21,6 +21,6 @@ void toFirstCard(Context& ctx);
 // hand out again, so the highlight may still stand where the player left it: it is taken off
 // there first, on every frame cell that still shows that card (the computer's move may have
 // drawn over cards of the last rows since).
-void highlightFirstCard(Context& ctx);
+void highlightFirstCard(Context& ctx, const HandCards& hand);
 
 }  // namespace telva

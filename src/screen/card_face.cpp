@@ -127,18 +127,18 @@ void drawFrameAndGround(Console& con, int r, int c, int background, bool yellow)
 
 void drawCardFace(Context& ctx, CardCode code, int row, int column) {
   Console& con = ctx.con;
-  HandView& view = ctx.state.view;
+  HandView& view = ctx.drawn.view;
   const std::string_view token = isCard(code) ? faceToken(faceOf(code)) : std::string_view{};
   const int background = cardBackground(code);
   drawFrameAndGround(con, row, column, background, isYellowCard(code));
   writeFaceText(con, code, token, row, column, background);
-  if (ctx.state.settings.marks) writeColourMark(con, code, row, column, background);
+  if (ctx.settings.marks) writeColourMark(con, code, row, column, background);
 
   // The hand's first card carries the card cursor after every layout.
   if (row == view.topRow && column == view.leftColumn) {
     con.setColor(color::kWhite, background);
     drawCardFrame(con, row, column);
-    ctx.state.board.cells.frame(row, column, true);
+    ctx.drawn.board.cells.frame(row, column, true);
     view.highlighted = 1;
   }
   con.setColor(color::kLightGrey, color::kBlack);

@@ -74,8 +74,7 @@ void keepingCursor(Console& con, Show show) {
 }  // namespace
 
 // It sounds even with the prompt beeps off.
-void showNewDeck(Context& ctx) {
-  Console& con = ctx.con;
+void showNewDeck(Console& con) {
   keepingCursor(con, [&] {
     con.tone(kRenewalToneHz, 1);
     con.setColor(color::kLightMagenta, color::kBlack);
@@ -86,7 +85,7 @@ void showNewDeck(Context& ctx) {
     con.waitSeconds(kRenewalSeconds);
     con.setCursor(kHeaderRow, 1);
     con.putText(std::string(kHeaderBlanks, ' '));
-    drawHeader(ctx);
+    drawHeader(con);
   });
 }
 
@@ -105,7 +104,7 @@ namespace {
 
 // The player's own draw: the hand laid out again with the new card, and the prompt's second form.
 // A full hand takes nothing and only beeps; the next End passes.
-void showPlayerDraw(Context& ctx, bool took) {
+void showPlayerDraw(Context& ctx, const TableView& table, bool took) {
   Console& con = ctx.con;
   if (!took) {
     con.tone(440, 1);
@@ -113,31 +112,31 @@ void showPlayerDraw(Context& ctx, bool took) {
   }
   showDrawMessage(con, Side::Player);
   toFirstCard(ctx);
-  layOutHand(ctx);
-  showTurnPrompt(ctx);
-  con.setCursor(ctx.state.view.topRow, ctx.state.view.leftColumn);
+  layOutHand(ctx, table.hand());
+  showTurnPrompt(ctx, table);
+  con.setCursor(ctx.drawn.view.topRow, ctx.drawn.view.leftColumn);
   con.pauseSeconds(kAfterDrawSeconds);
 }
 
-void showComputerDraw(Context& ctx) {
+void showComputerDraw(Context& ctx, const TableView& table) {
   showDrawMessage(ctx.con, Side::Computer);
   ctx.con.waitSeconds(kComputerAfterDraw);
   ctx.con.setColor(color::kLightGrey, color::kBlack);
-  drawPlayArea(ctx);
+  drawPlayArea(ctx, table);
 }
 
-void showDrawn(Context& ctx, const CardDrawn& d) {
+void showDrawn(Context& ctx, const TableView& table, const CardDrawn& d) {
   if (d.penalty) {
     showDrawMessage(ctx.con, d.side);
     if (d.side == Side::Computer) {
-      drawPlayArea(ctx);
+      drawPlayArea(ctx, table);
     } else {
-      layOutHand(ctx);
+      layOutHand(ctx, table.hand());
     }
   } else if (d.side == Side::Player) {
-    showPlayerDraw(ctx, d.took);
+    showPlayerDraw(ctx, table, d.took);
   } else {
-    showComputerDraw(ctx);
+    showComputerDraw(ctx, table);
   }
 }
 
@@ -184,14 +183,14 @@ void animateComputerPlay(Console& con) {
   con.setColor(color::kLightGrey, color::kBlack);
 }
 
-void showPlayed(Context& ctx, Side side) {
+void showPlayed(Context& ctx, const TableView& table, Side side) {
   if (side == Side::Player) {
-    redrawBoard(ctx);
+    redrawBoard(ctx, table);
     return;
   }
   ctx.con.waitSeconds(kBeforeAnimation);
   animateComputerPlay(ctx.con);
-  refreshPlayArea(ctx);
+  refreshPlayArea(ctx, table);
   ctx.con.waitSeconds(kAfterRefresh);
 }
 
@@ -238,22 +237,23 @@ void showPenaltyTaken(Console& con, const PenaltyTaken& p) {
 
 }  // namespace
 
-void GridPresenter::show(const HandState&, const Events& events) {
-  for (const Event& e : events) show(e);
+void GridPresenter::show(const HandState& hand, const Events& events) {
+  const TableView table = boardView(hand);
+  for (const Event& e : events) show(e, table);
 }
 
-void GridPresenter::show(const Event& event) {
+void GridPresenter::show(const Event& event, const TableView& table) {
   Context& ctx = ctx_;
   if (const auto* e = std::get_if<CardPlayed>(&event)) {
-    showPlayed(ctx, e->side);
+    showPlayed(ctx, table, e->side);
   } else if (const auto* e = std::get_if<ColourNamed>(&event)) {
     showColourNamed(ctx, *e);
   } else if (const auto* e = std::get_if<DrawStarted>(&event)) {
     showDrawStarted(ctx.con, e->side);
   } else if (std::holds_alternative<DeckRenewed>(event)) {
-    showNewDeck(ctx);
+    showNewDeck(ctx.con);
   } else if (const auto* e = std::get_if<CardDrawn>(&event)) {
-    showDrawn(ctx, *e);
+    showDrawn(ctx, table, *e);
   } else if (const auto* e = std::get_if<PenaltyCard>(&event)) {
     showPenaltyCard(ctx.con, *e);
   } else if (const auto* e = std::get_if<PenaltyTaken>(&event)) {
@@ -264,9 +264,9 @@ void GridPresenter::show(const Event& event) {
   // HandOver: the run scores the hand and shows its totals.
 }
 
-void restoreWildLabel(Context& ctx) {
-  const Table& t = ctx.state.hand.table;
-  if (isWildCode(t.cardInPlay) && t.namedColour) showWildLabel(ctx, *t.namedColour);
+void restoreWildLabel(Context& ctx, const TableView& table) {
+  if (isWildCode(table.cardInPlay()) && table.namedColour())
+    showWildLabel(ctx, *table.namedColour());
 }
 
 }  // namespace telva

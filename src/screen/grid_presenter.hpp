@@ -14,17 +14,17 @@ class GridPresenter final : public Presenter {
   void show(const HandState& hand, const Events& events) override;
 
  private:
-  void show(const Event& event);
+  void show(const Event& event, const TableView& table);
   Context& ctx_;
 };
 
 // The notice of a new deck on the header row, and a draw's message and pause; the text cursor
 // stays where it was.
-void showNewDeck(Context& ctx);
+void showNewDeck(Console& con);
 void showDrawMessage(Console& con, Side side);
 
 // The label of the named colour on row 24 again when a wild card is in play (a full redraw
 // loses it).
-void restoreWildLabel(Context& ctx);
+void restoreWildLabel(Context& ctx, const TableView& table);
 
 }  // namespace telva

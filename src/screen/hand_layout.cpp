@@ -25,7 +25,7 @@ std::optional<int> slotAt(const HandView& view, int count, int row, int column) 
 }
 
 void layOutCards(Context& ctx, const HandCards& cards, int row) {
-  HandView& view = ctx.state.view;
+  HandView& view = ctx.drawn.view;
   // One stride before the first column, so the first step lands on column 1.
   int column = kHandLeftColumn - kCardColumnStride;
   // A hand has 28 slots; never read past them whatever the count says.
@@ -36,15 +36,15 @@ void layOutCards(Context& ctx, const HandCards& cards, int row) {
       column = kHandLeftColumn;
       row += kCardRowStride;
     }
-    ctx.state.board.cells.card(row, column, static_cast<std::uint8_t>(i));
+    ctx.drawn.board.cells.card(row, column, static_cast<std::uint8_t>(i));
     drawCardFace(ctx, cards.cards[i], row, column);
   }
   view.lastCardRow = row;
   view.lastCardColumn = column;
 }
 
-void layOutHand(Context& ctx) {
-  layOutCards(ctx, ctx.state.hand.table.player, ctx.state.view.topRow);
+void layOutHand(Context& ctx, const HandCards& hand) {
+  layOutCards(ctx, hand, ctx.drawn.view.topRow);
 }
 
 }  // namespace telva

@@ -18,6 +18,6 @@ std::optional<int> slotAt(const HandView& view, int count, int row, int column);
 // card (drawCardFace does).
 void layOutCards(Context& ctx, const HandCards& cards, int row);
 // The player's hand from its origin.
-void layOutHand(Context& ctx);
+void layOutHand(Context& ctx, const HandCards& hand);
 
 }  // namespace telva

@@ -12,7 +12,6 @@ namespace telva {
 
 namespace {
 
-constexpr int kDemoCards = 28;
 constexpr int kBandColumn = 17;
 constexpr int kBandWidth = 43;
 constexpr int kUpperBandRow = 8;
@@ -73,16 +72,9 @@ constexpr HelpPiece kHelpPage[] = {
 
 }  // namespace
 
-void titleScreen(Context& ctx) {
+void titleScreen(Context& ctx, const HandCards& shown) {
   Console& con = ctx.con;
-  BoardState& state = ctx.state;
-  Table& t = state.hand.table;
-  buildDeck(t.deck);
-  shuffleDeck(t.deck, kDeckSize, ctx.state.random);
-  for (int i = 1; i <= kDemoCards; ++i) t.player.cards[i] = t.deck[i];
-  t.player.count = kDemoCards;
-
-  layOutCards(ctx, t.player, 1);
+  layOutCards(ctx, shown, 1);
 
   con.setColor(color::kYellow, color::kBlack);
   putBandRow(con, kUpperBandRow, "");
@@ -95,7 +87,7 @@ void titleScreen(Context& ctx) {
   con.setCursor(kVersionRow, kVersionColumn);
   con.putText(kVersionText);
   con.say("TELVA, version " TELVA_VERSION ".");
-  con.pauseSeconds(state.settings.fastStart ? kFastTitleSeconds : kTitleSeconds);
+  con.pauseSeconds(ctx.settings.fastStart ? kFastTitleSeconds : kTitleSeconds);
 }
 
 namespace {
@@ -144,7 +136,7 @@ void helpScreen(Context& ctx) {
   Console& con = ctx.con;
   con.setColor(color::kLightGrey, color::kBlack);
   con.clearScreen();
-  ctx.state.board.cells.clear();
+  ctx.drawn.board.cells.clear();
   for (const HelpPiece& piece : kHelpPage) {
     con.setColor(piece.fg, color::kBlack);
     if (piece.lineEnd) {

@@ -11,7 +11,10 @@ namespace telva {
 inline constexpr double kTitleSeconds = 5;
 inline constexpr double kFastTitleSeconds = 3;
 
-void titleScreen(Context& ctx);
+// The title's cards: the first of a shuffled deck.
+inline constexpr int kTitleCards = 28;
+// The title over the cards `shown`, standing as long as the settings ask.
+void titleScreen(Context& ctx, const HandCards& shown);
 void helpScreen(Context& ctx);
 // The help page's paragraphs as sentences, without the braces around the keys' names.
 std::vector<std::string> helpParagraphs();

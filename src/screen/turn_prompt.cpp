@@ -34,13 +34,13 @@ std::span<const PromptPiece> turnPromptPieces(TurnPrompt form) {
                                        : kFullPrompt;
 }
 
-void showTurnPrompt(Context& ctx) {
+void showTurnPrompt(Context& ctx, const TableView& table) {
   Console& con = ctx.con;
   con.setCursor(kMessageRow, 1);
-  if (ctx.state.settings.sound) con.tone(220, 1);
-  const bool drawn = ctx.state.hand.drawn() != TurnDraw::None;
-  ctx.state.board.prompt = drawn ? TurnPrompt::AfterDraw : TurnPrompt::Full;
-  writePieces(con, turnPromptPieces(ctx.state.board.prompt));
+  if (ctx.settings.sound) con.tone(220, 1);
+  const bool drawn = table.drawn() != TurnDraw::None;
+  ctx.drawn.board.prompt = drawn ? TurnPrompt::AfterDraw : TurnPrompt::Full;
+  writePieces(con, turnPromptPieces(ctx.drawn.board.prompt));
 }
 
 }  // namespace telva

@@ -12,7 +12,7 @@ namespace telva {
 
 // Writes the form for the hand's phase (the prompt beep first, with the beeps on), and records
 // it for clicks.
-void showTurnPrompt(Context& ctx);
+void showTurnPrompt(Context& ctx, const TableView& table);
 std::span<const PromptPiece> turnPromptPieces(TurnPrompt form);
 
 }  // namespace telva

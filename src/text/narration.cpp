@@ -152,8 +152,7 @@ Message cheatMessage(const HandCards& computer, CheatShown cheat) {
   return shown;
 }
 
-std::vector<Message> turnMessages(const TableView& view, CheatShown cheat,
-                                  const HandCards& computer) {
+std::vector<Message> turnMessages(const TableView& view, CheatShown cheat) {
   std::vector<Message> lines;
   const int count = view.opponentCount();
   Message table{"table", "Card in play: " + cardInPlayWords(view) + ". Computer holds " +
@@ -162,7 +161,8 @@ std::vector<Message> turnMessages(const TableView& view, CheatShown cheat,
   if (const auto colour = view.currentColour()) table.fields.text("color", colourWord(*colour));
   table.fields.number("computer_cards", count);
   lines.push_back(table);
-  if (cheat != CheatShown::Off) lines.push_back(cheatMessage(computer, cheat));
+  if (cheat != CheatShown::Off && view.opponentShown() != nullptr)
+    lines.push_back(cheatMessage(*view.opponentShown(), cheat));
   Message hand{"hand", "Your hand: " + numberedHand(view.hand()) + "."};
   hand.fields.texts("hand", cardList(view.hand()));
   lines.push_back(hand);

@@ -32,9 +32,8 @@ class TextPresenter final : public Presenter {
 };
 
 // At the start of a turn: the card in play and the computer's count, the computer's cards when
-// the cheat display is on, and the player's hand, numbered.
-std::vector<Message> turnMessages(const TableView& view, CheatShown cheat,
-                                  const HandCards& computer);
+// the cheat display is on (from a view that shows them), and the player's hand, numbered.
+std::vector<Message> turnMessages(const TableView& view, CheatShown cheat);
 // The computer's cards as the cheat display shows them (never with it off).
 Message cheatMessage(const HandCards& computer, CheatShown cheat);
 // The question, with the answers it takes now.

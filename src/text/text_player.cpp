@@ -46,7 +46,7 @@ Decision TextPlayer::colour() {
 }
 
 void TextPlayer::sayTable(const TableView& view) {
-  sayAll(out_, turnMessages(view, settings_.cheat, hand_.table.computer));
+  sayAll(out_, turnMessages(view, settings_.cheat));
 }
 
 Decision TextPlayer::turn(const TableView& view) {
@@ -85,7 +85,7 @@ Decision TextPlayer::turn(const TableView& view) {
         sayAll(out_, helpMessages());
         break;
       case Kind::Cheat:
-        toggleCheat();
+        toggleCheat(view);
         break;
       case Kind::Sound:
         toggleSound();
@@ -101,7 +101,7 @@ Decision TextPlayer::turn(const TableView& view) {
 }
 
 // Off, by colour, in full, off again: the board's order.
-void TextPlayer::toggleCheat() {
+void TextPlayer::toggleCheat(const TableView& view) {
   Message m{"notice", ""};
   switch (settings_.cheat) {
     case CheatShown::Off:
@@ -120,8 +120,8 @@ void TextPlayer::toggleCheat() {
   constexpr std::string_view kShown[] = {"off", "colors", "cards"};
   m.fields.text("cheat", kShown[static_cast<int>(settings_.cheat)]);
   out_.say(m);
-  if (settings_.cheat != CheatShown::Off)
-    out_.say(cheatMessage(hand_.table.computer, settings_.cheat));
+  if (settings_.cheat != CheatShown::Off && view.opponentShown() != nullptr)
+    out_.say(cheatMessage(*view.opponentShown(), settings_.cheat));
 }
 
 void TextPlayer::toggleSound() {

@@ -29,21 +29,21 @@ struct TextSettings {
 
 class TextPlayer final : public Player {
  public:
-  // `hand` is the hand being played: the cheat display shows the computer's cards from it.
-  TextPlayer(TextOut& out, LineSource& in, const HandState& hand, TextSettings& settings)
-      : out_(out), in_(in), hand_(hand), settings_(settings) {}
+  TextPlayer(TextOut& out, LineSource& in, TextSettings& settings)
+      : out_(out), in_(in), settings_(settings) {}
   std::string_view name() const override { return "text"; }
   Decision choose(const TableView& view) override;
+  // The cheat display shows the computer's cards from the view.
+  bool mayCheat() const override { return true; }
 
  private:
   Decision turn(const TableView& view);
   Decision colour();
   void sayTable(const TableView& view);
-  void toggleCheat();
+  void toggleCheat(const TableView& view);
   void toggleSound();
   TextOut& out_;
   LineSource& in_;
-  const HandState& hand_;
   TextSettings& settings_;
 };
 

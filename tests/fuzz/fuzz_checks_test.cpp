@@ -112,8 +112,8 @@ struct Prompt : TestGame {
     state.hand.table.cardInPlay = code('R', "7");
     state.hand.table.nextDeckIndex = 16;
     state.tally.gameNumber = 1;
-    redrawBoard(ctx);
-    showTurnPrompt(ctx);
+    redrawBoard(ctx, table());
+    showTurnPrompt(ctx, table());
     state.view.cursor = 1;
     con.setCursor(3, 1);
   }
@@ -123,10 +123,10 @@ TEST(TurnPromptCheck, HoldsOnTheGamesOwnBoardAndAfterItsCursorMoves) {
   Prompt p;
   EXPECT_TRUE(atTurnPrompt(p.con.screen()));
   EXPECT_EQ(checkAtTurnPrompt(p.state, p.con.screen()), "");
-  for (int i = 0; i < 8; ++i) drawCursor(p.ctx, key::kRight);  // to the second row
+  for (int i = 0; i < 8; ++i) drawCursor(p.ctx, p.state.hand.table.player, key::kRight);  // to the second row
   EXPECT_EQ(p.state.view.cursor, 9);
   EXPECT_EQ(checkAtTurnPrompt(p.state, p.con.screen()), "");
-  drawCursor(p.ctx, key::kUp);
+  drawCursor(p.ctx, p.state.hand.table.player, key::kUp);
   EXPECT_EQ(checkAtTurnPrompt(p.state, p.con.screen()), "");
 }
 

@@ -22,10 +22,10 @@ using testing::TestGame;
 
 // The computer's move as it is shown, up to the card it plays: the slot of its hand (chosen at
 // once, or drawn and found to fit), or none when it drew and passed. The card stays in the hand.
-std::optional<int> computerTurn(Context& ctx, Player& computer = classicComputer()) {
-  HandState& hand = ctx.state.hand;
+std::optional<int> computerTurn(TestGame& g, Player& computer = classicComputer()) {
+  HandState& hand = g.state.hand;
   hand = HandState::at(hand.table, Side::Computer);
-  GridPresenter grid(ctx);
+  GridPresenter grid(g.ctx);
   for (;;) {
     const Decision d = computer.choose(TableView(hand));
     if (const Play* p = std::get_if<Play>(&*d)) return p->slot;
@@ -69,7 +69,7 @@ void expectText(const Screen& screen, int row, const std::string& text, int fg) 
 TEST(ComputerTurn, PlaysAChosenCardWithoutDrawingOrWaiting) {
   TestGame g;
   setUp(g, code('R', "5"), "", {code('G', "5"), code('R', "D2")}, code('R', "9"));
-  EXPECT_EQ(computerTurn(g.ctx), 2);
+  EXPECT_EQ(computerTurn(g), 2);
   EXPECT_EQ(g.state.hand.table.cardInPlay, code('R', "5"));
   EXPECT_EQ(g.state.hand.table.computer.count, 2) << "the card leaves the hand in the turn loop";
   EXPECT_EQ(g.state.hand.table.computer.cards[2], code('R', "D2"));
@@ -86,7 +86,7 @@ TEST(ComputerTurn, DrawsAndPlaysADrawnCardThatFits) {
     SCOPED_TRACE(what);
     TestGame g;
     setUp(g, code('R', "5"), "", {code('G', "8"), code('Y', "1")}, card);
-    EXPECT_EQ(computerTurn(g.ctx), 3);
+    EXPECT_EQ(computerTurn(g), 3);
     EXPECT_EQ(g.state.hand.table.computer.count, 3);
     EXPECT_EQ(g.state.hand.table.computer.cards[3], card);
     EXPECT_EQ(g.timeline(), kDrawAndPlay);
@@ -96,7 +96,7 @@ TEST(ComputerTurn, DrawsAndPlaysADrawnCardThatFits) {
 TEST(ComputerTurn, DrawsAndPassesWhenTheDrawnCardDoesNotFit) {
   TestGame g;
   setUp(g, code('R', "5"), "", {code('G', "8"), code('Y', "1")}, code('B', "2"));
-  EXPECT_EQ(computerTurn(g.ctx), std::nullopt);
+  EXPECT_EQ(computerTurn(g), std::nullopt);
 
   EXPECT_EQ(g.state.hand.table.cardInPlay, code('R', "5"));
   EXPECT_TRUE(g.state.hand.table.notFollowedBy(Side::Computer).has(Colour::Red))
@@ -119,7 +119,7 @@ TEST(ComputerTurn, WithNoColourNamedOnlyADrawnWildCardIsPlayed) {
   for (const auto& [card, plays] : drawn) {
     TestGame g;
     setUp(g, code('B', "W"), "", {code('G', "2"), code('R', "5")}, card);
-    EXPECT_EQ(computerTurn(g.ctx).has_value(), plays) << card;
+    EXPECT_EQ(computerTurn(g).has_value(), plays) << card;
     EXPECT_EQ(g.timeline(), plays ? kDrawAndPlay : kDrawAndPass) << card;
   }
 }
@@ -128,7 +128,7 @@ TEST(ComputerTurn, AFullHandTakesNoCardAndPasses) {
   TestGame g;
   std::vector<CardCode> hand(kHandCapacity, code('G', "8"));
   setUp(g, code('R', "5"), "", hand, code('R', "W"));  // a W it would have played
-  EXPECT_EQ(computerTurn(g.ctx), std::nullopt);
+  EXPECT_EQ(computerTurn(g), std::nullopt);
   EXPECT_EQ(g.state.hand.table.computer.count, kHandCapacity);
   EXPECT_EQ(g.state.hand.table.nextDeckIndex, 50);
   EXPECT_EQ(g.state.hand.table.cardInPlay, code('R', "5"));
@@ -153,7 +153,7 @@ TEST(ComputerTurn, TheCheatModesChangeNoChoice) {
       TestGame g;
       setUp(g, m.inPlay, "", m.hand, m.nextDraw);
       g.state.settings.cheat = mode;
-      const std::optional<int> slot = computerTurn(g.ctx);
+      const std::optional<int> slot = computerTurn(g);
       outcomes.emplace_back(slot, g.state.hand.table.computer.count, g.timeline());
     }
     EXPECT_EQ(outcomes[1], outcomes[0]);
@@ -176,10 +176,10 @@ TEST(ComputerTurn, TheComputerPlaysByThePlayerItIsGiven) {
   SecondCardBlue strategy;
   // The classic computer would play the red 7 in slot 1.
   setUp(g, code('R', "5"), "", {code('R', "7"), code('G', "W")});
-  EXPECT_EQ(computerTurn(g.ctx, strategy), 2);
+  EXPECT_EQ(computerTurn(g, strategy), 2);
   EXPECT_TRUE(g.timeline().empty());
   g.state.hand.table.cardInPlay = code('G', "W");
-  applyCardEffect(g.ctx, Side::Computer, strategy);
+  applyCardEffect(g, Side::Computer, strategy);
   EXPECT_EQ(g.state.hand.table.namedColour, Colour::Blue);
 }
 

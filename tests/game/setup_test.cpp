@@ -18,7 +18,7 @@ TEST(SetUpGame, ResetsThePerGameStateAndCarriesTheRunsTotals) {
   g.state.tally.computerWins = 3;
   g.state.hand.table.namedColour = Colour::Green;
   g.state.tally.gameNumber = 1;
-  setUpGame(g.ctx, g.state.tally);
+  setUpGame(g.state, g.con);
   EXPECT_EQ(g.state.settings.cheat, Cheat::Off);
   EXPECT_EQ(g.state.settings.sound, false);
   EXPECT_EQ(g.state.hand.drawn(), TurnDraw::None);
@@ -41,11 +41,11 @@ TEST(SetUpGame, ResetsThePerGameStateAndCarriesTheRunsTotals) {
 TEST(SetUpGame, TheGameCountDoesNotWrapInALongRun) {
   TestGame g;
   g.state.tally.gameNumber = 32767;
-  setUpGame(g.ctx, g.state.tally);
+  setUpGame(g.state, g.con);
   EXPECT_EQ(g.state.tally.gameNumber, 32768);
   g.state.tally.gameNumber = 65536;  // a 16-bit count would be back at 1 after this game
   g.backend.clearLog();
-  setUpGame(g.ctx, g.state.tally);
+  setUpGame(g.state, g.con);
   EXPECT_EQ(g.state.tally.gameNumber, 65537);
   EXPECT_EQ(g.timeline(), std::vector<std::string>{"P1"}) << "not the first game's long legend";
 }

@@ -35,8 +35,8 @@ void playMove(TestGame& g, Player& computer, const MoveCase& m) {
   g.state.hand.table.cardInPlay = m.inPlay;
   g.state.hand.table.nextDeckIndex = 50;
   g.state.hand.table.deck[50] = m.nextDraw;
-  drawPlayArea(g.ctx);
-  testing::computerMoves(g.ctx, computer);
+  drawPlayArea(g.ctx, g.table());
+  testing::computerMoves(g, computer);
 }
 
 // Moves in which the strong computer chooses what the classic one does: what either shows and

@@ -32,8 +32,8 @@ TEST(ComputerMove, PausesAnimatesAndRefreshesInOrder) {
   g.state.hand.table.cardInPlay = code('R', "3");
   g.con.setCursor(20, 1);
   g.con.putText(std::string(60, 'x'));  // whatever the last message left
-  drawPlayArea(g.ctx);
-  const bool over = computerMoves(g.ctx);
+  drawPlayArea(g.ctx, g.table());
+  const bool over = computerMoves(g);
 
   EXPECT_FALSE(over);
   EXPECT_EQ(g.state.hand.table.cardInPlay, code('R', "7"));
@@ -63,7 +63,7 @@ TEST(ComputerMove, ChainsExtraMovesEachWithItsOwnAnimation) {
   // Red 5 in play: the S, then the R, then the red 9, each earning or ending the chain.
   g.setComputerHand({code('R', "S"), code('R', "R"), code('R', "9"), code('G', "1")});
   g.state.hand.table.cardInPlay = code('R', "5");
-  EXPECT_FALSE(computerMoves(g.ctx));
+  EXPECT_FALSE(computerMoves(g));
   EXPECT_EQ(g.state.hand.table.cardInPlay, code('R', "9"));
   EXPECT_EQ(g.state.hand.table.computer.count, 1);
   std::vector<std::string> expected;
@@ -81,7 +81,7 @@ TEST(ComputerMove, APassGoesStraightBackToThePlayer) {
   g.state.hand.table.cardInPlay = code('R', "5");
   g.state.hand.table.nextDeckIndex = 16;
   g.state.hand.table.deck.fill(code('B', "2"));  // the drawn card does not fit either
-  EXPECT_FALSE(computerMoves(g.ctx));
+  EXPECT_FALSE(computerMoves(g));
   EXPECT_EQ(g.state.hand.table.cardInPlay, code('R', "5"));
   EXPECT_EQ(g.state.hand.table.computer.count, 3);
   EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W0.75", "W0.5", "W0.5", "W1", "W1"}))
@@ -96,7 +96,7 @@ TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {
   g.state.hand.table.cardInPlay = code('R', "5");
   g.state.hand.table.nextDeckIndex = 16;
   g.state.hand.table.deck.fill(code('B', "8"));  // the computer draws and passes
-  redrawBoard(g.ctx);
+  redrawBoard(g.ctx, g.table());
   // Enter plays the S; the next Enter (the red 4, now first) comes at the player's own prompt.
   g.backend.press({key::kEnterKey, key::kEnterKey});
   std::vector<std::string> timelineAtSecondKey;
@@ -104,7 +104,7 @@ TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {
   g.backend.onKeyTaken([&](const Input&) {
     if (++enters == 2) timelineAtSecondKey = g.timeline();
   });
-  EXPECT_THROW(playGame(g.ctx, g.state.tally), RunStop)
+  EXPECT_THROW(playGame(g.state, g.con), RunStop)
       << "the script ends at the player's next turn";
   ASSERT_EQ(enters, 2);
   EXPECT_TRUE(timelineAtSecondKey.empty()) << "no computer move, not even a draw, in between";
@@ -118,10 +118,10 @@ TEST(ComputerMove, ALastDrawTwoStillMakesThePlayerDrawBeforeTheHandEnds) {
   g.state.hand.table.cardInPlay = code('R', "5");
   g.state.hand.table.nextDeckIndex = 16;
   for (int i = 1; i <= kDeckSize; ++i) g.state.hand.table.deck[i] = code('G', "6");
-  EXPECT_TRUE(computerMoves(g.ctx)) << "the hand is over";
+  EXPECT_TRUE(computerMoves(g)) << "the hand is over";
   EXPECT_EQ(g.state.hand.table.computer.count, 0);
   EXPECT_EQ(g.state.hand.table.player.count, 3) << "the penalty cards are drawn";
-  endOfHand(g.ctx, g.state.tally);
+  endOfHand(g.state, g.con);
   EXPECT_EQ(g.state.tally.handScore, 1 + 6 + 6) << "and scored";
 }
 
@@ -146,7 +146,7 @@ TEST_P(PlayAgainAnswer, YesOrNoAfterIgnoredKeys) {
   g.state.view.cursor = 1;
   g.backend.press({key::kEnterKey, key::kUp, '7', 'q', key::kEnd, GetParam().key});
   // Yes: the caller sets up the next game; no: the run closes.
-  EXPECT_EQ(playGame(g.ctx, g.state.tally), GetParam().ends ? GameEnd::Leave : GameEnd::PlayAgain);
+  EXPECT_EQ(playGame(g.state, g.con), GetParam().ends ? GameEnd::Leave : GameEnd::PlayAgain);
   EXPECT_EQ(g.state.tally.playerWins, 1);
   EXPECT_EQ(g.backend.keysLeft(), 0u) << "every ignored key was read";
 }
@@ -167,7 +167,7 @@ TEST(TurnLoop, EscAtTheTurnPromptEndsTheRunWithStatusZero) {
   g.setComputerHand({code('G', "1")});
   g.state.hand.table.cardInPlay = code('R', "5");
   g.backend.press({key::kRight, key::kEscKey, key::kEnd});
-  EXPECT_EQ(playGame(g.ctx, g.state.tally), GameEnd::Leave) << "the run ends after Esc";
+  EXPECT_EQ(playGame(g.state, g.con), GameEnd::Leave) << "the run ends after Esc";
   EXPECT_EQ(g.backend.keysLeft(), 1u) << "nothing after Esc is read";
   EXPECT_EQ(g.state.tally.playerWins + g.state.tally.computerWins, 0) << "and nothing is scored";
 }
@@ -185,7 +185,7 @@ TEST(TurnLoop, AKeyTypedDuringTheComputersLastMoveAnswersTheQuestion) {
   g.backend.onKeyTaken([&](const Input& k) {
     if (k == key::kEnd && ++ends == 2) g.backend.typeAhead('n');  // typed as the pass begins
   });
-  EXPECT_EQ(playGame(g.ctx, g.state.tally), GameEnd::Leave);
+  EXPECT_EQ(playGame(g.state, g.con), GameEnd::Leave);
   EXPECT_EQ(g.state.tally.computerWins, 1);
 }
 

@@ -114,7 +114,7 @@ TEST(WildColour, TheComputerAnnouncesItsChoiceShowsItAndLabelsIt) {
     TestGame g;
     setComputerHand(g, tc.hand);
     g.state.hand.table.cardInPlay = code('R', "W");
-    EXPECT_FALSE(applyCardEffect(g.ctx, Side::Computer)) << "a W grants no second move";
+    EXPECT_FALSE(applyCardEffect(g, Side::Computer)) << "a W grants no second move";
 
     const Shown want = shownFor(tc.expected);
     EXPECT_EQ(namedLetter(g), tc.expected);
@@ -148,7 +148,7 @@ TEST(WildColour, ThePlayerIsAskedAndOnlyTheFourLettersInEitherCaseAnswer) {
     for (const auto& k : tc.keys) g.backend.press(k);
     std::vector<Screen> seen;  // the screen as each key was taken
     g.backend.onKeyTaken([&](const Input&) { seen.push_back(g.con.screen()); });
-    applyCardEffect(g.ctx, Side::Player);
+    applyCardEffect(g, Side::Player);
 
     EXPECT_EQ(namedLetter(g), tc.letter);
     EXPECT_EQ(g.backend.keysLeft(), 0u);
@@ -187,7 +187,7 @@ TEST(ApplyCardEffect, SkipAndReverseGrantAnotherMoveSilentlyANumberCardDoesNothi
     TestGame g;
     g.state.hand.table.cardInPlay = tc.card;
     const Screen before = g.con.screen();
-    EXPECT_EQ(applyCardEffect(g.ctx, tc.side), tc.movesAgain) << tc.card;
+    EXPECT_EQ(applyCardEffect(g, tc.side), tc.movesAgain) << tc.card;
     EXPECT_TRUE(g.backend.log().empty()) << tc.card;
     EXPECT_EQ(g.con.screen(), before) << tc.card;
   }
@@ -247,10 +247,10 @@ TEST(ApplyCardEffect, PenaltyCardsAreAnnouncedAndDrawnOneByOne) {
     setComputerHand(g, computerCards);
     stackDeck(g, pile);
     g.state.hand.table.cardInPlay = tc.card;
-    redrawBoard(g.ctx);  // the board as the play left it
+    redrawBoard(g.ctx, g.table());  // the board as the play left it
     g.backend.clearLog();
     for (const auto& k : tc.colourKeys) g.backend.press(k);
-    EXPECT_TRUE(applyCardEffect(g.ctx, tc.side));
+    EXPECT_TRUE(applyCardEffect(g, tc.side));
 
     const bool computerDraws = tc.side == Side::Player;
     EXPECT_EQ(g.state.hand.table.nextDeckIndex, 16 + tc.n);
@@ -320,7 +320,7 @@ TEST(ApplyCardEffect, TheWildDrawFourNamesItsColourBeforeThePenalty) {
   setComputerHand(g, repeat('Y', 2));
   g.state.hand.table.cardInPlay = code('R', "WD4");
   g.backend.press('b');
-  applyCardEffect(g.ctx, Side::Player);
+  applyCardEffect(g, Side::Player);
   EXPECT_EQ(g.state.hand.table.namedColour, Colour::Blue);
   const auto pauses = g.logOf(LogEntry::Kind::Pause);
   ASSERT_FALSE(pauses.empty());

@@ -37,7 +37,7 @@ struct Board : TestGame {
     state.hand.table.nextDeckIndex = 16;
     state.hand.table.cardInPlay = inPlay;
     state.hand.table.namedColour = named;
-    redrawBoard(ctx);
+    redrawBoard(ctx, table());
     if (named) showWildLabel(ctx, *named);
     state.view.cursor = 1;
     con.setCursor(state.view.topRow, state.view.leftColumn);
@@ -93,7 +93,7 @@ Trace playTurn(const std::vector<CardCode>& hand, CardCode inPlay, const std::ve
   b.script(inputs);
   std::string outcome;
   try {
-    outcome = outcomeName(playerTurn(b.ctx));
+    outcome = outcomeName(playerTurn(b));
   } catch (const RunStop&) {
     outcome = "script ran out";
   }
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What the turn prompt makes of a click on the board as it stands.
 std::string meaning(const Board& b, Click at) {
-  const std::optional<TurnClick> m = turnClickAt(b.state, at);
+  const std::optional<TurnClick> m = turnClickAt(b.state, b.state.hand.table.player.count, at);
   if (!m) return "nothing";
   if (m->slot != 0) return "card " + std::to_string(m->slot);
   if (m->key == key::kEnterKey) return "Enter";
@@ -287,7 +287,7 @@ TEST(ClickOnTheBoard, TheCardInPlayCoversCards21And28UntilTheHandIsLaidOutAgain)
   Board d(blueCards(21), code('R', "9"));
   d.script({kEnd});
   d.backend.pressAt(100, key::kEscKey);
-  EXPECT_EQ(playerTurn(d.ctx), TurnOutcome::Quit);
+  EXPECT_EQ(playerTurn(d), TurnOutcome::Quit);
   EXPECT_EQ(meaning(d, {19, 70}), "card 21");
   EXPECT_EQ(meaning(d, {21, 70}), "End");
   EXPECT_EQ(meaning(d, {21, 5}), "card 22");
@@ -298,7 +298,7 @@ TEST(ClickOnTheBoard, RowsTheComputersMoveBlankedShowNoCard) {
   Board b(blueCards(28), code('G', "W"), Colour::Blue);
   EXPECT_EQ(meaning(b, {24, 70}), "nothing") << "the colour's label is over card 28";
   EXPECT_EQ(meaning(b, {24, 67}), "card 28");
-  refreshPlayArea(b.ctx);  // as after the computer's move
+  refreshPlayArea(b.ctx, b.table());  // as after the computer's move
   EXPECT_EQ(meaning(b, {24, 5}), "nothing");
   EXPECT_EQ(meaning(b, {23, 5}), "card 22");
   EXPECT_EQ(meaning(b, {24, 67}), "nothing");
@@ -309,7 +309,7 @@ TEST(ClickOnTheBoard, NoCardOnTheHelpPageAndTheCardsAreBackAfterIt) {
   std::vector<std::string> seen;
   b.backend.onKeyTaken([&](const Input&) { seen.push_back(meaning(b, onCard(2))); });
   b.script({'?', 'x', key::kEscKey});
-  EXPECT_EQ(playerTurn(b.ctx), TurnOutcome::Quit);
+  EXPECT_EQ(playerTurn(b), TurnOutcome::Quit);
   EXPECT_EQ(seen, (std::vector<std::string>{"card 2", "nothing", "card 2"}))
       << "before the help page, on it, and on the board again";
 }
@@ -319,11 +319,11 @@ TEST(ClickTiming, AClickDuringThePauseAfterADrawIsTakenWhenThePauseEnds) {
   Board keys(blueHand(), code('R', "9"));
   keys.backend.press(key::kEnd);
   keys.backend.pressAt(1.0, key::kEnd);
-  EXPECT_EQ(playerTurn(keys.ctx), TurnOutcome::Passed);
+  EXPECT_EQ(playerTurn(keys), TurnOutcome::Passed);
   Board clicks(blueHand(), code('R', "9"));
   clicks.backend.click(kCardInPlay.row, kCardInPlay.column);
   clicks.backend.clickAt(1.0, kEndAfterDraw.row, kEndAfterDraw.column);
-  EXPECT_EQ(playerTurn(clicks.ctx), TurnOutcome::Passed);
+  EXPECT_EQ(playerTurn(clicks), TurnOutcome::Passed);
   expectSameTurn(traceOf(keys, "passed"), traceOf(clicks, "passed"));
   EXPECT_EQ(clicks.logOf(LogEntry::Kind::Wait)[1].at, 1.0) << "the pass follows the click";
 }
@@ -334,7 +334,7 @@ TEST(ClickTiming, ClicksMadeBeforeTheTurnAreDiscardedWithTheKeys) {
   b.backend.typeAhead(Input(kCardInPlay));
   b.backend.typeAhead(onCard(2));
   b.script({key::kEnd, key::kEnd});
-  EXPECT_EQ(playerTurn(b.ctx), TurnOutcome::Passed);
+  EXPECT_EQ(playerTurn(b), TurnOutcome::Passed);
   expectSameTurn(plain, traceOf(b, "passed"));
 }
 
@@ -343,7 +343,7 @@ TEST(ClickTiming, ClicksMadeBeforeTheTurnAreDiscardedWithTheKeys) {
 Trace playWild(const std::vector<Input>& inputs) {
   Board b({code('R', "W"), code('B', "3")}, code('B', "9"));
   b.script(inputs);
-  std::string outcome = outcomeName(playerTurn(b.ctx));
+  std::string outcome = outcomeName(playerTurn(b));
   EXPECT_EQ(b.backend.keysLeft(), 0u);
   return traceOf(b, outcome);
 }
@@ -376,7 +376,7 @@ Trace playLastCard(const std::vector<Input>& inputs) {
   Board b({code('B', "3")}, code('B', "9"));
   b.script(inputs);
   std::string outcome;
-  outcome = playGame(b.ctx, b.state.tally) == GameEnd::PlayAgain ? "plays again" : "program ended";
+  outcome = playGame(b.state, b.con) == GameEnd::PlayAgain ? "plays again" : "program ended";
   EXPECT_EQ(b.backend.keysLeft(), 0u);
   return traceOf(b, outcome);
 }

@@ -46,7 +46,7 @@ struct Turn : TestGame {
     state.hand.table.nextDeckIndex = 16;
     state.hand.table.cardInPlay = inPlay;
     state.hand.table.namedColour = testing::colourNamed(wild);
-    redrawBoard(ctx);
+    redrawBoard(ctx, table());
     if (isWild(inPlay) && state.hand.table.namedColour)
       showWildLabel(ctx, *state.hand.table.namedColour);
     state.view.cursor = 1;
@@ -58,7 +58,7 @@ struct Turn : TestGame {
     });
   }
   static bool isWild(CardCode c) { return c % 27 == 26 || c % 27 == 0; }
-  TurnOutcome run() { return playerTurn(ctx); }
+  TurnOutcome run() { return playerTurn(*this); }
   // The screen as it was when the last key was taken.
   const Seen& lastKey() const { return seen.back(); }
 };
@@ -106,7 +106,7 @@ TEST(ShowTurnPrompt, WritesEitherFormCellByCell) {
     g.state.hand =
         HandState::at(g.state.hand.table, Side::Player, tc.drawn ? TurnDraw::Took : TurnDraw::None);
     g.state.settings.sound = tc.sound;
-    showTurnPrompt(g.ctx);
+    showTurnPrompt(g.ctx, g.table());
     const int n = static_cast<int>(tc.text.size());
     ASSERT_EQ(n, tc.drawn ? 53 : 54);
     EXPECT_EQ(g.text(20, 1, n), tc.text);
@@ -402,7 +402,7 @@ TEST(PlayerTurn, TakingTheHighlightOffALastRowCardLeavesThePlayAreaAlone) {
     ASSERT_EQ(t.run(), TurnOutcome::Passed);
     ASSERT_EQ(t.state.view.cursor, c.cursorOn);
     // What the computer's move leaves on the screen.
-    refreshPlayArea(t.ctx);
+    refreshPlayArea(t.ctx, t.table());
     const Screen before = t.con.screen();
     EXPECT_THROW(t.run(), RunStop) << "no more keys: the new turn waits";
     const Screen& after = t.backend.shown();

@@ -118,7 +118,7 @@ TEST(PlaySelectedCard, JudgesByColourValueAndTheWildRules) {
     const Screen before = g.con.screen();
 
     const Verdict verdict =
-        playSelectedCard(g.ctx, TableView(g.state.hand.table, Side::Player), tc.slot);
+        playSelectedCard(g.con, TableView(g.state.hand.table, Side::Player), tc.slot);
 
     EXPECT_EQ(g.state.hand.table.player.cards, handBefore);
     EXPECT_EQ(g.state.hand.table.player.count, static_cast<int>(tc.hand.size()));

@@ -113,5 +113,46 @@ TEST(TableView, ShowsTheOpponentsCountAndTheColoursItDidNotFollow) {
   EXPECT_EQ(player.cardInPlay(), 30);
 }
 
+// The opponent's cards reach only a player who may show them (a person in cheat mode), and only
+// through the view the hand loop gives it.
+class Watcher final : public Player {
+ public:
+  explicit Watcher(bool mayCheat) : mayCheat_(mayCheat) {}
+  std::string_view name() const override { return "watcher"; }
+  bool mayCheat() const override { return mayCheat_; }
+  Decision choose(const TableView& v) override {
+    ++turns;
+    if (const HandCards* shown = v.opponentShown()) {
+      shownRight += shown->count == v.opponentCount();
+      ++shownTurns;
+    }
+    return ClassicStrategy().choose(v);
+  }
+  int turns = 0, shownTurns = 0, shownRight = 0;
+
+ private:
+  bool mayCheat_;
+};
+
+TEST(TableView, OnlyAPlayerWhoMayCheatIsShownTheOpponentsCards) {
+  const Table t = [] {
+    Table dealt;
+    Dealer(9).deal(dealt);
+    return dealt;
+  }();
+  EXPECT_EQ(TableView(t, Side::Player).opponentShown(), nullptr);
+  EXPECT_EQ(TableView(t, Side::Player).withOpponentShown().opponentShown(), &t.computer);
+  EXPECT_EQ(TableView(t, Side::Computer).withOpponentShown().opponentShown(), &t.player);
+
+  Watcher person(true), computer(false);
+  Table table = t;
+  ASSERT_TRUE(playHand(table, person, computer).finished);
+  EXPECT_GT(person.turns, 0);
+  EXPECT_EQ(person.shownTurns, person.turns);
+  EXPECT_EQ(person.shownRight, person.turns);
+  EXPECT_GT(computer.turns, 0);
+  EXPECT_EQ(computer.shownTurns, 0);
+}
+
 }  // namespace
 }  // namespace telva

@@ -78,7 +78,7 @@ std::vector<CardCode> sameCard(CardCode card, int n) {
 TEST(Header, GameNameBetweenTwoShortLines) {
   TestGame g;
   g.con.setColor(12, 3);
-  drawHeader(g.ctx);
+  drawHeader(g.con);
   EXPECT_EQ(g.row(1), padded(std::string(16, ' ') + "-----      T    E    L    V    A      -----"));
   for (int c = 17; c <= 59; ++c) {
     EXPECT_EQ(g.cell(1, c).fg, 7) << c;
@@ -116,7 +116,7 @@ TEST_P(PlayArea, Row25) {
   g.con.setCursor(20, 33);
   g.con.setColor(12, 3);
 
-  drawPlayArea(g.ctx);
+  drawPlayArea(g.ctx, g.table());
 
   EXPECT_EQ(g.row(25), pc.row25);
   std::vector<int> fg(81, 7);
@@ -253,7 +253,7 @@ TEST(PlayArea, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {
   g.con.setCursor(20, 71);
   g.con.putText("0123456789");  // ends in column 80
   ASSERT_EQ(g.con.cursorColumn(), 81);
-  drawPlayArea(g.ctx);
+  drawPlayArea(g.ctx, g.table());
   EXPECT_EQ(g.con.cursorRow(), 20);
   EXPECT_EQ(g.con.cursorColumn(), 81);
   g.con.putText("x");
@@ -294,7 +294,7 @@ TEST(RedrawBoard, DrawsTheWholeBoardFromAClearedScreen) {
   g.con.setColor(14, 1);
   startBoard(g, {code('B', "7"), code('Y', "D2"), code('G', "S")});
 
-  redrawBoard(g.ctx);
+  redrawBoard(g.ctx, g.table());
 
   EXPECT_EQ(g.row(1), padded(std::string(16, ' ') + "-----      T    E    L    V    A      -----"));
   EXPECT_EQ(g.row(2), std::string(80, ' '));
@@ -326,7 +326,7 @@ TEST(RedrawBoard, CardInPlayCoversCard21) {
   g.state.hand.table.player.count = 21;
   setComputerCards(g, sevenMixed());
   g.state.hand.table.cardInPlay = code('Y', "8");
-  redrawBoard(g.ctx);
+  redrawBoard(g.ctx, g.table());
   EXPECT_TRUE(sameCells(g.con.screen(), cardAlone(code('Y', "8"), 19, 68), 19, 68, 5, 9));
   // Card 21 (row 15, column 67) keeps its left column, which the card in play does not reach.
   EXPECT_EQ(g.text(19, 67, 1), "+");
@@ -340,7 +340,7 @@ TEST(RedrawBoard, FourthRowLosesItsBottomBordersToTheComputerLine) {
   g.state.hand.table.player.count = 28;
   setComputerCards(g, sevenMixed());
   g.state.hand.table.cardInPlay = code('R', "R");
-  redrawBoard(g.ctx);
+  redrawBoard(g.ctx, g.table());
   EXPECT_EQ(g.row(25), playAreaRow("Computer has  " + blocks(7) + "= 7 "));
   EXPECT_EQ(g.row(24).substr(0, 66), repeated("|       |  ", 6));
   EXPECT_EQ(g.con.screen().scrollCount(), 0);
@@ -372,9 +372,9 @@ TEST_P(OneCardAlert, BlinksForTwoSeconds) {
   g.state.hand.table.cardInPlay = code('R', "5");
 
   if (a.computerSide) {
-    refreshPlayArea(g.ctx);
+    refreshPlayArea(g.ctx, g.table());
   } else {
-    redrawBoard(g.ctx);
+    redrawBoard(g.ctx, g.table());
   }
 
   EXPECT_EQ(g.timeline(), std::vector<std::string>{"W2"});
@@ -411,8 +411,8 @@ TEST(OneCardAlert, NoneWithMoreThanOneCardOrOnTheOtherSidesRedraw) {
   setComputerCards(g, {code('G', "8")});
   g.state.hand.table.cardInPlay = code('R', "5");
   // The computer's single card gives no alert in a full redraw, the player's none in a refresh.
-  redrawBoard(g.ctx);
-  refreshPlayArea(g.ctx);
+  redrawBoard(g.ctx, g.table());
+  refreshPlayArea(g.ctx, g.table());
   EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W2", "W2"}));
   const auto waits = g.logOf(LogEntry::Kind::Wait);
   EXPECT_EQ(waits[0].frame.at(25, 55).fg, 30);
@@ -421,8 +421,8 @@ TEST(OneCardAlert, NoneWithMoreThanOneCardOrOnTheOtherSidesRedraw) {
   TestGame many;
   many.setPlayerHand({code('B', "1"), code('B', "2")});
   setComputerCards(many, {code('G', "8"), code('G', "9")});
-  redrawBoard(many.ctx);
-  refreshPlayArea(many.ctx);
+  redrawBoard(many.ctx, many.table());
+  refreshPlayArea(many.ctx, many.table());
   EXPECT_TRUE(many.timeline().empty());
 }
 
@@ -433,7 +433,7 @@ TEST(OneCardAlert, CoversALongComputerLineAndLeavesItsPlaceBlank) {
   for (int i = 1; i <= 19; ++i) g.state.hand.table.computer.cards[i] = code('R', "2");
   g.state.hand.table.computer.count = 19;
   g.state.hand.table.cardInPlay = code('R', "5");
-  redrawBoard(g.ctx);
+  redrawBoard(g.ctx, g.table());
   const Screen during = g.logOf(LogEntry::Kind::Wait).at(0).frame;
   EXPECT_EQ(readable(during.rowText(25)),
             playAreaRow("Computer has  " + blocks(19) + "= T E L V A"));
@@ -449,7 +449,7 @@ TEST(RefreshPlayArea, BlanksRows24And25AndRedrawsTheCardInPlay) {
   g.state.hand.table.player.count = 28;
   setComputerCards(g, sevenMixed());
   g.state.hand.table.cardInPlay = code('R', "5");
-  redrawBoard(g.ctx);
+  redrawBoard(g.ctx, g.table());
   showWildLabel(g.ctx, Colour::Green);
   g.con.setCursor(24, 80);
   g.con.putText("z");
@@ -459,7 +459,7 @@ TEST(RefreshPlayArea, BlanksRows24And25AndRedrawsTheCardInPlay) {
   g.state.hand.table.cardInPlay = code('B', "WD4");
   setComputerCards(g, {code('B', "3"), code('R', "3")});
 
-  refreshPlayArea(g.ctx);
+  refreshPlayArea(g.ctx, g.table());
 
   EXPECT_EQ(g.row(24), std::string(79, ' ') + "z");
   for (int c = 1; c <= 79; ++c) EXPECT_EQ(g.cell(24, c).fg, 7) << c;
@@ -479,7 +479,7 @@ TEST(KeyLegend, EightPiecesInAlternatingColours) {
   TestGame g;
   g.state.tally.gameNumber = 1;
   g.con.setColor(12, 3);
-  showKeyLegend(g.ctx, g.state.tally.gameNumber == 1);
+  showKeyLegend(g.con, g.state.tally.gameNumber == 1);
   struct Piece {
     int column;
     std::string text;
@@ -517,7 +517,7 @@ class KeyLegendPause : public ::testing::TestWithParam<LegendPause> {};
 TEST_P(KeyLegendPause, LongerInTheFirstGame) {
   TestGame g;
   g.state.tally.gameNumber = GetParam().gameNumber;
-  showKeyLegend(g.ctx, g.state.tally.gameNumber == 1);
+  showKeyLegend(g.con, g.state.tally.gameNumber == 1);
   EXPECT_EQ(g.timeline(), std::vector<std::string>{GetParam().pause});
 }
 
@@ -529,7 +529,7 @@ TEST(KeyLegend, AKeyEndsThePauseAndStaysQueued) {
   TestGame g;
   g.state.tally.gameNumber = 1;
   g.backend.pressAt(1.5, 'c');
-  showKeyLegend(g.ctx, g.state.tally.gameNumber == 1);
+  showKeyLegend(g.con, g.state.tally.gameNumber == 1);
   EXPECT_DOUBLE_EQ(g.backend.elapsed(), 1.5);
   EXPECT_EQ(g.con.readKey(), Input('c'));
 }
@@ -591,11 +591,11 @@ TEST_P(EndsInNormalColour, SevenOnZero) {
 INSTANTIATE_TEST_SUITE_P(
     Procedures, EndsInNormalColour,
     ::testing::Values(
-        ProcedureCase{"DrawHeader", [](TestGame& g) { drawHeader(g.ctx); }},
-        ProcedureCase{"DrawPlayArea", [](TestGame& g) { drawPlayArea(g.ctx); }},
-        ProcedureCase{"RedrawBoard", [](TestGame& g) { redrawBoard(g.ctx); }},
-        ProcedureCase{"RefreshPlayArea", [](TestGame& g) { refreshPlayArea(g.ctx); }},
-        ProcedureCase{"ShowKeyLegend", [](TestGame& g) { showKeyLegend(g.ctx, true); }},
+        ProcedureCase{"DrawHeader", [](TestGame& g) { drawHeader(g.con); }},
+        ProcedureCase{"DrawPlayArea", [](TestGame& g) { drawPlayArea(g.ctx, g.table()); }},
+        ProcedureCase{"RedrawBoard", [](TestGame& g) { redrawBoard(g.ctx, g.table()); }},
+        ProcedureCase{"RefreshPlayArea", [](TestGame& g) { refreshPlayArea(g.ctx, g.table()); }},
+        ProcedureCase{"ShowKeyLegend", [](TestGame& g) { showKeyLegend(g.con, true); }},
         ProcedureCase{"ShowWildLabel", [](TestGame& g) { showWildLabel(g.ctx, Colour::Yellow); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

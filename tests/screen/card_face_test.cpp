@@ -301,13 +301,13 @@ TEST(ColourMark, EveryCardOfTheHandCarriesItsLetterAndTheCursorStillMoves) {
   g.setPlayerHand({code('B', "1"), code('G', "2"), code('R', "3"), code('Y', "4"), code('R', "W"),
                    code('Y', "S"), code('G', "WD4"), code('B', "D2")});
   g.con.setCursor(3, 1);
-  layOutHand(g.ctx);
+  layOutHand(g.ctx, g.state.hand.table.player);
   g.state.view.cursor = 1;
   g.con.setCursor(3, 1);
   EXPECT_EQ(g.row(6).substr(0, 75),
             "|      B|  |      G|  |      R|  |######Y|  |       |  |######Y|  | Four  |");
   EXPECT_EQ(g.text(12, 1, 9), "|      B|");
-  drawCursor(g.ctx, key::kDown);
+  drawCursor(g.ctx, g.state.hand.table.player, key::kDown);
   EXPECT_EQ(g.cell(9, 1).fg, 15) << "the cursor frame moved to card 8";
   EXPECT_EQ(g.cell(3, 1).fg, 7);
   EXPECT_EQ(g.cell(12, 8).ch, 'B') << "the frame's move leaves the letter alone";
@@ -344,7 +344,7 @@ void dealMixedHand(TestGame& g, int count) {
   for (int i = 1; i <= count; ++i) g.state.hand.table.player.cards[i] = kinds[(i - 1) % 7];
   g.state.hand.table.player.count = static_cast<std::int16_t>(count);
   g.con.setCursor(3, 1);
-  layOutHand(g.ctx);
+  layOutHand(g.ctx, g.state.hand.table.player);
   g.state.view.cursor = 1;
   g.con.setCursor(3, 1);
 }
@@ -363,12 +363,12 @@ TEST_P(CursorMove, SelectsTheCardAndMovesTheHighlight) {
   const MoveCase& m = GetParam();
   TestGame g;
   dealMixedHand(g, m.count);
-  for (int i = 1; i < m.start; ++i) drawCursor(g.ctx, key::kRight);
+  for (int i = 1; i < m.start; ++i) drawCursor(g.ctx, g.state.hand.table.player, key::kRight);
   ASSERT_EQ(g.state.view.cursor, m.start);
   const Screen before = g.con.screen();
   g.con.setColor(12, 3);
 
-  drawCursor(g.ctx, m.key);
+  drawCursor(g.ctx, g.state.hand.table.player, m.key);
 
   EXPECT_EQ(g.state.view.cursor, m.wantSlot);
   const int r = rowOf(m.wantSlot), c = columnOf(m.wantSlot);
@@ -430,7 +430,7 @@ TEST(CursorMove, LeftWrapFollowsTheRecordedLastCard) {
   dealMixedHand(g, 10);
   g.state.view.lastCardRow = 15;
   g.state.view.lastCardColumn = 45;
-  drawCursor(g.ctx, key::kLeft);
+  drawCursor(g.ctx, g.state.hand.table.player, key::kLeft);
   EXPECT_EQ(g.state.view.cursor, 10);
   EXPECT_EQ(g.con.cursorRow(), 15);
   EXPECT_EQ(g.con.cursorColumn(), 45);

@@ -21,10 +21,10 @@ const std::string kDrawLine = "Drawing a card . . . ." + std::string(40, ' ');
 
 // A draw as the grid shows every draw: the notice of a new deck when it comes in, then the draw's
 // message and pause. True when a card went into the hand.
-bool drawCard(Context& ctx, Side side) {
-  const DrawResult r = telva::drawCard(ctx.state.hand.table, side);
-  if (r.renewed) showNewDeck(ctx);
-  showDrawMessage(ctx.con, side);
+bool drawCard(TestGame& g, Side side) {
+  const DrawResult r = telva::drawCard(g.state.hand.table, side);
+  if (r.renewed) showNewDeck(g.con);
+  showDrawMessage(g.con, side);
   return r.took;
 }
 
@@ -72,7 +72,7 @@ TEST(DrawCard, GivesTheNextCardToTheSideWhoseTurnItIs) {
     const CardCode next = g.state.hand.table.deck[16];
     g.con.setCursor(9, 23);
 
-    EXPECT_TRUE(drawCard(g.ctx, c.side));
+    EXPECT_TRUE(drawCard(g, c.side));
 
     const Hand& hand =
         c.toPlayer ? g.state.hand.table.player.cards : g.state.hand.table.computer.cards;
@@ -99,7 +99,7 @@ TEST(DrawCard, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {
   g.con.setCursor(5, 71);
   g.con.putText("0123456789");  // ends in column 80
   ASSERT_EQ(g.con.cursorColumn(), 81);
-  drawCard(g.ctx, Side::Player);
+  drawCard(g, Side::Player);
   EXPECT_EQ(g.con.cursorRow(), 5);
   EXPECT_EQ(g.con.cursorColumn(), 81);
   g.con.putText("x");
@@ -111,7 +111,7 @@ TEST(DrawCard, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {
 void drawThePile(TestGame& g) {
   for (int i = 16; i <= kDeckSize; ++i) {
     ASSERT_EQ(g.state.hand.table.nextDeckIndex, i);
-    ASSERT_TRUE(drawCard(g.ctx, Side::Player));
+    ASSERT_TRUE(drawCard(g, Side::Player));
     ASSERT_EQ(g.state.hand.table.player.cards[g.state.hand.table.player.count],
               g.state.hand.table.deck[i]);
     playFromHand(g.state.hand.table, Side::Player, g.state.hand.table.player.count);
@@ -132,7 +132,7 @@ TEST(DrawCard, TheNinetyFourthDrawBringsInANewDeck) {
     g.con.setCursor(1, 1);
     g.con.putText(std::string(80, 'Z'));
     g.con.setCursor(4, 12);
-    ASSERT_TRUE(drawCard(g.ctx, Side::Player));  // the 94th
+    ASSERT_TRUE(drawCard(g, Side::Player));  // the 94th
 
     const auto tones = g.logOf(LogEntry::Kind::Tone);
     ASSERT_EQ(tones.size(), 1u);
@@ -162,7 +162,7 @@ TEST(DrawCard, TheNinetyFourthDrawBringsInANewDeck) {
     EXPECT_EQ(g.con.cursorColumn(), 12);
 
     g.backend.clearLog();
-    drawCard(g.ctx, Side::Player);
+    drawCard(g, Side::Player);
     EXPECT_EQ(g.state.hand.table.player.cards[g.state.hand.table.player.count],
               g.state.hand.table.deck[2]);
     EXPECT_EQ(g.state.hand.table.nextDeckIndex, 3);
@@ -184,7 +184,7 @@ TEST(DrawCard, AFullHandTakesNoCardButTheDrawIsStillShown) {
     const Hand before = hand.cards;
     g.con.setCursor(3, 1);
 
-    EXPECT_FALSE(drawCard(g.ctx, c.side));
+    EXPECT_FALSE(drawCard(g, c.side));
 
     EXPECT_EQ(hand.count, kHandCapacity);
     EXPECT_EQ(hand.cards, before);
@@ -202,12 +202,12 @@ TEST(DrawCard, AFullHandLeavesTheRenewalToTheNextDrawThatTakesACard) {
   fillHand(g.state.hand.table.computer);
   g.state.hand.table.nextDeckIndex = kDeckSize + 1;
 
-  EXPECT_FALSE(drawCard(g.ctx, Side::Computer));
+  EXPECT_FALSE(drawCard(g, Side::Computer));
   EXPECT_EQ(g.state.hand.table.nextDeckIndex, kDeckSize + 1);
   EXPECT_TRUE(g.logOf(LogEntry::Kind::Tone).empty());
   EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W0.5"}));
 
-  EXPECT_TRUE(drawCard(g.ctx, Side::Player));
+  EXPECT_TRUE(drawCard(g, Side::Player));
   EXPECT_EQ(g.logOf(LogEntry::Kind::Tone).size(), 1u);
   EXPECT_EQ(g.state.hand.table.player.cards[8], g.state.hand.table.deck[1]);
   EXPECT_EQ(g.state.hand.table.nextDeckIndex, 2);
@@ -216,7 +216,7 @@ TEST(DrawCard, AFullHandLeavesTheRenewalToTheNextDrawThatTakesACard) {
 TEST(DrawCard, BeforeAnyDealIsAFault) {
   TestGame g;
   // The run reports it as fault 9, a slot out of range.
-  EXPECT_THROW(drawCard(g.ctx, Side::Player), std::out_of_range);
+  EXPECT_THROW(drawCard(g, Side::Player), std::out_of_range);
   EXPECT_EQ(g.state.hand.table.player.count, 0);
 }
 

@@ -59,7 +59,7 @@ TEST_P(HandLayout, SevenToARowSixRowsApart) {
   dealCards(g, lc.count);
   g.con.setCursor(3, 1);
   g.con.setColor(12, 3);
-  layOutHand(g.ctx);
+  layOutHand(g.ctx, g.state.hand.table.player);
   for (int i = 1; i <= lc.count; ++i) {
     const int row = 3 + 6 * ((i - 1) / 7);
     EXPECT_TRUE(cardStandsAt(g, nthCard(i), row, kCardColumns[(i - 1) % 7])) << "card " << i;
@@ -87,7 +87,7 @@ TEST(HandLayout, SevenCardsLeaveTheSecondRowEmpty) {
   TestGame g;
   dealCards(g, 7);
   g.con.setCursor(3, 1);
-  layOutHand(g.ctx);
+  layOutHand(g.ctx, g.state.hand.table.player);
   for (int r = 8; r <= 25; ++r) EXPECT_EQ(g.row(r), std::string(80, ' ')) << "row " << r;
   EXPECT_EQ(g.text(3, 76, 5), "     ");
 }
@@ -96,7 +96,7 @@ TEST(HandLayout, TwentyEightCardsReachRow25) {
   TestGame g;
   dealCards(g, 28);
   g.con.setCursor(3, 1);
-  layOutHand(g.ctx);
+  layOutHand(g.ctx, g.state.hand.table.player);
   EXPECT_EQ(g.row(25).substr(0, 75),
             "+-------+  +-------+  +-------+  +-------+  +-------+  +-------+  +-------+");
 }
@@ -105,7 +105,7 @@ TEST(HandLayout, FirstCardGoesToColumnOneWhereverTheTextCursorIs) {
   TestGame g;
   dealCards(g, 2);
   g.con.setCursor(3, 40);
-  layOutHand(g.ctx);
+  layOutHand(g.ctx, g.state.hand.table.player);
   EXPECT_TRUE(cardStandsAt(g, nthCard(1), 3, 1));
   EXPECT_TRUE(cardStandsAt(g, nthCard(2), 3, 12));
   EXPECT_EQ(g.text(3, 40, 1), " ");  // nothing drawn at the cursor's own column
@@ -132,7 +132,7 @@ TEST(HandLayout, DrawsOnlyCardsAndClearsNothing) {
   g.con.putText("message");
   dealCards(g, 2);
   g.con.setCursor(3, 1);
-  layOutHand(g.ctx);
+  layOutHand(g.ctx, g.state.hand.table.player);
   EXPECT_EQ(g.text(3, 40, 3), "old");
   EXPECT_EQ(g.text(20, 1, 7), "message");
 }
@@ -142,7 +142,7 @@ TEST(HandLayout, EmptyHandDrawsNothing) {
   dealCards(g, 0);
   g.con.setCursor(3, 1);
   const Screen before = g.con.screen();
-  layOutHand(g.ctx);
+  layOutHand(g.ctx, g.state.hand.table.player);
   EXPECT_TRUE(g.con.screen() == before);
 }
 
@@ -178,7 +178,7 @@ TEST(HandView, ALayoutFromTheOriginRecordsTheHighlightOnTheFirstCard) {
   g.state.view.highlighted.reset();
   layOutCards(g.ctx, g.state.hand.table.player, 1);  // not the hand's origin: no highlight
   EXPECT_EQ(g.state.view.highlighted, std::nullopt);
-  layOutHand(g.ctx);
+  layOutHand(g.ctx, g.state.hand.table.player);
   EXPECT_EQ(g.state.view.highlighted, 1);
   EXPECT_EQ(g.cell(3, 1).fg, 15);
 }

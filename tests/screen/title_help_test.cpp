@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/faults.hpp"
+#include "game/setup.hpp"
 #include "screen/card_face.hpp"
 #include "support/game_fixture.hpp"
 
@@ -30,7 +31,7 @@ bool inBand(int r, int c) {
 TEST(TitleScreen, DemonstrationHandIsTheFirst28CardsOfTheDeck) {
   TitleGame g;
   g.con.clearScreen();
-  titleScreen(g.ctx);
+  titleScreen(g.ctx, dealTitleCards(g.state));
   std::vector<CardCode> deck(g.state.hand.table.deck.begin() + 1, g.state.hand.table.deck.end());
   std::sort(deck.begin(), deck.end());
   for (int i = 0; i < kDeckSize; ++i) EXPECT_EQ(deck[i], i + 1);
@@ -42,7 +43,7 @@ TEST(TitleScreen, DemonstrationHandIsTheFirst28CardsOfTheDeck) {
 TEST(TitleScreen, FourRowsOfSevenCardsFromRowOne) {
   TitleGame g;
   g.con.clearScreen();
-  titleScreen(g.ctx);
+  titleScreen(g.ctx, dealTitleCards(g.state));
   const int rows[] = {1, 7, 13, 19};
   const int columns[] = {1, 12, 23, 34, 45, 56, 67};
   for (int i = 1; i <= 28; ++i) {
@@ -64,7 +65,7 @@ TEST(TitleScreen, FourRowsOfSevenCardsFromRowOne) {
 TEST(TitleScreen, TwoYellowBandsWithTheName) {
   TitleGame g;
   g.con.clearScreen();
-  titleScreen(g.ctx);
+  titleScreen(g.ctx, dealTitleCards(g.state));
   const std::string blanks(43, ' ');
   struct Band {
     int row;
@@ -89,7 +90,7 @@ TEST(TitleScreen, TwoYellowBandsWithTheName) {
 TEST(TitleScreen, VersionInDarkGreyOnTheLastRow) {
   TitleGame g;
   g.con.clearScreen();
-  titleScreen(g.ctx);
+  titleScreen(g.ctx, dealTitleCards(g.state));
   EXPECT_EQ(g.row(25), padded("     Version 1.6"));
   for (int c = 6; c <= 16; ++c) {
     EXPECT_EQ(g.cell(25, c).fg, 8) << c;
@@ -111,7 +112,7 @@ TEST_P(TitleScreenPause, ShownWholeForThePause) {
   TitleGame g;
   g.state.settings.fastStart = static_cast<std::int16_t>(GetParam().fastStart);
   g.con.clearScreen();
-  titleScreen(g.ctx);
+  titleScreen(g.ctx, dealTitleCards(g.state));
   EXPECT_EQ(g.timeline(), std::vector<std::string>{GetParam().pause});
   EXPECT_TRUE(g.logOf(LogEntry::Kind::Pause).at(0).frame == g.con.screen());
 }
@@ -123,7 +124,7 @@ TEST(TitleScreen, AKeyEndsThePause) {
   TitleGame g;
   g.backend.pressAt(0.5, 'x');
   g.con.clearScreen();
-  titleScreen(g.ctx);
+  titleScreen(g.ctx, dealTitleCards(g.state));
   EXPECT_DOUBLE_EQ(g.backend.elapsed(), 0.5);
   EXPECT_EQ(g.con.readKey(), Input('x'));
 }

@@ -8,35 +8,35 @@
 
 namespace telva::testing {
 
-TurnOutcome playMove(Context& ctx, Player& computer) {
-  HandState& hand = ctx.state.hand;
+TurnOutcome playMove(TestGame& g, Player& computer) {
+  HandState& hand = g.state.hand;
   const Side mover = hand.toMove();
   const int playedBefore = hand.table.played.total;
-  const HandResult r = playOn(ctx, computer, hand.phase() == Phase::Move ? 1 : 0);
+  const HandResult r = playOn(g.state, g.con, computer, hand.phase() == Phase::Move ? 1 : 0);
   if (r.quit) return TurnOutcome::Quit;
   if (hand.table.played.total == playedBefore) return TurnOutcome::Passed;
   const bool again = !hand.over() && hand.toMove() == mover;
   return again ? TurnOutcome::PlayedMovesAgain : TurnOutcome::Played;
 }
 
-TurnOutcome playerTurn(Context& ctx) {
-  if (ctx.state.hand.toMove() != Side::Player)
-    ctx.state.hand = HandState::at(ctx.state.hand.table, Side::Player);
-  return playMove(ctx);
+TurnOutcome playerTurn(TestGame& g) {
+  if (g.state.hand.toMove() != Side::Player)
+    g.state.hand = HandState::at(g.state.hand.table, Side::Player);
+  return playMove(g);
 }
 
-bool applyCardEffect(Context& ctx, Side mover, Player& computer) {
-  HandState& hand = ctx.state.hand;
+bool applyCardEffect(TestGame& g, Side mover, Player& computer) {
+  HandState& hand = g.state.hand;
   const bool again = effectOf(hand.table.cardInPlay, mover).moveAgain;
   hand = HandState::afterPlay(hand.table, mover);
-  playOn(ctx, computer, 0);
+  playOn(g.state, g.con, computer, 0);
   return again;
 }
 
-bool computerMoves(Context& ctx, Player& computer) {
-  HandState& hand = ctx.state.hand;
+bool computerMoves(TestGame& g, Player& computer) {
+  HandState& hand = g.state.hand;
   hand = HandState::at(hand.table, Side::Computer);
-  while (!hand.over() && hand.toMove() == Side::Computer) playMove(ctx, computer);
+  while (!hand.over() && hand.toMove() == Side::Computer) playMove(g, computer);
   return hand.over();
 }
 

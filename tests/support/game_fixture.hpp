@@ -11,6 +11,7 @@
 #include "game/state.hpp"
 #include "rules/classic.hpp"
 #include "rules/hand.hpp"
+#include "screen/board.hpp"
 #include "screen/context.hpp"
 #include "support/input_print.hpp"
 
@@ -50,23 +51,26 @@ enum class TurnOutcome {
   Passed,
   Quit,  // Esc: the player leaves the game
 };
-TurnOutcome playMove(Context& ctx, Player& computer = classicComputer());
-TurnOutcome playerTurn(Context& ctx);
-bool computerMoves(Context& ctx, Player& computer = classicComputer());
+struct TestGame;
+TurnOutcome playMove(TestGame& g, Player& computer = classicComputer());
+TurnOutcome playerTurn(TestGame& g);
+bool computerMoves(TestGame& g, Player& computer = classicComputer());
 // What the card in play does now that `mover` has just played it, carried out to the end of the
 // move: its colour named, the penalty cards drawn. True when the card gives another move.
-bool applyCardEffect(Context& ctx, Side mover, Player& computer = classicComputer());
+bool applyCardEffect(TestGame& g, Side mover, Player& computer = classicComputer());
 
 struct TestGame {
   ScriptedBackend backend;
   Console con{backend};
   GameState state;
-  Context ctx{state, con};
+  Context ctx = boardOf(state, con);
 
   TestGame() {
     state.view.topRow = 3;
     state.view.leftColumn = 1;
   }
+  // The table as the board shows it now.
+  TableView table() const { return boardView(state.hand); }
   // A row of the screen model, readable.
   std::string row(int r) const;
   // Columns [column, column + length) of a row, readable.

@@ -34,8 +34,8 @@ struct Turn {
 
   Decision play(std::vector<std::string> script) {
     lines = ScriptedLines(std::move(script));
-    TextPlayer player(lines, lines, hand, settings);
-    decision = player.choose(TableView(hand));
+    TextPlayer player(lines, lines, settings);
+    decision = player.choose(TableView(hand).withOpponentShown());
     return decision;
   }
   std::vector<std::string> types() const {
@@ -98,14 +98,14 @@ TEST(TextPlayer, TheColourQuestionTakesAColourOrQuitsAndRefusesTheRest) {
   ASSERT_EQ(hand.phase(), Phase::ColourToName);
   TextSettings settings;
   ScriptedLines lines({"3", "purple", "Y"});
-  TextPlayer player(lines, lines, hand, settings);
+  TextPlayer player(lines, lines, settings);
   EXPECT_EQ(player.choose(TableView(hand)), Decision(NameColour{Colour::Yellow}));
   EXPECT_EQ(lines.transcript(),
             "What color? b, g, r or y.\n"
             "Type r for red, g for green, b for blue or y for yellow.\n"
             "Type r for red, g for green, b for blue or y for yellow.\n");
   ScriptedLines ended;
-  TextPlayer cut(ended, ended, hand, settings);
+  TextPlayer cut(ended, ended, settings);
   EXPECT_EQ(cut.choose(TableView(hand)), std::nullopt) << "the end of input ends the run";
 }
 

@@ -1,27 +1,15 @@
 #pragma once
-// What the board shows and keeps of a game, split by what it is about: the hand in play, the run's
-// random source, the settings the board is drawn with, and what the hand's view has drawn where.
-// The run's tally is the game's (game/state.hpp).
+// What the board drew where, kept so that a click finds its card and the card cursor is moved
+// without reading the screen back. The hand, the run's random source, the settings and the tally
+// are the run's (game/state.hpp): the board draws what it is given.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
 #include "console/screen.hpp"
-#include "rules/hand.hpp"
-#include "rules/random.hpp"
 
 namespace telva {
-
-// How much of the computer's hand its line shows: nothing, each card's colour, colour and value.
-enum class Cheat : std::uint8_t { Off, ByColour, Full };
-
-struct Settings {
-  bool fastStart = false;    // for the whole run: short title, no key legend
-  bool marks = false;        // every card face and the cheat line carry the colour's letter
-  bool sound = false;        // prompt beeps; off again at the start of every game
-  Cheat cheat = Cheat::Off;  // off again at the start of every game
-};
 
 // Where the player's hand is drawn, and which of its cards carries the card cursor. Set where
 // the hand and the cursor are drawn, read to find a card again; never worked out from the screen.
@@ -95,10 +83,7 @@ struct BoardView {
   TurnPrompt prompt = TurnPrompt::Full;  // the form last written on the message row
 };
 
-struct BoardState {
-  HandState hand;
-  UnitRandom random;  // the run's: the title's cards and every deal
-  Settings settings;
+struct BoardDrawn {
   HandView view;
   BoardView board;
 };

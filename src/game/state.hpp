@@ -1,6 +1,7 @@
 #pragma once
 // The state of one run: the board's, and the tally of the games played.
 
+#include "rules/hand_loop.hpp"
 #include "screen/board_state.hpp"
 
 namespace telva {
@@ -15,13 +16,8 @@ struct Tally {
   int computerWins = 0;
 };
 
-// A finished hand added to the tally: the points left in the loser's hand go to the winner.
-// The computer has won when its hand is empty.
-struct HandScore {
-  Side winner = Side::Player;
-  int points = 0;
-};
-HandScore scoreInto(Tally& tally, const Table& table);
+// A finished hand added to the tally: its points go to its winner.
+void scoreInto(Tally& tally, const HandResult& hand);
 
 struct GameState : BoardState {
   Tally tally;

@@ -96,12 +96,13 @@ HandResult playOn(Context& ctx, Player& computer, int moves) {
   return playHand(ctx.state.hand, HandSeats{player, computer, &board}, moves);
 }
 
-GameEnd playGame(Context& ctx, Tally& tally, Player& computer,
-                 const std::function<void()>& scored) {
+GameEnd playGame(Context& ctx, Tally& tally, Player& computer, const Scored& scored) {
   constexpr int kNoLimit = 1 << 30;
-  if (playOn(ctx, computer, kNoLimit).quit) return GameEnd::Leave;
-  endOfHand(ctx, tally);
-  if (scored) scored();
+  const HandResult hand = playOn(ctx, computer, kNoLimit);
+  if (hand.quit) return GameEnd::Leave;
+  scoreInto(tally, hand);
+  if (scored) scored(hand);
+  endOfHand(ctx, tally, hand);
   return askPlayAgain(ctx.con);
 }
 

@@ -90,7 +90,7 @@ std::string padded(std::string text, std::size_t width) {
 
 }  // namespace
 
-void countGame(Record& record, ComputerPlay computer, const HandScore& score,
+void countGame(Record& record, ComputerPlay computer, const HandResult& score,
                std::string_view today) {
   SideRecord& side = record.against(computer);
   side.played += 1;

@@ -50,7 +50,7 @@ inline constexpr int kRecordVersion = 1;
 inline constexpr std::size_t kLargestRecordBytes = 64 * 1024;
 
 // A game played to its end, and a game left before it.
-void countGame(Record& record, ComputerPlay computer, const HandScore& score,
+void countGame(Record& record, ComputerPlay computer, const HandResult& score,
                std::string_view today);
 void countUnfinished(Record& record, ComputerPlay computer, std::string_view today);
 
@@ -77,7 +77,7 @@ std::string lifetimeLine(const Record& record, ComputerPlay computer);
 class RecordKeeper {
  public:
   virtual ~RecordKeeper() = default;
-  virtual void gameEnded(ComputerPlay computer, const HandScore& score) = 0;
+  virtual void gameEnded(ComputerPlay computer, const HandResult& score) = 0;
   virtual void gameCut(ComputerPlay computer) = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <new>
-#include <optional>
 #include <stdexcept>
 
 #include "console/faults.hpp"
@@ -16,50 +15,34 @@ namespace telva {
 
 namespace {
 
-// Start-up and the round of games until the player leaves. The strong computer's thinking takes
-// the run's seed too, so that a run without --seed thinks differently as well as dealing
-// differently, and a seeded run replays move for move.
-// The game just played as the tally shows it: its winner and points, or none when it was left.
-std::optional<HandScore> lastGame(const Tally& before, const Tally& after) {
-  if (after.playerWins > before.playerWins)
-    return HandScore{Side::Player, after.playerTotal - before.playerTotal};
-  if (after.computerWins > before.computerWins)
-    return HandScore{Side::Computer, after.computerTotal - before.computerTotal};
-  return std::nullopt;
-}
-
-// One game from its deal, told to the record as soon as it is scored (before "Play again?"), or
-// as cut short when it ends without a score, whatever cut it.
+// One game from its deal, told to the record as soon as it is scored (before its result is
+// shown), or as cut short when it ends without a score, whatever cut it.
 GameEnd playRecorded(GameState& state, Console& con, Player& computer, ComputerPlay against,
                      RecordKeeper* record) {
-  const Tally& tally = state.tally;
-  const Tally before = tally;
+  if (record == nullptr) {
+    setUpGame(state, con);
+    return playGame(state, con, computer);
+  }
   bool told = false;
-  const auto scored = [&] {
+  const auto scored = [&](const HandResult& hand) {
     told = true;
-    if (const std::optional<HandScore> score = lastGame(before, tally))
-      record->gameEnded(against, *score);
+    record->gameEnded(against, hand);
   };
   GameEnd end = GameEnd::Leave;
   try {
     setUpGame(state, con);
-    end = record != nullptr ? playGame(state, con, computer, scored)
-                            : playGame(state, con, computer);
+    end = playGame(state, con, computer, scored);
   } catch (...) {
-    // Scored and then cut (at the results, say): a game finished all the same.
-    if (record != nullptr && !told) {
-      if (const std::optional<HandScore> score = lastGame(before, tally)) {
-        record->gameEnded(against, *score);
-      } else {
-        record->gameCut(against);
-      }
-    }
+    if (!told) record->gameCut(against);
     throw;
   }
-  if (record != nullptr && !told) record->gameCut(against);
+  if (!told) record->gameCut(against);
   return end;
 }
 
+// Start-up and the round of games until the player leaves. The strong computer's thinking takes
+// the run's seed too, so that a run without --seed thinks differently as well as dealing
+// differently, and a seeded run replays move for move.
 RunOutcome playRun(GameState& state, Console& con, Player& computer, const Options& options,
                    StrongStrategy& strong, RecordKeeper* record) {
   state.settings.fastStart = options.fastStart;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "rules/card.hpp"
 #include "screen/board.hpp"
 #include "screen/layout.hpp"
 #include "screen/prompt_line.hpp"
@@ -21,12 +20,10 @@ constexpr PromptPiece kPlayAgain[] = {
     {"n", color::kYellow, Key('n')},    {")  ", color::kYellow},
 };
 
-// Names the winner on the result row and adds the points left in the loser's hand to the
-// winner's total. The player's win turns the cheat display full on, to show what the computer held.
-HandScore scoreHand(GameState& s, Console& con) {
-  Tally& tally = s.tally;
-  const HandScore score = scoreInto(tally, s.hand.table);
-  if (score.winner == Side::Computer) {
+// Names the winner on the result row with the hand's points. The player's win turns the cheat
+// display full on, to show what the computer held.
+void showWinner(GameState& s, Console& con, const HandResult& hand) {
+  if (hand.winner == Side::Computer) {
     con.putText("Computer wins!   Computer's score is");
   } else {
     if (s.settings.cheat != Cheat::Full) {
@@ -37,10 +34,9 @@ HandScore scoreHand(GameState& s, Console& con) {
     con.putText("You win!   Your score is");
   }
   con.setColor(color::kYellow, color::kBlack);
-  con.putNumber(tally.handScore);
+  con.putNumber(hand.points);
   con.setColor(color::kLightGrey, color::kBlack);
-  con.putText(tally.handScore == 1 ? "point." : "points.");
-  return score;
+  con.putText(hand.points == 1 ? "point." : "points.");
 }
 
 void showRunTotals(Console& con, const Tally& tally) {
@@ -76,23 +72,19 @@ void sayEndOfHand(Console& con, const GameResult& result, const HandCards& compu
 
 }  // namespace
 
-HandScore scoreInto(Tally& tally, const Table& t) {
-  HandScore score;
-  if (t.computer.count <= 0) {
-    score = {Side::Computer, handPoints(t.player.cards, t.player.count)};
-    tally.computerTotal += score.points;
+void scoreInto(Tally& tally, const HandResult& hand) {
+  if (hand.winner == Side::Computer) {
+    tally.computerTotal += hand.points;
     tally.computerWins += 1;
   } else {
-    score = {Side::Player, handPoints(t.computer.cards, t.computer.count)};
-    tally.playerTotal += score.points;
+    tally.playerTotal += hand.points;
     tally.playerWins += 1;
   }
-  tally.handScore = score.points;
-  return score;
+  tally.handScore = hand.points;
 }
 
-GameResult gameResult(const Tally& tally, const HandScore& score) {
-  return {score.winner,       score.points,      tally.playerWins,
+GameResult gameResult(const Tally& tally, const HandResult& hand) {
+  return {hand.winner,        hand.points,       tally.playerWins,
           tally.computerWins, tally.playerTotal, tally.computerTotal};
 }
 
@@ -100,7 +92,7 @@ std::optional<Key> playAgainClickAt(int column) {
   return pieceKeyAt(kPlayAgain, 1, column);
 }
 
-void endOfHand(GameState& state, Console& con) {
+void endOfHand(GameState& state, Console& con, const HandResult& hand) {
   const Tally& tally = state.tally;
   con.setCursor(kResultRow, 1);
   con.putText(std::string(80, ' '));
@@ -108,14 +100,14 @@ void endOfHand(GameState& state, Console& con) {
   con.putText(std::string(65, ' '));
   con.setCursor(kResultRow, 1);
   con.tone(880, 1);
-  const HandScore score = scoreHand(state, con);
+  showWinner(state, con, hand);
   showRunTotals(con, tally);
   if (state.settings.sound) con.tone(220, 1);
   con.setCursor(kRefusalRow, 1);
   writePieces(con, kPlayAgain);
   con.setColor(color::kLightGrey, color::kBlack);
   // The hand is over: both hands are shown now, the computer's with what it was left holding.
-  sayEndOfHand(con, gameResult(tally, score), state.hand.table.computer);
+  sayEndOfHand(con, gameResult(tally, hand), state.hand.table.computer);
 }
 
 }  // namespace telva

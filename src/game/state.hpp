@@ -3,6 +3,7 @@
 // (the run itself, one value), and beside it what the board has drawn where.
 
 #include "rules/hand.hpp"
+#include "rules/hand_loop.hpp"
 #include "rules/random.hpp"
 #include "screen/context.hpp"
 
@@ -19,13 +20,8 @@ struct Tally {
   int computerWins = 0;
 };
 
-// A finished hand added to the tally: the points left in the loser's hand go to the winner.
-// The computer has won when its hand is empty.
-struct HandScore {
-  Side winner = Side::Player;
-  int points = 0;
-};
-HandScore scoreInto(Tally& tally, const Table& table);
+// A finished hand added to the tally: its points go to its winner.
+void scoreInto(Tally& tally, const HandResult& hand);
 
 // The run: everything that decides what comes next, and nothing of how it was drawn.
 struct RunState {

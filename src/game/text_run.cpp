@@ -87,9 +87,9 @@ bool playTextGame(TextOut& out, LineSource& in, const Options& options, Tally& t
     return false;
   }
   out.tone();
-  const HandScore score = scoreInto(tally, table);
-  if (record != nullptr) record->gameEnded(options.computer, score);
-  sayAll(out, resultMessages(gameResult(tally, score), table.computer));
+  scoreInto(tally, result);
+  if (record != nullptr) record->gameEnded(options.computer, result);
+  sayAll(out, resultMessages(gameResult(tally, result), table.computer));
   return askPlayAgain(out, in, settings);
 }
 

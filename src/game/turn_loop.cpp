@@ -96,12 +96,13 @@ HandResult playOn(GameState& state, Console& con, Player& computer, int moves) {
   return playHand(state.hand, HandSeats{player, computer, &spoken}, moves);
 }
 
-GameEnd playGame(GameState& state, Console& con, Player& computer,
-                 const std::function<void()>& scored) {
+GameEnd playGame(GameState& state, Console& con, Player& computer, const Scored& scored) {
   constexpr int kNoLimit = 1 << 30;
-  if (playOn(state, con, computer, kNoLimit).quit) return GameEnd::Leave;
-  endOfHand(state, con);
-  if (scored) scored();
+  const HandResult hand = playOn(state, con, computer, kNoLimit);
+  if (hand.quit) return GameEnd::Leave;
+  scoreInto(state.tally, hand);
+  if (scored) scored(hand);
+  endOfHand(state, con, hand);
   return askPlayAgain(con);
 }
 

@@ -14,10 +14,13 @@ namespace telva {
 
 enum class GameEnd { PlayAgain, Leave };
 
-// Plays the dealt hand against `computer` and asks "Play again?": Leave for Esc at the turn
-// prompt or a no. `scored` is called once the hand is scored, before the question.
+// Told the hand's result as soon as it is in the tally, before the result is shown.
+using Scored = std::function<void(const HandResult&)>;
+
+// Plays the dealt hand against `computer`, scores it and asks "Play again?": Leave for Esc at
+// the turn prompt or a no.
 GameEnd playGame(GameState& state, Console& con, Player& computer = classicComputer(),
-                 const std::function<void()>& scored = {});
+                 const Scored& scored = {});
 
 // The hand on from where it stands with the player at the keyboard and the computer, shown on the
 // grid, for at most `moves` moves begun (one under way goes on to its end in any case).

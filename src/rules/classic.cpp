@@ -11,10 +11,23 @@ std::uint8_t colourToFollow(const TableView& v) {
   return c ? static_cast<std::uint8_t>(*c) : kNoColour;
 }
 
+std::uint8_t inPlayCode(const TableView& v) {
+  const CardCode inPlay = v.cardInPlay();
+  return static_cast<std::uint8_t>(isCard(inPlay) ? inPlay : 0);
+}
+
 std::optional<int> classicCardOf(const TableView& view, const HandIndex& index) {
-  const CardCode inPlay = view.cardInPlay();
-  const int place = classicPlace(index, colourToFollow(view),
-                                 static_cast<std::uint8_t>(isCard(inPlay) ? inPlay : 0));
+  const int place = classicPlace(index, colourToFollow(view), inPlayCode(view));
+  if (place < 0) return std::nullopt;
+  return place + 1;
+}
+
+// The card just drawn is the hand's last, at the index's last place.
+std::optional<int> classicAfterDrawOf(const TableView& view, const HandIndex& index) {
+  // A full hand took no card: nothing new to play.
+  if (view.drawn() != TurnDraw::Took || view.hand().count < 1) return std::nullopt;
+  const int place =
+      classicAfterDrawPlace(index, view.hand().count - 1, colourToFollow(view), inPlayCode(view));
   if (place < 0) return std::nullopt;
   return place + 1;
 }
@@ -26,11 +39,7 @@ std::optional<int> classicCard(const TableView& view) {
 }
 
 std::optional<int> classicAfterDraw(const TableView& view) {
-  const HandCards& hand = view.hand();
-  // A full hand took no card: nothing new to play.
-  if (view.drawn() != TurnDraw::Took || hand.count < 1) return std::nullopt;
-  if (view.verdict(hand.count) == Verdict::Accepted) return hand.count;
-  return std::nullopt;
+  return classicAfterDrawOf(view, HandIndex::of(view.hand()));
 }
 
 Colour classicColour(const TableView& view) {
@@ -53,7 +62,8 @@ Decision ClassicStrategy::choose(const TableView& view) {
   const HandIndex index = HandIndex::of(view.hand());
   if (view.colourToName()) return NameColour{classicColourOf(index)};
   return playOrDraw(
-      view, view.drawn() == TurnDraw::None ? classicCardOf(view, index) : classicAfterDraw(view),
+      view,
+      view.drawn() == TurnDraw::None ? classicCardOf(view, index) : classicAfterDrawOf(view, index),
       classicColourOf(index));
 }
 

@@ -23,23 +23,6 @@ int firstSlotHolding(const HandCards& hand, CardCode code) {
   return 0;
 }
 
-// One card leaves the hand: the one in `preferredSlot` when it holds the card in play, else the
-// first slot holding it. Copies of the same code that came with a renewal stay.
-void removeCardInPlay(HandCards& hand, CardCode inPlay, int preferredSlot) {
-  int slot = 0;
-  if (preferredSlot >= 1 && preferredSlot <= hand.count && preferredSlot <= kHandCapacity &&
-      hand.cards[preferredSlot] == inPlay) {
-    slot = preferredSlot;
-  } else {
-    slot = firstSlotHolding(hand, inPlay);
-  }
-  if (slot != 0) {
-    removeSlot(hand, slot);
-  } else if (hand.count >= 0 && hand.count < kHandCapacity) {
-    hand.cards[hand.count + 1] = 0;
-  }
-}
-
 }  // namespace
 
 void buildDeck(Deck& deck) {
@@ -96,10 +79,21 @@ void noteDraw(Table& t, Side side) {
   if (const auto colour = currentColour(t)) t.notFollowedBy(side).add(*colour);
 }
 
+int slotGivenUp(const HandCards& hand, Side side, int slot) {
+  if (side == Side::Player && slot >= 1 && slot <= hand.count && slot <= kHandCapacity) return slot;
+  return firstSlotHolding(hand, hand.cards[slot]);
+}
+
 void playFromHand(Table& t, Side side, int slot) {
   HandCards& hand = t.hand(side);
+  const int given = slotGivenUp(hand, side, slot);
   t.cardInPlay = hand.cards[slot];
-  removeCardInPlay(hand, t.cardInPlay, side == Side::Player ? slot : 0);
+  // One card leaves: copies of the same code that came with a renewal stay.
+  if (given != 0) {
+    removeSlot(hand, given);
+  } else if (hand.count >= 0 && hand.count < kHandCapacity) {
+    hand.cards[hand.count + 1] = 0;
+  }
   if (isCard(t.cardInPlay)) {
     ++t.played.times[t.cardInPlay];
     ++t.played.total;

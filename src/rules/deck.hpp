@@ -48,8 +48,11 @@ constexpr DrawResult drawByTheRule(int held, int& nextDeckIndex, Take take) {
 // A side draws because it would not or could not follow: the colour it did not follow goes on
 // the record the other side may read.
 void noteDraw(Table& table, Side side);
-// The card in `slot` of the side's hand goes into play and onto the record. The player's hand
-// gives up that very slot; the computer's hand gives up the first slot holding the same code.
+// The slot a card played from `slot` of the side's hand leaves: the player's hand gives up that
+// very slot; the computer's hand gives up the first slot holding the same code (0: none holds it).
+int slotGivenUp(const HandCards& hand, Side side, int slot);
+// The card in `slot` of the side's hand goes into play and onto the record, out of the slot
+// slotGivenUp() names.
 void playFromHand(Table& table, Side side, int slot);
 
 }  // namespace telva

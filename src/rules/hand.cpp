@@ -30,6 +30,12 @@ HandState HandState::afterPlay(const Table& table, Side mover) {
   return h;
 }
 
+HandState HandState::wonBy(const Table& table, Side winner) {
+  HandState h(table, winner);
+  h.declareWinner(winner);
+  return h;
+}
+
 Events HandState::apply(const Action& action) {
   SeenMove before;
   before.side = toMove_;

@@ -25,6 +25,8 @@ class HandState : public HandMachine<HandState> {
   static HandState at(const Table& table, Side side, TurnDraw drawn = TurnDraw::None);
   // A hand whose card in play `mover` has just played, its colour and effect still to come.
   static HandState afterPlay(const Table& table, Side mover);
+  // A hand `winner` has just gone out of, scored (for tests of what follows a hand).
+  static HandState wonBy(const Table& table, Side winner);
 
   // The cards. Only apply() changes them in play; a test or a new game may set them up.
   Table table;

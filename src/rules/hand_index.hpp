@@ -114,6 +114,25 @@ inline bool followsOn(std::uint8_t card, std::uint8_t colour, std::uint8_t inPla
   return follows(kFacts.colour[card], kFacts.face[card], colour, kFacts.face[inPlay]);
 }
 
+// The cards of the hand the rules accept on `inPlay` with `colour` to follow (kNoColour for
+// none), as judge() takes them slot by slot: a card of the colour, a card of the face in play (on
+// a wild card in play only the colour follows), a Wild, and a Wild Draw Four while the hand holds
+// no card of the colour.
+inline std::uint64_t playableMask(const HandIndex& h, std::uint8_t colour, std::uint8_t inPlay) {
+  const std::uint64_t ofColour = colour != kNoColour ? h.colour[colour] : 0;
+  std::uint64_t out = ofColour | h.face[faceCode(Face::Wild)];
+  if (ofColour == 0) out |= h.face[faceCode(Face::WildDrawFour)];
+  if (inPlay != 0 && kFacts.colour[inPlay] != kNoColour) out |= h.face[kFacts.face[inPlay]];
+  return out;
+}
+
+// The classic order after its draw: the place of the card just drawn (at `drawn`) when the
+// rules take it, else -1 to pass.
+inline int classicAfterDrawPlace(const HandIndex& h, int drawn, std::uint8_t colour,
+                                 std::uint8_t inPlay) {
+  return (playableMask(h, colour, inPlay) >> drawn & 1) != 0 ? drawn : -1;
+}
+
 // The classic order of preference: the place of the card to play on `inPlay` (0 for none) with
 // `colour` to follow (kNoColour for none), or -1 to draw:
 //  a Reverse or Skip of the colour while it holds a Draw Two of that colour, else that Draw Two;

@@ -15,6 +15,15 @@ void Dealer::deal(Table& table) {
   dealGame(table, random_);
 }
 
+HandResult resultOf(const HandState& over, int turns) {
+  HandResult result;
+  result.finished = true;
+  result.winner = over.winner();
+  result.points = over.points();
+  result.turns = turns;
+  return result;
+}
+
 HandResult playHand(HandState& hand, const HandSeats& seats, int maxTurns) {
   HandResult result;
   while (!hand.over()) {
@@ -36,10 +45,7 @@ HandResult playHand(HandState& hand, const HandSeats& seats, int maxTurns) {
     const Events events = hand.apply(*decision);
     if (seats.presenter) seats.presenter->show(hand, events);
   }
-  result.finished = true;
-  result.winner = hand.winner();
-  result.points = hand.points();
-  return result;
+  return resultOf(hand, result.turns);
 }
 
 HandResult playHand(Table& table, Player& player, Player& computer, const ActionObserver& observe,

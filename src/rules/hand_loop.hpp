@@ -43,6 +43,9 @@ struct HandResult {
   int turns = 0;   // moves begun, a side's extra move counted as one more
 };
 
+// The result of a hand that is over, read from the hand: its one score.
+HandResult resultOf(const HandState& over, int turns = 0);
+
 struct HandSeats {
   Player& player;
   Player& computer;

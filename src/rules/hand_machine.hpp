@@ -134,6 +134,14 @@ class HandMachine {
     endMove(effect.moveAgain, events);
   }
 
+  // The hand is over, `winner` has gone out: its score, the points left in the loser's hand,
+  // worked out here and nowhere else.
+  [[gnu::always_inline]] void declareWinner(Side winner) {
+    toMove_ = winner;
+    points_ = cards().pointsIn(opponentOf(winner));
+    phase_ = Phase::Over;
+  }
+
   Phase phase_ = Phase::Move;
   Side toMove_ = Side::Player;
   TurnDraw drawn_ = TurnDraw::None;
@@ -165,8 +173,7 @@ class HandMachine {
   [[gnu::always_inline]] void endMove(bool moveAgain, Sink& events) {
     drawn_ = TurnDraw::None;
     if (cards().heldBy(toMove_) <= 0) {
-      points_ = cards().pointsIn(opponentOf(toMove_));
-      phase_ = Phase::Over;
+      declareWinner(toMove_);
       events.add(HandOver{toMove_, points_});
       return;
     }

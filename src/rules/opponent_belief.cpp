@@ -31,15 +31,6 @@ std::uint8_t colourCode(const std::optional<Colour>& c) {
   return c ? static_cast<std::uint8_t>(*c) : kNoColour;
 }
 
-// The cards of the hand the rules accept on `inPlay` with `colour` to follow.
-std::uint64_t playable(const HandIndex& h, std::uint8_t colour, std::uint8_t inPlay) {
-  const std::uint64_t ofColour = colour != kNoColour ? h.colour[colour] : 0;
-  std::uint64_t out = ofColour | h.face[faceCode(Face::Wild)];
-  if (ofColour == 0) out |= h.face[faceCode(Face::WildDrawFour)];
-  if (inPlay != 0 && kFacts.colour[inPlay] != kNoColour) out |= h.face[kFacts.face[inPlay]];
-  return out;
-}
-
 int placeOf(const HandIndex& h, int card) {
   for (std::uint64_t left = h.all; left != 0; left &= left - 1)
     if (h.cards[std::countr_zero(left)] == card) return std::countr_zero(left);
@@ -220,17 +211,16 @@ void OpponentBelief::opponentMove(const SeenMove& m) {
             place = std::countr_zero(left);
             makeCardAt(h, place, m.card);
           }
-          const int legal = std::popcount(playable(h.cards, colour, inPlay));
+          const int legal = std::popcount(playableMask(h.cards, colour, inPlay));
           const int classic = classicPlace(h.cards, colour, inPlay);
           const bool alike = classic >= 0 &&
                              kFacts.colour[h.cards.cards[classic]] == kFacts.colour[m.card] &&
                              kFacts.face[h.cards.cards[classic]] == kFacts.face[m.card];
           h.weight *= (alike ? 1 - noise : 0) + noise / std::max(1, legal);
         }
-        // A Wild Draw Four is refused while the hand holds the colour to follow.
-        if (kFacts.face[m.card] == faceCode(Face::WildDrawFour) && colour != kNoColour &&
-            h.cards.colour[colour] != 0)
-          h.weight = 0;
+        // A hand the rules would not have let play it (a Wild Draw Four while it holds the
+        // colour to follow) is not the opponent's.
+        if ((playableMask(h.cards, colour, inPlay) >> place & 1) == 0) h.weight = 0;
         h.cards.removeAt(place);
         h.drawnPlace = -1;
         break;
@@ -241,7 +231,7 @@ void OpponentBelief::opponentMove(const SeenMove& m) {
         break;
       }
       case SeenMove::Kind::Drew:
-        if (playable(h.cards, colour, inPlay) != 0) h.weight *= settings_.drawWithCard;
+        if (playableMask(h.cards, colour, inPlay) != 0) h.weight *= settings_.drawWithCard;
         h.drawnPlace = m.took ? drawUnseen(h) : -1;
         break;
       case SeenMove::Kind::Passed:

@@ -103,8 +103,6 @@ std::optional<Colour> classicColourWith(const PlayOutState& s, int side, int pla
   while (h.phase() == Phase::Penalty) h.takePenaltyCard(none);
 }
 
-// One move of the side to move in the classic order, to its end: its card, or its draw and then
-// the drawn card when that follows, else a pass.
 // The side to move draws, and plays the drawn card, with the classic colour, where the rules take
 // it; else it passes. (A Wild Draw Four drawn while the hand holds the colour is not taken: the
 // classic order only draws without the colour, but a draw chosen instead of a card may not.)
@@ -113,20 +111,21 @@ std::optional<Colour> classicColourWith(const PlayOutState& s, int side, int pla
   const int side = sideIndex(h.toMove());
   h.draw(none);
   const HandIndex& hand = h.s.hands[side];
-  const int drawn = hand.nextPlace - 1;
-  const std::uint8_t card = hand.cards[drawn];
-  const bool fair = kFacts.face[card] != faceCode(Face::WildDrawFour) || h.s.colour == kNoColour ||
-                    hand.colour[h.s.colour] == 0;
-  if (h.drawn() != TurnDraw::Took || !fair ||
-      !followsOn(card, static_cast<std::uint8_t>(h.s.colour),
-                 static_cast<std::uint8_t>(h.s.inPlay))) {
+  const int place =
+      h.drawn() == TurnDraw::Took
+          ? classicAfterDrawPlace(hand, hand.nextPlace - 1, static_cast<std::uint8_t>(h.s.colour),
+                                  static_cast<std::uint8_t>(h.s.inPlay))
+          : -1;
+  if (place < 0) {
     h.pass(none);
     return;
   }
-  h.playCard(drawn, classicColourWith(h.s, side, drawn), none);
+  h.playCard(place, classicColourWith(h.s, side, place), none);
   takePenalty(h);
 }
 
+// One move of the side to move in the classic order, to its end: its card, or its draw and then
+// the drawn card when that follows, else a pass.
 [[gnu::always_inline]] inline void classicMove(PlayOutHand& h) {
   NoEvents none;
   const int side = sideIndex(h.toMove());
@@ -466,15 +465,6 @@ void forEachChoice(const Table& t, Side side, Emit emit) {
   }
 }
 
-// The slot the game takes a played card from: the computer's hand gives up the first slot
-// holding the same code.
-int slotTaken(const HandCards& hand, Side side, int slot) {
-  if (side == Side::Computer)
-    for (int i = 1; i < slot; ++i)
-      if (hand.cards[i] == hand.cards[slot]) return i;
-  return slot;
-}
-
 }  // namespace
 
 // Every card it may play now, each with the move it gives when it gives one.
@@ -489,7 +479,7 @@ int StrongStrategy::cardChoices(const TableView& view, std::array<Choice, kMostC
   forEachChoice(mine, me, [&](int slot, std::optional<Colour> colour) {
     if (count < kMostChoices)
       choices[count++] =
-          Choice::of(Choice::Kind::Card, slot, slotTaken(hand, me, slot) - 1, colour);
+          Choice::of(Choice::Kind::Card, slot, slotGivenUp(hand, me, slot) - 1, colour);
   });
   // A card that gives another move is weighed with the move it makes room for: the play-outs
   // would otherwise make that move in the classic order, and undervalue the card.
@@ -502,10 +492,10 @@ int StrongStrategy::cardChoices(const TableView& view, std::array<Choice, kMostC
       const Effect effect = effectOf(after.cardInPlay, me);
       if (!effect.moveAgain || after.hand(me).count == 0) continue;
       if (effect.nameColour) after.namedColour = first.colour;
-      const int taken = slotTaken(hand, me, first.slot);
+      const int taken = slotGivenUp(hand, me, first.slot);
       bool replaced = false;
       forEachChoice(after, me, [&](int slot, std::optional<Colour> colour) {
-        const int inHand = slotTaken(after.hand(me), me, slot);
+        const int inHand = slotGivenUp(after.hand(me), me, slot);
         Choice chain = first;
         chain.nextPlace = (inHand < taken ? inHand : inHand + 1) - 1;
         chain.nextColour = colour;

@@ -159,7 +159,7 @@ FileRecordKeeper::FileRecordKeeper(StatsFile file, std::function<std::time_t()> 
   if (!clock_) clock_ = [] { return std::time(nullptr); };
 }
 
-void FileRecordKeeper::gameEnded(ComputerPlay computer, const HandScore& score) {
+void FileRecordKeeper::gameEnded(ComputerPlay computer, const HandResult& score) {
   const std::string today = localDate(clock_());
   waiting_.push_back([=](Record& r) { countGame(r, computer, score, today); });
   write();

@@ -49,7 +49,7 @@ class StatsFile {
 class FileRecordKeeper final : public RecordKeeper {
  public:
   explicit FileRecordKeeper(StatsFile file, std::function<std::time_t()> clock = nullptr);
-  void gameEnded(ComputerPlay computer, const HandScore& score) override;
+  void gameEnded(ComputerPlay computer, const HandResult& score) override;
   void gameCut(ComputerPlay computer) override;
   // Writes what is still waiting; call once the run is over.
   void finish();

@@ -133,7 +133,7 @@ void PageRecordKeeper::change(Change&& apply) {
     telva_page_record_shown(recordTable(*record).c_str());
 }
 
-void PageRecordKeeper::gameEnded(ComputerPlay computer, const HandScore& score) {
+void PageRecordKeeper::gameEnded(ComputerPlay computer, const HandResult& score) {
   change([&](Record& r) { countGame(r, computer, score, today()); });
 }
 

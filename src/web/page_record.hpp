@@ -13,7 +13,7 @@ class PageRecordKeeper final : public RecordKeeper {
  public:
   // Shows the record as it stands (the page's link to it), if storage can be had.
   PageRecordKeeper();
-  void gameEnded(ComputerPlay computer, const HandScore& score) override;
+  void gameEnded(ComputerPlay computer, const HandResult& score) override;
   void gameCut(ComputerPlay computer) override;
 
  private:

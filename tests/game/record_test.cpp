@@ -8,16 +8,13 @@
 #include "game/run.hpp"
 #include "screen/layout.hpp"
 #include "support/bot.hpp"
+#include "support/hand_results.hpp"
 
 namespace telva {
 namespace {
 
-HandScore won(int points) {
-  return {Side::Player, points};
-}
-HandScore lost(int points) {
-  return {Side::Computer, points};
-}
+using testing::lost;
+using testing::won;
 
 TEST(Record, GamesAddUpWithStreaksAndTheBestHand) {
   Record r;
@@ -122,7 +119,7 @@ TEST(Record, TextsThatAreNoRecordAreToldApart) {
 // The run tells the record each game as the board scored it.
 class MemoryKeeper final : public RecordKeeper {
  public:
-  void gameEnded(ComputerPlay computer, const HandScore& score) override {
+  void gameEnded(ComputerPlay computer, const HandResult& score) override {
     countGame(record, computer, score, "2026-12-21");
   }
   void gameCut(ComputerPlay computer) override { countUnfinished(record, computer, "2026-12-21"); }

@@ -20,7 +20,7 @@ TEST(EndOfHand, PlayerWinScoresTheComputersCardsAndRevealsThem) {
   TestGame g;
   g.setPlayerHand({});
   g.setComputerHand({code('G', "7"), code('B', "W")});
-  endOfHand(g.state, g.con);
+  g.endHand();
 
   EXPECT_EQ(g.state.tally.handScore, 57);
   EXPECT_EQ(g.state.tally.playerTotal, 57);
@@ -53,7 +53,7 @@ TEST(EndOfHand, ToneAtEveryEndAndTheLowToneOnlyWithSound) {
     g.state.settings.sound = static_cast<std::int16_t>(sound);
     g.setPlayerHand({code('R', "5")});
     g.setComputerHand({});
-    endOfHand(g.state, g.con);
+    g.endHand();
     auto tones = g.logOf(LogEntry::Kind::Tone);
     ASSERT_EQ(tones.size(), sound ? 2u : 1u);
     EXPECT_EQ(tones[0].freqHz, 880);
@@ -79,7 +79,7 @@ TEST(EndOfHand, SingularAndPluralWords) {
     TestGame g;
     g.setPlayerHand({c.loserCard});
     g.setComputerHand({});
-    endOfHand(g.state, g.con);
+    g.endHand();
     EXPECT_EQ(g.row(18), padded(c.row18));
     EXPECT_EQ(g.row(19), padded("You have won 0 games.   The computer has won 1 game.  "));
   }
@@ -90,13 +90,13 @@ TEST(EndOfHand, TotalsAddUpOverGames) {
   auto computerWinsWith = [&](std::initializer_list<CardCode> playerCards) {
     g.setPlayerHand(playerCards);
     g.setComputerHand({});
-    endOfHand(g.state, g.con);
+    g.endHand();
   };
   computerWinsWith({code('R', "D2"), code('Y', "3")});  // 23
   computerWinsWith({code('R', "S"), code('G', "S")});   // 40
   g.setPlayerHand({});
   g.setComputerHand({code('B', "5"), code('Y', "7")});  // 12
-  endOfHand(g.state, g.con);
+  g.endHand();
   EXPECT_EQ(g.state.tally.playerTotal, 12);
   EXPECT_EQ(g.state.tally.computerTotal, 63);
   EXPECT_EQ(g.row(19), padded("You have won 1 game.   The computer has won 2 games."));
@@ -109,7 +109,7 @@ TEST(EndOfHand, TotalsDoNotOverflowSixteenBits) {
   g.state.tally.computerWins = 40000;
   g.setPlayerHand({code('B', "W"), code('G', "WD4")});
   g.setComputerHand({});
-  endOfHand(g.state, g.con);
+  g.endHand();
   EXPECT_EQ(g.state.tally.computerTotal, 32860);
   EXPECT_EQ(g.state.tally.computerWins, 40001);
   EXPECT_NE(g.row(20).find("Computer's total score is 32860."), std::string::npos);
@@ -120,7 +120,7 @@ TEST(EndOfHand, AlreadyInSupercheatStaysThere) {
   g.state.settings.cheat = Cheat::Full;
   g.setPlayerHand({});
   g.setComputerHand({code('G', "7")});
-  endOfHand(g.state, g.con);
+  g.endHand();
   EXPECT_EQ(g.state.settings.cheat, Cheat::Full);
   EXPECT_EQ(g.state.tally.handScore, 7);
 }

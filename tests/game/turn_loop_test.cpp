@@ -121,7 +121,7 @@ TEST(ComputerMove, ALastDrawTwoStillMakesThePlayerDrawBeforeTheHandEnds) {
   EXPECT_TRUE(computerMoves(g)) << "the hand is over";
   EXPECT_EQ(g.state.hand.table.computer.count, 0);
   EXPECT_EQ(g.state.hand.table.player.count, 3) << "the penalty cards are drawn";
-  endOfHand(g.state, g.con);
+  g.endHand();
   EXPECT_EQ(g.state.tally.handScore, 1 + 6 + 6) << "and scored";
 }
 

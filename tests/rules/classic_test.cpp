@@ -1,5 +1,6 @@
 // The classic computer's order of preference, with no console: every step of the order, and
-// over random hands only cards the rules accept, and a draw only when none is.
+// over random hands the bit masks' legality the judge's, only cards the rules accept, a draw only
+// when none is, and after a draw the drawn card played exactly when the rules take it.
 
 #include "rules/classic.hpp"
 
@@ -8,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "rules/hand.hpp"
+#include "rules/hand_index.hpp"
 #include "rules/judge.hpp"
 #include "support/game_fixture.hpp"
 
@@ -94,11 +97,32 @@ TEST(ChooseComputerCard, FollowsTheOrderOfPreference) {
   }
 }
 
-TEST(ChooseComputerCard, OverRandomHandsPlaysOnlyLegalCardsAndDrawsOnlyWhenNoneIs) {
+// The slots the judge accepts, as a mask of the hand's places (slot s at place s - 1).
+std::uint64_t judgedMask(const Table& t) {
+  std::uint64_t mask = 0;
+  for (int slot = 1; slot <= t.computer.count; ++slot)
+    if (judge(t, Side::Computer, slot) == Verdict::Accepted) mask |= std::uint64_t{1} << (slot - 1);
+  return mask;
+}
+
+std::uint64_t maskOf(const Table& t) {
+  const std::optional<Colour> colour = currentColour(t);
+  return playableMask(HandIndex::of(t.computer),
+                      colour ? static_cast<std::uint8_t>(*colour) : kNoColour,
+                      static_cast<std::uint8_t>(t.cardInPlay));
+}
+
+// What the classic computer does once it has drawn the hand's last card.
+Action afterDraw(const Table& t) {
+  ClassicStrategy classic;
+  return *classic.choose(TableView(HandState::at(t, Side::Computer, TurnDraw::Took)));
+}
+
+TEST(ChooseComputerCard, OverRandomHandsTheMaskIsTheJudgeAndTheOrderPlaysOnlyWhatItAccepts) {
   std::mt19937 rng(2024);
   std::uniform_int_distribution<int> anyCode(1, kDeckSize), handSize(1, 8);
   const char* colours[] = {"", "B", "G", "R", "Y"};
-  int wd4Played = 0, draws = 0;
+  int wd4Played = 0, wd4Refused = 0, draws = 0, drawnPlayed = 0;
   for (int round = 0; round < 20000; ++round) {
     Table t;
     t.cardInPlay = static_cast<CardCode>(anyCode(rng));
@@ -107,14 +131,24 @@ TEST(ChooseComputerCard, OverRandomHandsPlaysOnlyLegalCardsAndDrawsOnlyWhenNoneI
     for (auto& card : hand) card = static_cast<CardCode>(anyCode(rng));
     setHand(t, hand);
 
-    bool anyLegal = false;
+    const std::uint64_t judged = judgedMask(t);
+    ASSERT_EQ(maskOf(t), judged) << "round " << round;
     for (int slot = 1; slot <= t.computer.count; ++slot)
-      anyLegal = anyLegal || judge(t, Side::Computer, slot) == Verdict::Accepted;
+      if (judge(t, Side::Computer, slot) == Verdict::MustPlayColour) ++wd4Refused;
+
+    const int last = t.computer.count;
+    const bool lastAccepted = (judged >> (last - 1) & 1) != 0;
+    const Action drawn = afterDraw(t);
+    ASSERT_EQ(std::holds_alternative<Play>(drawn), lastAccepted) << "round " << round;
+    if (lastAccepted) {
+      ASSERT_EQ(std::get<Play>(drawn).slot, last) << "round " << round;
+      ++drawnPlayed;
+    }
 
     const int slot = choice(t);
     if (slot == 0) {
       ++draws;
-      ASSERT_FALSE(anyLegal) << "round " << round;
+      ASSERT_EQ(judged, 0u) << "round " << round;
       continue;
     }
     ASSERT_LE(slot, t.computer.count);
@@ -122,7 +156,9 @@ TEST(ChooseComputerCard, OverRandomHandsPlaysOnlyLegalCardsAndDrawsOnlyWhenNoneI
     if (faceOf(t.computer.cards[slot]) == Face::WildDrawFour) ++wd4Played;
   }
   EXPECT_GT(wd4Played, 100);  // the WD4 rule was really put to the test
+  EXPECT_GT(wd4Refused, 100);
   EXPECT_GT(draws, 100);
+  EXPECT_GT(drawnPlayed, 100);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/scoring.hpp"
 #include "game/turn_loop.hpp"
 #include "rules/hand_loop.hpp"
 
@@ -17,6 +18,16 @@ TurnOutcome playMove(TestGame& g, Player& computer) {
   if (hand.table.played.total == playedBefore) return TurnOutcome::Passed;
   const bool again = !hand.over() && hand.toMove() == mover;
   return again ? TurnOutcome::PlayedMovesAgain : TurnOutcome::Played;
+}
+
+HandResult TestGame::endHand() {
+  HandState& hand = state.hand;
+  hand =
+      HandState::wonBy(hand.table, hand.table.computer.count <= 0 ? Side::Computer : Side::Player);
+  const HandResult result = resultOf(hand);
+  scoreInto(state.tally, result);
+  endOfHand(state, con, result);
+  return result;
 }
 
 TurnOutcome playerTurn(TestGame& g) {

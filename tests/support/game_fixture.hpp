@@ -11,6 +11,7 @@
 #include "game/state.hpp"
 #include "rules/classic.hpp"
 #include "rules/hand.hpp"
+#include "rules/hand_loop.hpp"
 #include "screen/board.hpp"
 #include "screen/context.hpp"
 #include "support/input_print.hpp"
@@ -79,6 +80,9 @@ struct TestGame {
 
   void setPlayerHand(std::initializer_list<CardCode> cards);
   void setComputerHand(std::initializer_list<CardCode> cards);
+  // The hand's end as a game reaches it, won by the side that holds no cards: scored into the
+  // tally, then shown.
+  HandResult endHand();
   // Log entries of one kind, in order.
   std::vector<LogEntry> logOf(LogEntry::Kind kind) const;
   // The seconds of every wait and pause, in order, with W or P before each ("W0.5", "P1").

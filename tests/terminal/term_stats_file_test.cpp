@@ -20,10 +20,14 @@
 #include <random>
 #include <sstream>
 
+#include "support/hand_results.hpp"
+
 namespace telva::term {
 namespace {
 
 namespace fs = std::filesystem;
+using telva::testing::lost;
+using telva::testing::won;
 
 constexpr std::time_t kNoon = 1'766'318'400;  // 2025-12-21, about noon
 
@@ -55,9 +59,7 @@ class StatsFileTest : public ::testing::Test {
     return names;
   }
   // One more finished game in the record.
-  static void oneGame(Record& r) {
-    countGame(r, ComputerPlay::Classic, {Side::Player, 7}, "2026-12-21");
-  }
+  static void oneGame(Record& r) { countGame(r, ComputerPlay::Classic, won(7), "2026-12-21"); }
 
   std::string dir_;
   std::string path_;
@@ -254,8 +256,7 @@ TEST_F(StatsFileTest, WhatIsNoFileIsNotWaitedOn) {
     const StatsResult r = StatsFile(path_).update(oneGame, kNoon);
     const StatsResult shown = StatsFile(path_).read();
     const bool said = r.problems.size() == 1 && !r.record &&
-                      r.problems[0].find("not a plain file") != std::string::npos &&
-                      !shown.record;
+                      r.problems[0].find("not a plain file") != std::string::npos && !shown.record;
     ::_exit(said ? 0 : 1);
   }
   int status = 0;
@@ -267,8 +268,8 @@ TEST_F(StatsFileTest, ALaterVersionsRecordIsLeftAsItIs) {
   const std::string later = "version 3\nclassic.rating 1500\n";
   write(path_, later);
   FileRecordKeeper keeper(StatsFile(path_), [] { return kNoon; });
-  keeper.gameEnded(ComputerPlay::Classic, {Side::Player, 9});
-  keeper.gameEnded(ComputerPlay::Classic, {Side::Player, 9});
+  keeper.gameEnded(ComputerPlay::Classic, won(9));
+  keeper.gameEnded(ComputerPlay::Classic, won(9));
   keeper.finish();
   EXPECT_EQ(contents(path_), later);
   ASSERT_EQ(keeper.problems().size(), 1u) << "said once";
@@ -280,7 +281,7 @@ TEST_F(StatsFileTest, ALaterVersionsRecordIsLeftAsItIs) {
 TEST_F(StatsFileTest, AFolderThatCannotBeMadeGivesOneLineAndNoRecord) {
   write(dir_ + "/state", "a file where the folder should be");
   FileRecordKeeper keeper(StatsFile(path_), [] { return kNoon; });
-  keeper.gameEnded(ComputerPlay::Strong, {Side::Computer, 3});
+  keeper.gameEnded(ComputerPlay::Strong, lost(3));
   keeper.gameCut(ComputerPlay::Strong);
   keeper.finish();
   ASSERT_EQ(keeper.problems().size(), 1u);
@@ -312,12 +313,11 @@ TEST_F(StatsFileTest, AFullDiskLosesNothingAlreadyKept) {
     if (!(contents(path_) == before)) ::_exit(2);
     // A game the full disk refused is written with the next, once there is room again.
     FileRecordKeeper keeper(file, [] { return kNoon; });
-    keeper.gameEnded(ComputerPlay::Classic, {Side::Player, 2});
+    keeper.gameEnded(ComputerPlay::Classic, won(2));
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    keeper.gameEnded(ComputerPlay::Classic, {Side::Player, 3});
+    keeper.gameEnded(ComputerPlay::Classic, won(3));
     keeper.finish();
-    ::_exit(keeper.problems().size() == 1 && keeper.record() &&
-                    keeper.record()->classic.played == 3
+    ::_exit(keeper.problems().size() == 1 && keeper.record() && keeper.record()->classic.played == 3
                 ? 0
                 : 3);
   }
@@ -335,10 +335,10 @@ TEST_F(StatsFileTest, ABusyLockKeepsTheGameForTheNextTryAndSaysSoWhenItNeverFree
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);  // another TELVA, as it were
   FileRecordKeeper keeper(file, [] { return kNoon; });
-  keeper.gameEnded(ComputerPlay::Classic, {Side::Player, 5});
+  keeper.gameEnded(ComputerPlay::Classic, won(5));
   EXPECT_EQ(StatsFile(path_).read().record->classic.played, 1) << "nothing written yet";
   ::flock(held, LOCK_UN);
-  keeper.gameEnded(ComputerPlay::Classic, {Side::Computer, 6});
+  keeper.gameEnded(ComputerPlay::Classic, lost(6));
   EXPECT_EQ(StatsFile(path_).read().record->classic.played, 3) << "both games counted";
   EXPECT_TRUE(keeper.problems().empty());
 
@@ -419,7 +419,7 @@ TEST_F(StatsFileTest, GamesFinishingAtOnceAreAllCounted) {
         while (::read(go[0], &c, 1) < 0) {
         }
         FileRecordKeeper keeper(file, [] { return kNoon; });
-        for (int g = 0; g < kGames; ++g) keeper.gameEnded(ComputerPlay::Strong, {Side::Player, 1});
+        for (int g = 0; g < kGames; ++g) keeper.gameEnded(ComputerPlay::Strong, won(1));
         keeper.finish();
         ::_exit(keeper.problems().empty() ? 0 : 1);
       }

@@ -169,23 +169,42 @@ std::vector<Message> turnMessages(const TableView& view, CheatShown cheat,
   return lines;
 }
 
+std::vector<int> playableSlots(const TableView& view) {
+  std::vector<int> slots;
+  for (int slot = 1; slot <= view.hand().count && slot <= kHandCapacity; ++slot)
+    if (view.verdict(slot) == Verdict::Accepted) slots.push_back(slot);
+  return slots;
+}
+
+std::string inWords(const std::vector<std::string>& items) {
+  std::string words;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) words += i + 1 == items.size() ? " or " : ", ";
+    words += items[i];
+  }
+  return words;
+}
+
 Message askMessage(Question question, const TableView* view) {
   std::vector<std::string> legal;
   if (view != nullptr && (question == Question::Turn || question == Question::AfterDraw)) {
-    for (int slot = 1; slot <= view->hand().count && slot <= kHandCapacity; ++slot)
-      if (view->verdict(slot) == Verdict::Accepted) legal.push_back(std::to_string(slot));
+    for (const int slot : playableSlots(*view)) legal.push_back(std::to_string(slot));
   }
+  // The cards that follow are said, so that nobody finds them by being refused.
+  const std::string cards = inWords(legal);
   std::string_view name;
   std::string text;
   switch (question) {
     case Question::Turn:
       name = "turn";
-      text = "Your turn: a card's number, or d to draw.";
+      text = cards.empty() ? "Your turn: no card follows; d to draw."
+                           : "Your turn: you can play " + cards + ", or d to draw.";
       legal.push_back("draw");
       break;
     case Question::AfterDraw:
       name = "after_draw";
-      text = "Play a card's number, or p to pass.";
+      text = cards.empty() ? "No card follows; p to pass."
+                           : "You can play " + cards + ", or p to pass.";
       legal.push_back("pass");
       break;
     case Question::Colour:

@@ -52,7 +52,7 @@ status=0
 
 # In a real terminal: the sentences as lines, typed commands answered, no full screen.
 e2e_start env LC_ALL=C.UTF-8 "$TELVA" --text --pace 0 --seed 5 F
-e2e_wait_for "Your turn: a card's number, or d to draw." 10
+e2e_wait_for "Your turn: you can play 1 or 4, or d to draw." 10
 e2e_literal "h"
 e2e_keys Enter
 hand_said_twice() { [ "$(e2e_screen | grep -c '^Your hand: ')" -ge 2 ]; }

@@ -51,9 +51,45 @@ TEST(TextPlayer, SaysTheTableAndTheQuestionThenTakesAPlayableCard) {
   EXPECT_EQ(turn.lines.transcript(),
             "Card in play: blue 4. Computer holds 2 cards.\n"
             "Your hand: 1 red 8, 2 blue 2, 3 Wild Draw Four.\n"
-            "Your turn: a card's number, or d to draw.\n");
+            "Your turn: you can play 2, or d to draw.\n");
   EXPECT_NE(turn.lines.last("ask")->json.find("\"legal\":[\"2\",\"draw\"]"), std::string::npos)
       << "a Wild Draw Four is not legal while the player holds blue";
+}
+
+// The question names the cards that follow, at a turn and after a draw, or says that none does;
+// h says the table, the hand and the question again.
+TEST(TextPlayer, TheQuestionSaysWhichCardsCanBePlayed) {
+  struct Case {
+    std::vector<std::pair<char, const char*>> hand;
+    TurnDraw drawn;
+    const char* question;
+  };
+  const Case cases[] = {
+      {{{'R', "8"}, {'B', "2"}, {'G', "WD4"}}, TurnDraw::None,
+       "Your turn: you can play 2, or d to draw."},
+      {{{'B', "7"}, {'R', "4"}, {'G', "W"}, {'Y', "S"}}, TurnDraw::None,
+       "Your turn: you can play 1, 2 or 3, or d to draw."},
+      {{{'B', "7"}, {'R', "4"}}, TurnDraw::None, "Your turn: you can play 1 or 2, or d to draw."},
+      {{{'R', "8"}, {'Y', "S"}}, TurnDraw::None, "Your turn: no card follows; d to draw."},
+      {{{'R', "8"}, {'B', "9"}}, TurnDraw::Took, "You can play 2, or p to pass."},
+      {{{'R', "8"}, {'Y', "S"}}, TurnDraw::Took, "No card follows; p to pass."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    Turn turn;
+    HandCards& held = turn.hand.table.player;
+    held = HandCards{};
+    for (const auto& [colour, face] : c.hand) held.cards[++held.count] = code(colour, face);
+    turn.hand = HandState::at(turn.hand.table, Side::Player, c.drawn);
+    turn.play({"h", "q"});
+    std::vector<std::string> asks;
+    for (const auto& m : turn.lines.said)
+      if (m.type == "ask") asks.push_back(m.text);
+    EXPECT_EQ(asks, (std::vector<std::string>{c.question, c.question})) << "h asks again";
+    const std::vector<std::string> types = turn.types();
+    const std::vector<std::string> afterH(types.end() - 3, types.end());
+    EXPECT_EQ(afterH, (std::vector<std::string>{"table", "hand", "ask"}));
+  }
 }
 
 TEST(TextPlayer, RefusesWhatTheRulesRefuseWithTheBoardsWordsAndATone) {

@@ -71,9 +71,7 @@ void sayEndOfHand(Context& ctx, const GameResult& result) {
   if (!ctx.con.speaks()) return;
   for (const Message& m : resultMessages(result, ctx.state.hand.table.computer))
     sayAndTell(ctx.con, m);
-  Message question = askMessage(Question::PlayAgain, nullptr);
-  question.text = "Play again? Y or n.";
-  sayAndTell(ctx.con, question);
+  sayAndTell(ctx.con, pageQuestion(Question::PlayAgain, nullptr));
 }
 
 }  // namespace

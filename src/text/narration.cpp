@@ -1,5 +1,7 @@
 #include "text/narration.hpp"
 
+#include <algorithm>
+
 #include "text/words.hpp"
 
 namespace telva {
@@ -220,6 +222,46 @@ Message askMessage(Question question, const TableView* view) {
   }
   Message m{"ask", text};
   m.fields.text("question", name).texts("legal", legal);
+  return m;
+}
+
+Message pageQuestion(Question question, const TableView* view) {
+  Message m = askMessage(question, view);
+  // The cards that follow: numbered as the hand is read out, for the keys; by name alone for
+  // taps on the cards' buttons, each name once.
+  std::vector<std::string> numbered, named;
+  if (view != nullptr && (question == Question::Turn || question == Question::AfterDraw)) {
+    for (const int slot : playableSlots(*view)) {
+      const std::string card = cardWords(view->hand().cards[slot]);
+      numbered.push_back(std::to_string(slot) + " " + card);
+      if (std::find(named.begin(), named.end(), card) == named.end()) named.push_back(card);
+    }
+  }
+  switch (question) {
+    case Question::Turn:
+      m.text = numbered.empty() ? "Your turn: no card follows. End draws a card."
+                                : "Your turn: you can play " + inWords(numbered) +
+                                      ". The arrows choose a card, Enter plays it, End draws.";
+      m.tapText = named.empty() ? "Your turn: no card follows. Tap Draw."
+                                : "Your turn: you can play " + inWords(named) +
+                                      ". Tap a card, or Draw.";
+      break;
+    case Question::AfterDraw:
+      m.text = numbered.empty()
+                   ? "No card follows: End passes."
+                   : "You can play " + inWords(numbered) + ". Play a card with Enter, or End to pass.";
+      m.tapText = named.empty() ? "No card follows: tap Pass."
+                                : "You can play " + inWords(named) + ". Tap a card, or Pass.";
+      break;
+    case Question::Colour:
+      m.text = "What color? B, G, R or Y.";
+      m.tapText = "What color? Tap Blue, Green, Red or Yellow.";
+      break;
+    case Question::PlayAgain:
+      m.text = "Play again? Y or n.";
+      m.tapText = "Play again? Tap Yes or No.";
+      break;
+  }
   return m;
 }
 

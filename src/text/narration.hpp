@@ -39,6 +39,9 @@ std::vector<Message> turnMessages(const TableView& view, CheatShown cheat,
 Message cheatMessage(const HandCards& computer, CheatShown cheat);
 // The question, with the answers it takes now; at a turn it names the cards that follow.
 Message askMessage(Question question, const TableView* view);
+// The question as the page reads it out: in the board's keys, and in taps for its touch layout
+// (`tapText`); the page says the one that fits the layout it shows.
+Message pageQuestion(Question question, const TableView* view);
 // The numbers of the cards the rules allow now, in hand order.
 std::vector<int> playableSlots(const TableView& view);
 // "2", "2 or 5", "2, 5 or 7".

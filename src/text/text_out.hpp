@@ -31,6 +31,9 @@ struct Message {
   std::string_view type;  // what kind of message: "play", "turn", "ask", ... (doc/protocol.md)
   std::string text;       // the sentence
   JsonFields fields = {};
+  // For the page only: the sentence in the words of its touch layout. With one, the page reads
+  // out whichever of the two fits the layout it shows (`taps` in the JSON).
+  std::string tapText = {};
 };
 
 class TextOut {

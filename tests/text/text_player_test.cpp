@@ -92,6 +92,56 @@ TEST(TextPlayer, TheQuestionSaysWhichCardsCanBePlayed) {
   }
 }
 
+// The page's questions: the cards that follow numbered for the keys, named for taps.
+TEST(PageQuestion, NamesTheCardsThatFollowInTheWordsOfEachLayout) {
+  struct Case {
+    std::vector<std::pair<char, const char*>> hand;
+    TurnDraw drawn;
+    const char* keys;
+    const char* taps;
+  };
+  const Case cases[] = {
+      {{{'R', "8"}, {'B', "2"}, {'G', "WD4"}}, TurnDraw::None,
+       "Your turn: you can play 2 blue 2. The arrows choose a card, Enter plays it, End draws.",
+       "Your turn: you can play blue 2. Tap a card, or Draw."},
+      {{{'B', "7"}, {'R', "8"}, {'B', "7"}, {'G', "W"}}, TurnDraw::None,
+       "Your turn: you can play 1 blue 7, 3 blue 7 or 4 Wild. The arrows choose a card, Enter "
+       "plays it, End draws.",
+       "Your turn: you can play blue 7 or Wild. Tap a card, or Draw."},
+      {{{'R', "8"}}, TurnDraw::None, "Your turn: no card follows. End draws a card.",
+       "Your turn: no card follows. Tap Draw."},
+      {{{'R', "8"}, {'B', "9"}}, TurnDraw::Took,
+       "You can play 2 blue 9. Play a card with Enter, or End to pass.",
+       "You can play blue 9. Tap a card, or Pass."},
+      {{{'R', "8"}}, TurnDraw::Took, "No card follows: End passes.", "No card follows: tap Pass."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    HandState hand = blueTable();
+    HandCards& held = hand.table.player;
+    held = HandCards{};
+    for (const auto& [colour, face] : c.hand) held.cards[++held.count] = code(colour, face);
+    hand = HandState::at(hand.table, Side::Player, c.drawn);
+    const TableView view(hand);
+    const Message m =
+        pageQuestion(c.drawn == TurnDraw::None ? Question::Turn : Question::AfterDraw, &view);
+    EXPECT_EQ(m.text, c.keys);
+    EXPECT_EQ(m.tapText, c.taps);
+    EXPECT_EQ(testing::jsonList(formatMessage(m, TextForm::Json), "legal"),
+              testing::jsonList(formatMessage(askMessage(c.drawn == TurnDraw::None
+                                                             ? Question::Turn
+                                                             : Question::AfterDraw,
+                                                         &view),
+                                              TextForm::Json),
+                                "legal"))
+        << "the same answers as the text game's question";
+  }
+  EXPECT_EQ(pageQuestion(Question::Colour, nullptr).tapText,
+            "What color? Tap Blue, Green, Red or Yellow.");
+  EXPECT_EQ(pageQuestion(Question::PlayAgain, nullptr).text, "Play again? Y or n.");
+  EXPECT_TRUE(askMessage(Question::Turn, nullptr).tapText.empty()) << "the text game has no taps";
+}
+
 TEST(TextPlayer, RefusesWhatTheRulesRefuseWithTheBoardsWordsAndATone) {
   Turn turn;
   EXPECT_EQ(turn.play({"1", "3", "4", "p", "q"}), std::nullopt);

@@ -267,9 +267,10 @@ Message pageQuestion(Question question, const TableView* view) {
 
 std::vector<Message> helpMessages() {
   constexpr std::string_view kLines[] = {
-      "The game in brief: play a card that matches the card in play in color or in value. If "
-      "you cannot play any card, you must draw one. Some cards do special things. The game ends "
-      "when one player gets rid of all his cards.",
+      "The game in brief: play a card that matches the card in play in color or in value, or "
+      "draw a card: you may draw at any time, even with a card that matches; after the draw you "
+      "may play a card that matches, or pass. Some cards do special things. The game ends when "
+      "one player gets rid of all his cards.",
       "At your turn: a card's number, or play and the number, plays that card. d draws a card; "
       "after a draw, p passes. h says the card in play and your hand again. c turns the cheat "
       "display on, to supercheat and off. s turns the prompt beeps on and off. ? is this help. "

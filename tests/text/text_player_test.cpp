@@ -92,6 +92,19 @@ TEST(TextPlayer, TheQuestionSaysWhichCardsCanBePlayed) {
   }
 }
 
+// The help says the draw rule as the game plays it: a draw is taken while a card matches too.
+TEST(TextHelp, SaysTheDrawRuleAsTheGamePlaysIt) {
+  const std::vector<Message> help = helpMessages();
+  ASSERT_FALSE(help.empty());
+  EXPECT_EQ(help[0].text.find("you must draw"), std::string::npos) << help[0].text;
+  EXPECT_NE(help[0].text.find("you may draw at any time, even with a card that matches"),
+            std::string::npos)
+      << help[0].text;
+  Turn turn;
+  ASSERT_EQ(TableView(turn.hand).verdict(2), Verdict::Accepted) << "blue 2 matches";
+  EXPECT_EQ(turn.play({"d"}), Decision(Draw{}));
+}
+
 // The page's questions: the cards that follow numbered for the keys, named for taps.
 TEST(PageQuestion, NamesTheCardsThatFollowInTheWordsOfEachLayout) {
   struct Case {

@@ -860,8 +860,10 @@ def check_phone(args):
         game.wait_for(lambda: page.evaluate("document.getElementById('p-help-sheet').checkVisibility()"
                                             " && document.getElementById('p-back').disabled === false"),
                       10, "the help sheet")
-        expect("The game in brief" in page.evaluate(
-            "document.getElementById('p-help-sheet').textContent"), "the help sheet has the rules")
+        sheet = page.evaluate("document.getElementById('p-help-sheet').textContent")
+        expect("The game in brief" in sheet, "the help sheet has the rules")
+        expect("you must draw one" not in sheet and "you may draw at any time" in sheet,
+               "the help sheet says the draw rule as the game plays it: %r" % sheet)
         expect_thumb_sized(phone_buttons(page), "on the help sheet", [1e9])
         if args.screenshots:
             page.screenshot(os.path.join(args.screenshots, "phone-help.png"), 2 / 3)

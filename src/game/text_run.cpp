@@ -22,7 +22,7 @@ void sayStart(TextOut& out, const Options& options, std::uint64_t seed) {
       .text("computer", computer)
       .text("seed", std::to_string(seed));  // as text: a seed may pass 2^53
   out.say(m);
-  out.pause(options.fastStart ? kFastTitleSeconds : kTitleSeconds);
+  out.pauseForLine(options.fastStart ? kFastTitleSeconds : kTitleSeconds);
 }
 
 void sayGameStart(TextOut& out, const Options& options, int number) {
@@ -31,7 +31,7 @@ void sayGameStart(TextOut& out, const Options& options, int number) {
   out.say(m);
   if (options.fastStart) return;
   out.say(Message{"legend", "Sound is off and cheat is off. Type ? for help, q to quit."});
-  out.pause(number == 1 ? kFirstLegendSeconds : kLaterLegendSeconds);
+  out.pauseForLine(number == 1 ? kFirstLegendSeconds : kLaterLegendSeconds);
 }
 
 // Yes or no; no at the end of input.

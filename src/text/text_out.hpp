@@ -42,6 +42,10 @@ class TextOut {
   virtual void say(const Message& message) = 0;
   // A pause of the game's, before any pace is applied.
   virtual void pause(double seconds) = 0;
+  // A pause that a line typed meanwhile ends, as a key ends the board's title and legend: the
+  // lines typed are dropped, as the board drops the keys typed before a turn, and answer nothing.
+  // Where nobody types, a plain pause.
+  virtual void pauseForLine(double seconds) { pause(seconds); }
   // One of the game's tones.
   virtual void tone() = 0;
 };

@@ -50,6 +50,21 @@ status=0
 [ "$(cat "$E2E_DIR/err")" = "telva: standard output was closed, so the run ended" ] ||
   e2e_fail "closed pipe: standard error \"$(cat "$E2E_DIR/err")\""
 
+# In a real terminal the title and the legend end at a line typed, as at a key on the board (at
+# this pace each stands 100 s), and the lines typed then answer nothing.
+e2e_start env LC_ALL=C.UTF-8 "$TELVA" --text --pace 20 --seed 5 --no-stats
+e2e_wait_for "TELVA, version" 10
+e2e_keys Enter
+e2e_wait_for "Sound is off and cheat is off." 10
+e2e_literal "x"
+e2e_keys Enter
+e2e_wait_for "Your turn: you can play 1 or 4, or d to draw." 10
+e2e_not_shows "Type a card's number" || e2e_fail "a line typed in the opening was refused later"
+e2e_literal "q"
+e2e_keys Enter
+e2e_wait_end 10
+[ "$E2E_STATUS" = 0 ] || e2e_fail "q after the opening: status $E2E_STATUS"
+
 # In a real terminal: the sentences as lines, typed commands answered, no full screen.
 e2e_start env LC_ALL=C.UTF-8 "$TELVA" --text --pace 0 --seed 5 F
 e2e_wait_for "Your turn: you can play 1 or 4, or d to draw." 10

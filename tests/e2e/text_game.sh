@@ -19,11 +19,13 @@ for run in "5 classic 4" "21 classic 3" "12 strong 2"; do
   grep -q "^TELVA: $3 games, you won" "$E2E_DIR/summary" || e2e_fail "$WHAT: $(cat "$E2E_DIR/summary")"
   # The plain game, the same commands, no terminal at all: the same last line.
   status=0
-  setsid "$TELVA" --text --pace 0 --seed "$1" --computer="$2" <"$E2E_DIR/commands" \
+  setsid "$TELVA" --text --pace 0 --no-stats --seed "$1" --computer="$2" <"$E2E_DIR/commands" \
     >"$E2E_DIR/plain" 2>"$E2E_DIR/err" || status=$?
   [ "$status" = 0 ] || e2e_fail "$WHAT, plain: status $status: $(cat "$E2E_DIR/err")"
-  [ "$(tail -n 1 "$E2E_DIR/plain")" = "$(cat "$E2E_DIR/summary")" ] ||
-    e2e_fail "$WHAT, plain: ends \"$(tail -n 1 "$E2E_DIR/plain")\", not \"$(cat "$E2E_DIR/summary")\""
+  # (The run's line alone: the lifetime after it counts this run's games too.)
+  last=$(tail -n 1 "$E2E_DIR/plain") summary=$(cat "$E2E_DIR/summary")
+  [ "${last%% Lifetime against *}" = "${summary%% Lifetime against *}" ] ||
+    e2e_fail "$WHAT, plain: ends \"$last\", not \"$summary\""
   if LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' "$E2E_DIR/plain"; then
     e2e_fail "$WHAT, plain: a control character in the output"
   fi
@@ -31,7 +33,7 @@ done
 
 # Without TERM, in TERM=dumb: the same lines as the last run's.
 for term in "-u TERM" "TERM=dumb"; do
-  env $term "$TELVA" --text --pace 0 --seed "$1" --computer="$2" <"$E2E_DIR/commands" >"$E2E_DIR/again" 2>&1 ||
+  env $term "$TELVA" --text --pace 0 --no-stats --seed "$1" --computer="$2" <"$E2E_DIR/commands" >"$E2E_DIR/again" 2>&1 ||
     e2e_fail "env $term: status $?"
   cmp -s "$E2E_DIR/again" "$E2E_DIR/plain" || e2e_fail "env $term: other lines than with TERM set"
 done

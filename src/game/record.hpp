@@ -79,6 +79,9 @@ class RecordKeeper {
   virtual ~RecordKeeper() = default;
   virtual void gameEnded(ComputerPlay computer, const HandResult& score) = 0;
   virtual void gameCut(ComputerPlay computer) = 0;
+  // The record with every game of the run so far counted, for the run's last line; none where
+  // that is not known (a record that could not be had or written).
+  virtual std::optional<Record> standing() { return std::nullopt; }
 };
 
 }  // namespace telva

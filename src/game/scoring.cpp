@@ -65,9 +65,7 @@ void showRunTotals(Console& con, const Tally& tally) {
 void sayEndOfHand(Console& con, const GameResult& result, const HandCards& computer) {
   if (!con.speaks()) return;
   for (const Message& m : resultMessages(result, computer)) sayAndTell(con, m);
-  Message question = askMessage(Question::PlayAgain, nullptr);
-  question.text = "Play again? Y or n.";
-  sayAndTell(con, question);
+  sayAndTell(con, pageQuestion(Question::PlayAgain, nullptr));
 }
 
 }  // namespace

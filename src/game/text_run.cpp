@@ -22,7 +22,7 @@ void sayStart(TextOut& out, const Options& options, std::uint64_t seed) {
       .text("computer", computer)
       .text("seed", std::to_string(seed));  // as text: a seed may pass 2^53
   out.say(m);
-  out.pause(options.fastStart ? kFastTitleSeconds : kTitleSeconds);
+  out.pauseForLine(options.fastStart ? kFastTitleSeconds : kTitleSeconds);
 }
 
 void sayGameStart(TextOut& out, const Options& options, int number) {
@@ -31,7 +31,7 @@ void sayGameStart(TextOut& out, const Options& options, int number) {
   out.say(m);
   if (options.fastStart) return;
   out.say(Message{"legend", "Sound is off and cheat is off. Type ? for help, q to quit."});
-  out.pause(number == 1 ? kFirstLegendSeconds : kLaterLegendSeconds);
+  out.pauseForLine(number == 1 ? kFirstLegendSeconds : kLaterLegendSeconds);
 }
 
 // Yes or no; no at the end of input.
@@ -51,15 +51,26 @@ bool askPlayAgain(TextOut& out, LineSource& in, const TextSettings& settings) {
   return false;
 }
 
-void sayEnd(TextOut& out, const Tally& tally) {
+// The run's line, and after a game played to its end the lifetime against this computer, as the
+// terminal prints them.
+void sayEnd(TextOut& out, const Tally& tally, RecordKeeper* record, ComputerPlay computer) {
   std::string summary = runSummary(tally);
-  if (summary.empty()) summary = "TELVA: no game was played to its end.";
+  const bool played = !summary.empty();
+  if (!played) summary = "TELVA: no game was played to its end.";
   Message m{"end", summary};
   m.fields.number("games", tally.playerWins + tally.computerWins)
       .number("you_won", tally.playerWins)
       .number("computer_won", tally.computerWins)
       .number("your_total", tally.playerTotal)
       .number("computer_total", tally.computerTotal);
+  const std::optional<Record> lifetime =
+      played && record != nullptr ? record->standing() : std::nullopt;
+  if (lifetime && lifetime->against(computer).played > 0) {
+    const SideRecord& s = lifetime->against(computer);
+    m.text += ' ';
+    m.text += lifetimeLine(*lifetime, computer);
+    m.fields.number("lifetime_played", s.played).number("lifetime_won", s.won);
+  }
   out.say(m);
 }
 
@@ -109,7 +120,7 @@ void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& ta
   Table table;
   while (playTextGame(out, in, options, tally, table, dealer, computer, record)) {
   }
-  sayEnd(out, tally);
+  sayEnd(out, tally, record, options.computer);
 }
 
 }  // namespace telva

@@ -51,13 +51,6 @@ class SpokenBoard final : public Presenter {
   TextPresenter text_;
 };
 
-// The question with the answers the rules allow, in the board's words for its keys.
-Message boardQuestion(Question question, const TableView& view, std::string_view words) {
-  Message m = askMessage(question, &view);
-  m.text = words;
-  return m;
-}
-
 // The player at the keys, with the table and the question read out at the start of each turn.
 class SpokenHuman final : public Player {
  public:
@@ -66,14 +59,12 @@ class SpokenHuman final : public Player {
   bool mayCheat() const override { return human_.mayCheat(); }
   Decision choose(const TableView& view) override {
     if (view.colourToName()) {
-      lines_.say(boardQuestion(Question::Colour, view, "What color? B, G, R or Y."));
+      lines_.say(pageQuestion(Question::Colour, &view));
     } else if (view.drawn() == TurnDraw::None) {
       sayAll(lines_, turnMessages(view, CheatShown::Off));
-      lines_.say(boardQuestion(Question::Turn, view,
-                               "Your turn: the arrows choose a card, Enter plays it, End draws."));
+      lines_.say(pageQuestion(Question::Turn, &view));
     } else {
-      lines_.say(
-          boardQuestion(Question::AfterDraw, view, "Play a card with Enter, or End to pass."));
+      lines_.say(pageQuestion(Question::AfterDraw, &view));
     }
     return human_.choose(view);
   }

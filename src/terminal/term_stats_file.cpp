@@ -171,6 +171,12 @@ void FileRecordKeeper::gameCut(ComputerPlay computer) {
   write();
 }
 
+std::optional<Record> FileRecordKeeper::standing() {
+  write();
+  if (!waiting_.empty()) return std::nullopt;
+  return record_;
+}
+
 void FileRecordKeeper::finish() {
   write();
   // A refused write has said so already; a lock never had has not.

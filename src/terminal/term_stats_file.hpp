@@ -51,6 +51,8 @@ class FileRecordKeeper final : public RecordKeeper {
   explicit FileRecordKeeper(StatsFile file, std::function<std::time_t()> clock = nullptr);
   void gameEnded(ComputerPlay computer, const HandResult& score) override;
   void gameCut(ComputerPlay computer) override;
+  // Writes what is still waiting; none while a game of the run is still uncounted.
+  std::optional<Record> standing() override;
   // Writes what is still waiting; call once the run is over.
   void finish();
   const std::optional<Record>& record() const { return record_; }

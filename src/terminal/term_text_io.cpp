@@ -1,5 +1,6 @@
 #include "terminal/term_text_io.hpp"
 
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -56,6 +57,42 @@ void StdioLines::pause(double seconds) {
   left.tv_sec = static_cast<time_t>(paced);
   left.tv_nsec = static_cast<long>((paced - std::floor(paced)) * 1e9);
   while (nanosleep(&left, &left) != 0 && errno == EINTR && caught == 0) {
+  }
+}
+
+void StdioLines::pauseForLine(double seconds) {
+  const double paced = seconds * pace_;
+  if (lost_ || inputEnded_ || !(paced > 0) || isatty(STDIN_FILENO) != 1) {
+    pause(seconds);
+    return;
+  }
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    if (caught != 0) return;
+    // The lines typed so far go with the pause; a line still being typed stays.
+    if (const std::size_t end = pending_.rfind('\n'); end != std::string::npos) {
+      pending_.erase(0, end + 1);
+      return;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double left =
+        paced - (now.tv_sec - start.tv_sec) - (now.tv_nsec - start.tv_nsec) / 1e9;
+    if (left <= 0) return;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&in, 1, static_cast<int>(std::ceil(left * 1000)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    char chunk[kChunk];
+    const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n > 0) {
+      pending_.append(chunk, static_cast<std::size_t>(n));
+      if (pending_.size() > kLongestLine) pending_.erase(0, pending_.size() - kLongestLine);
+    } else if (n == 0 || errno != EINTR) {
+      inputEnded_ = true;
+      return;
+    }
   }
 }
 

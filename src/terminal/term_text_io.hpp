@@ -21,6 +21,9 @@ class StdioLines final : public TextOut, public LineSource {
   StdioLines(TextForm form, double pace, bool bell) : form_(form), pace_(pace), bell_(bell) {}
   void say(const Message& message) override;
   void pause(double seconds) override;
+  // On a terminal a line typed ends it (Enter goes on, as a key does on the board); from a pipe
+  // or a file, whose lines are all answers, it is a plain pause.
+  void pauseForLine(double seconds) override;
   void tone() override;
   // None at the end of input, and once the output is gone: nobody reads the questions.
   std::optional<std::string> readLine() override;

@@ -4,7 +4,8 @@ namespace telva {
 
 void sayAndTell(Console& con, const Message& message) {
   if (!con.speaks()) return;
-  if (!message.text.empty()) con.say(message.text);
+  // A message with words for taps too is read out by the page, which knows the layout shown.
+  if (!message.text.empty() && message.tapText.empty()) con.say(message.text);
   tellOnly(con, message);
 }
 

@@ -8,7 +8,8 @@
 
 namespace telva {
 
-// Read out and shown.
+// Read out and shown. A message with words for taps (`tapText`) is only told: the page reads
+// out the words of the layout it shows.
 void sayAndTell(Console& con, const Message& message);
 // Shown only: what the view needs to stay in step (the table after every move) but a listener
 // has just heard.

@@ -1,5 +1,7 @@
 #include "text/narration.hpp"
 
+#include <algorithm>
+
 #include "text/words.hpp"
 
 namespace telva {
@@ -169,23 +171,42 @@ std::vector<Message> turnMessages(const TableView& view, CheatShown cheat) {
   return lines;
 }
 
+std::vector<int> playableSlots(const TableView& view) {
+  std::vector<int> slots;
+  for (int slot = 1; slot <= view.hand().count && slot <= kHandCapacity; ++slot)
+    if (view.verdict(slot) == Verdict::Accepted) slots.push_back(slot);
+  return slots;
+}
+
+std::string inWords(const std::vector<std::string>& items) {
+  std::string words;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) words += i + 1 == items.size() ? " or " : ", ";
+    words += items[i];
+  }
+  return words;
+}
+
 Message askMessage(Question question, const TableView* view) {
   std::vector<std::string> legal;
   if (view != nullptr && (question == Question::Turn || question == Question::AfterDraw)) {
-    for (int slot = 1; slot <= view->hand().count && slot <= kHandCapacity; ++slot)
-      if (view->verdict(slot) == Verdict::Accepted) legal.push_back(std::to_string(slot));
+    for (const int slot : playableSlots(*view)) legal.push_back(std::to_string(slot));
   }
+  // The cards that follow are said, so that nobody finds them by being refused.
+  const std::string cards = inWords(legal);
   std::string_view name;
   std::string text;
   switch (question) {
     case Question::Turn:
       name = "turn";
-      text = "Your turn: a card's number, or d to draw.";
+      text = cards.empty() ? "Your turn: no card follows; d to draw."
+                           : "Your turn: you can play " + cards + ", or d to draw.";
       legal.push_back("draw");
       break;
     case Question::AfterDraw:
       name = "after_draw";
-      text = "Play a card's number, or p to pass.";
+      text = cards.empty() ? "No card follows; p to pass."
+                           : "You can play " + cards + ", or p to pass.";
       legal.push_back("pass");
       break;
     case Question::Colour:
@@ -204,11 +225,52 @@ Message askMessage(Question question, const TableView* view) {
   return m;
 }
 
+Message pageQuestion(Question question, const TableView* view) {
+  Message m = askMessage(question, view);
+  // The cards that follow: numbered as the hand is read out, for the keys; by name alone for
+  // taps on the cards' buttons, each name once.
+  std::vector<std::string> numbered, named;
+  if (view != nullptr && (question == Question::Turn || question == Question::AfterDraw)) {
+    for (const int slot : playableSlots(*view)) {
+      const std::string card = cardWords(view->hand().cards[slot]);
+      numbered.push_back(std::to_string(slot) + " " + card);
+      if (std::find(named.begin(), named.end(), card) == named.end()) named.push_back(card);
+    }
+  }
+  switch (question) {
+    case Question::Turn:
+      m.text = numbered.empty() ? "Your turn: no card follows. End draws a card."
+                                : "Your turn: you can play " + inWords(numbered) +
+                                      ". The arrows choose a card, Enter plays it, End draws.";
+      m.tapText = named.empty() ? "Your turn: no card follows. Tap Draw."
+                                : "Your turn: you can play " + inWords(named) +
+                                      ". Tap a card, or Draw.";
+      break;
+    case Question::AfterDraw:
+      m.text = numbered.empty()
+                   ? "No card follows: End passes."
+                   : "You can play " + inWords(numbered) + ". Play a card with Enter, or End to pass.";
+      m.tapText = named.empty() ? "No card follows: tap Pass."
+                                : "You can play " + inWords(named) + ". Tap a card, or Pass.";
+      break;
+    case Question::Colour:
+      m.text = "What color? B, G, R or Y.";
+      m.tapText = "What color? Tap Blue, Green, Red or Yellow.";
+      break;
+    case Question::PlayAgain:
+      m.text = "Play again? Y or n.";
+      m.tapText = "Play again? Tap Yes or No.";
+      break;
+  }
+  return m;
+}
+
 std::vector<Message> helpMessages() {
   constexpr std::string_view kLines[] = {
-      "The game in brief: play a card that matches the card in play in color or in value. If "
-      "you cannot play any card, you must draw one. Some cards do special things. The game ends "
-      "when one player gets rid of all his cards.",
+      "The game in brief: play a card that matches the card in play in color or in value, or "
+      "draw a card: you may draw at any time, even with a card that matches; after the draw you "
+      "may play a card that matches, or pass. Some cards do special things. The game ends when "
+      "one player gets rid of all his cards.",
       "At your turn: a card's number, or play and the number, plays that card. d draws a card; "
       "after a draw, p passes. h says the card in play and your hand again. c turns the cheat "
       "display on, to supercheat and off. s turns the prompt beeps on and off. ? is this help. "

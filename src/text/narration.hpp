@@ -36,8 +36,15 @@ class TextPresenter final : public Presenter {
 std::vector<Message> turnMessages(const TableView& view, CheatShown cheat);
 // The computer's cards as the cheat display shows them (never with it off).
 Message cheatMessage(const HandCards& computer, CheatShown cheat);
-// The question, with the answers it takes now.
+// The question, with the answers it takes now; at a turn it names the cards that follow.
 Message askMessage(Question question, const TableView* view);
+// The question as the page reads it out: in the board's keys, and in taps for its touch layout
+// (`tapText`); the page says the one that fits the layout it shows.
+Message pageQuestion(Question question, const TableView* view);
+// The numbers of the cards the rules allow now, in hand order.
+std::vector<int> playableSlots(const TableView& view);
+// "2", "2 or 5", "2, 5 or 7".
+std::string inWords(const std::vector<std::string>& items);
 // The game's help as lines.
 std::vector<Message> helpMessages();
 

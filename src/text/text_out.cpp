@@ -67,6 +67,11 @@ std::string formatMessage(const Message& message, TextForm form) {
   line += jsonString(message.type);
   line += ',';
   line += message.fields.members();
+  if (!message.tapText.empty()) {
+    line += "\"taps\":";
+    line += jsonString(message.tapText);
+    line += ',';
+  }
   line += "\"text\":";
   line += jsonString(message.text);
   line += '}';

@@ -31,6 +31,9 @@ struct Message {
   std::string_view type;  // what kind of message: "play", "turn", "ask", ... (doc/protocol.md)
   std::string text;       // the sentence
   JsonFields fields = {};
+  // For the page only: the sentence in the words of its touch layout. With one, the page reads
+  // out whichever of the two fits the layout it shows (`taps` in the JSON).
+  std::string tapText = {};
 };
 
 class TextOut {
@@ -39,6 +42,10 @@ class TextOut {
   virtual void say(const Message& message) = 0;
   // A pause of the game's, before any pace is applied.
   virtual void pause(double seconds) = 0;
+  // A pause that a line typed meanwhile ends, as a key ends the board's title and legend: the
+  // lines typed are dropped, as the board drops the keys typed before a turn, and answer nothing.
+  // Where nobody types, a plain pause.
+  virtual void pauseForLine(double seconds) { pause(seconds); }
   // One of the game's tones.
   virtual void tone() = 0;
 };

@@ -79,7 +79,9 @@ Decision TextPlayer::turn(const TableView& view) {
         refuse(out_, "You can pass only after a draw: d draws a card.");
         break;
       case Kind::Hand:
+        // The table, the hand and the question again, with the cards that follow.
         sayTable(view);
+        out_.say(askMessage(question, &view));
         break;
       case Kind::Help:
         sayAll(out_, helpMessages());

@@ -14,7 +14,7 @@ STATS="$XDG_STATE_HOME/telva/stats"
 # "TELVA: 4 games, you won 3 (87 points), the computer 1 (40 points)." as
 # "played won lost for against".
 summary_numbers() {
-  sed -E 's/^TELVA: ([0-9]+) games?, you won ([0-9]+) \(([0-9]+) points?\), the computer ([0-9]+) \(([0-9]+) points?\)\.$/\1 \2 \4 \3 \5/' "$1"
+  sed -E 's/^TELVA: ([0-9]+) games?, you won ([0-9]+) \(([0-9]+) points?\), the computer ([0-9]+) \(([0-9]+) points?\)\.( Lifetime .*)?$/\1 \2 \4 \3 \5/' "$1"
 }
 # The row of --stats for one computer, as "played won lost for against".
 stats_row() {
@@ -36,6 +36,12 @@ want="$((a[0] + b[0])) $((a[1] + b[1])) $((a[2] + b[2])) $((a[3] + b[3])) $((a[4
   e2e_fail "$WHAT: --stats shows classic \"$(stats_row classic)\", the runs scored \"$want\""
 [ "$(stats_row strong)" = "$(summary_numbers "$E2E_DIR/summary-12")" ] ||
   e2e_fail "$WHAT: --stats shows strong \"$(stats_row strong)\", not \"$(summary_numbers "$E2E_DIR/summary-12")\""
+# Each run's last line ends with the lifetime against its computer, as the record then stood.
+grep -qE '\. Lifetime against strong: [0-9]+ of 2 won \([0-9]+ %\)\.$' "$E2E_DIR/summary-12" ||
+  e2e_fail "$WHAT: the strong run's last line: $(cat "$E2E_DIR/summary-12")"
+[ "$(grep -oE 'Lifetime against classic: [0-9]+ of [0-9]+' "$E2E_DIR/summary-21")" = \
+  "Lifetime against classic: $((a[1] + b[1])) of $((a[0] + b[0]))" ] ||
+  e2e_fail "$WHAT: the second classic run's last line: $(cat "$E2E_DIR/summary-21")"
 "$TELVA" --stats | head -1 | grep -qF "TELVA's lifetime record ($STATS):" ||
   e2e_fail "$WHAT: --stats begins \"$("$TELVA" --stats | head -1)\""
 
@@ -72,7 +78,8 @@ XDG_STATE_HOME="$E2E_DIR/not-a-folder" "$TELVA" --text --pace 0 --seed 5 <"$E2E_
 [ "$status" = 0 ] || e2e_fail "$WHAT: status $status"
 [ "$(wc -l <"$E2E_DIR/err")" = 1 ] && grep -q "^telva: could not make the folder $E2E_DIR/not-a-folder/telva: " "$E2E_DIR/err" ||
   e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
-[ "$(tail -n 1 "$E2E_DIR/out")" = "$(cat "$E2E_DIR/summary-5")" ] || e2e_fail "$WHAT: the run did not play on"
+[ "$(tail -n 1 "$E2E_DIR/out")" = "$(sed 's/ Lifetime against .*//' "$E2E_DIR/summary-5")" ] ||
+  e2e_fail "$WHAT: the run did not play on: $(tail -n 1 "$E2E_DIR/out")"
 
 WHAT="a full disk"
 rm -f "$STATS"

@@ -158,10 +158,12 @@ TEST(PhoneTaps, HelpIsToldAsTheRulesWithoutTheKeys) {
   ASSERT_EQ(help.size(), 1u);
   const std::vector<std::string> rules = testing::jsonList(help[0].json, "rules");
   ASSERT_EQ(rules.size(), 2u);
+  // The rule as the game plays it: a draw at any time, not only without a card that matches.
   EXPECT_EQ(rules[0],
             "The game in brief: Play a card that matches the last card played in color or in "
-            "value. If you cannot play any card, you must draw one. Some cards do special things. "
-            "The game ends when one player gets rid of all his cards.");
+            "value, or draw a card: you may draw at any time, even with a card that matches, and "
+            "after the draw play a card that matches or pass. Some cards do special things. The "
+            "game ends when one player gets rid of all his cards.");
   EXPECT_EQ(rules[1].rfind("Some special rules for 'word' cards:", 0), 0u) << rules[1];
   EXPECT_EQ(help[0].json.find("arrow keys"), std::string::npos);
 }

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "game/run.hpp"
+#include "game/text_run.hpp"
 #include "screen/layout.hpp"
 #include "support/bot.hpp"
 #include "support/hand_results.hpp"
+#include "support/text_lines.hpp"
 
 namespace telva {
 namespace {
@@ -123,7 +125,12 @@ class MemoryKeeper final : public RecordKeeper {
     countGame(record, computer, score, "2026-12-21");
   }
   void gameCut(ComputerPlay computer) override { countUnfinished(record, computer, "2026-12-21"); }
+  std::optional<Record> standing() override {
+    if (!known) return std::nullopt;
+    return record;
+  }
   Record record;
+  bool known = true;  // false: as a record that could not be had
 };
 
 TEST(Record, ARunsGamesAreCountedAsTheBoardScoredThem) {
@@ -204,6 +211,54 @@ TEST(Record, AGameIsCountedBeforeThePlayAgainQuestion) {
   EXPECT_EQ(playedAtTheQuestion, 1);
   EXPECT_EQ(keeper.record.classic.played, 1);
   EXPECT_EQ(keeper.record.classic.unfinished, 0);
+}
+
+}  // namespace
+}  // namespace telva
+
+namespace telva {
+namespace {
+
+// The text game's last line carries the lifetime against its computer, as the terminal's run
+// prints it, with its figures in the JSON; not without a game played to its end, nor without a
+// record.
+TEST(Record, TheTextGamesEndSaysTheLifetimeLineAsTheTerminalDoes) {
+  struct Case {
+    const char* what;
+    int games;  // played to their end by the policy; 0: the input ends at the first question
+    bool known;
+    bool lifetime;
+  };
+  const Case cases[] = {{"three games", 3, true, true},
+                        {"no game to its end", 0, true, false},
+                        {"no record to be had", 3, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryKeeper keeper;
+    keeper.known = c.known;
+    countGame(keeper.record, ComputerPlay::Classic, won(20), "2026-12-01");
+    countGame(keeper.record, ComputerPlay::Classic, lost(20), "2026-12-01");
+    testing::ScriptedLines lines(
+        {}, c.games > 0 ? testing::firstCardPolicy(c.games) : testing::ScriptedLines::Policy{});
+    Tally tally;
+    runTextGame(lines, lines, testing::seededOptions(5), tally, 0, &keeper);
+    ASSERT_EQ(lines.said.back().type, "end");
+    const std::string& text = lines.said.back().text;
+    const std::string& json = lines.said.back().json;
+    const std::string lifetime = lifetimeLine(keeper.record, ComputerPlay::Classic);
+    if (c.lifetime) {
+      EXPECT_EQ(text, runSummary(tally) + " " + lifetime);
+      EXPECT_EQ(keeper.record.classic.played, 5);
+      EXPECT_NE(lifetime.find(" of 5 won ("), std::string::npos) << lifetime;
+      EXPECT_NE(json.find("\"lifetime_played\":5,\"lifetime_won\":" +
+                          std::to_string(keeper.record.classic.won) + ","),
+                std::string::npos)
+          << json;
+    } else {
+      EXPECT_EQ(text.find("Lifetime"), std::string::npos) << text;
+      EXPECT_EQ(json.find("lifetime_"), std::string::npos) << json;
+    }
+  }
 }
 
 }  // namespace

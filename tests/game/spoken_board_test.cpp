@@ -53,10 +53,35 @@ TEST(SpokenBoard, TheSameScreensAndPausesWithTheSentencesOfTheGame) {
   }
   EXPECT_EQ(spoken.state.tally.playerTotal, quiet.state.tally.playerTotal);
 
-  for (const char* sentence :
-       {"TELVA, version 1.6.", "Game 1.", "Game 3.",
-        "Your turn: the arrows choose a card, Enter plays it, End draws.", "Play again? Y or n."})
+  for (const char* sentence : {"TELVA, version 1.6.", "Game 1.", "Game 3."})
     EXPECT_TRUE(spoken.said(sentence)) << sentence;
+  // The questions are told with the words for the keys and for taps, and the page reads out the
+  // one of the layout it shows: the game itself reads out neither.
+  EXPECT_FALSE(spoken.saidStarting("Your turn")) << "the page reads the questions out";
+  EXPECT_FALSE(spoken.saidStarting("Play again?"));
+  int turns = 0, againAsked = 0;
+  for (const std::string& m : spoken.backend.told()) {
+    if (m.find("\"question\":\"turn\"") != std::string::npos) {
+      ++turns;
+      EXPECT_TRUE(m.find("The arrows choose a card, Enter plays it, End draws.\"}") !=
+                      std::string::npos ||
+                  m.find("\"text\":\"Your turn: no card follows. End draws a card.\"}") !=
+                      std::string::npos)
+          << m;
+      EXPECT_TRUE(m.find("Tap a card, or Draw.\",") != std::string::npos ||
+                  m.find("\"taps\":\"Your turn: no card follows. Tap Draw.\"") !=
+                      std::string::npos)
+          << m;
+    }
+    if (m.find("\"question\":\"play_again\"") != std::string::npos) {
+      ++againAsked;
+      EXPECT_NE(m.find("\"taps\":\"Play again? Tap Yes or No.\",\"text\":\"Play again? Y or n.\"}"),
+                std::string::npos)
+          << m;
+    }
+  }
+  EXPECT_GT(turns, 10);
+  EXPECT_EQ(againAsked, 3);
   for (const char* start : {"Card in play: ", "Your hand: 1 ", "Computer plays ", "You play ",
                             "You have won ", "Cheat mode on.", "The game in brief: "})
     EXPECT_TRUE(spoken.saidStarting(start)) << start;

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "game/run.hpp"
+#include "screen/board.hpp"
+#include "screen/title_help.hpp"
 #include "support/bot.hpp"
 #include "support/text_lines.hpp"
 
@@ -71,6 +73,31 @@ TEST(TextRun, KeepsTheBoardsPausesAndPaceScalesNone) {
   options.fastStart = true;
   runTextGame(fast, fast, options, tally, 0);
   EXPECT_DOUBLE_EQ(fast.pausedSeconds, 3) << "a fast start: the short title, no legend";
+}
+
+// A line typed during the title or the legend goes on at once, as a key does on the board, and
+// is taken as no answer: the first question then takes the next line. The computer's pauses are
+// not cut short by it.
+TEST(TextRun, ALineTypedDuringTheOpeningGoesOnAndAnswersNothing) {
+  ScriptedLines typed({"q"});
+  typed.linesTypedInPauses = 2;
+  Tally tally;
+  runTextGame(typed, typed, testing::seededOptions(5), tally, 0);
+  EXPECT_EQ(typed.pausesForLine, 2) << "the title and the legend";
+  EXPECT_DOUBLE_EQ(typed.pausedSeconds, 0);
+  EXPECT_EQ(typed.last("refused"), nullptr) << "the lines typed meanwhile answered nothing";
+  EXPECT_EQ(typed.linesRead, 1) << "the q was the first question's answer";
+
+  // Over two whole games: only the pauses before each game's first question are cut.
+  ScriptedLines plain({}, testing::firstCardPolicy(2)), cut({}, testing::firstCardPolicy(2));
+  cut.linesTypedInPauses = 100;
+  Tally plainTally, cutTally;
+  runTextGame(plain, plain, testing::seededOptions(8), plainTally, 0);
+  runTextGame(cut, cut, testing::seededOptions(8), cutTally, 0);
+  EXPECT_EQ(cut.pausesForLine, 3) << "the title and two legends";
+  EXPECT_DOUBLE_EQ(plain.pausedSeconds - cut.pausedSeconds,
+                   kTitleSeconds + kFirstLegendSeconds + kLaterLegendSeconds);
+  EXPECT_EQ(cut.transcript(), plain.transcript()) << "the same games";
 }
 
 TEST(TextRun, EndOfInputAnywhereEndsTheRunWithItsTotals) {

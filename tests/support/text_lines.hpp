@@ -30,6 +30,15 @@ class ScriptedLines final : public TextOut, public LineSource {
     said.push_back({std::string(m.type), m.text, formatMessage(m, TextForm::Json)});
   }
   void pause(double seconds) override { pausedSeconds += seconds; }
+  // The first `linesTypedInPauses` pauses that a typed line ends are ended at once by one.
+  void pauseForLine(double seconds) override {
+    ++pausesForLine;
+    if (linesTypedInPauses > 0) {
+      --linesTypedInPauses;
+      return;
+    }
+    pause(seconds);
+  }
   void tone() override { ++tones; }
   std::optional<std::string> readLine() override {
     ++linesRead;
@@ -59,6 +68,8 @@ class ScriptedLines final : public TextOut, public LineSource {
   double pausedSeconds = 0;
   int tones = 0;
   int linesRead = 0;
+  int pausesForLine = 0;
+  int linesTypedInPauses = 0;
 
  private:
   std::deque<std::string> script_;

@@ -51,9 +51,108 @@ TEST(TextPlayer, SaysTheTableAndTheQuestionThenTakesAPlayableCard) {
   EXPECT_EQ(turn.lines.transcript(),
             "Card in play: blue 4. Computer holds 2 cards.\n"
             "Your hand: 1 red 8, 2 blue 2, 3 Wild Draw Four.\n"
-            "Your turn: a card's number, or d to draw.\n");
+            "Your turn: you can play 2, or d to draw.\n");
   EXPECT_NE(turn.lines.last("ask")->json.find("\"legal\":[\"2\",\"draw\"]"), std::string::npos)
       << "a Wild Draw Four is not legal while the player holds blue";
+}
+
+// The question names the cards that follow, at a turn and after a draw, or says that none does;
+// h says the table, the hand and the question again.
+TEST(TextPlayer, TheQuestionSaysWhichCardsCanBePlayed) {
+  struct Case {
+    std::vector<std::pair<char, const char*>> hand;
+    TurnDraw drawn;
+    const char* question;
+  };
+  const Case cases[] = {
+      {{{'R', "8"}, {'B', "2"}, {'G', "WD4"}}, TurnDraw::None,
+       "Your turn: you can play 2, or d to draw."},
+      {{{'B', "7"}, {'R', "4"}, {'G', "W"}, {'Y', "S"}}, TurnDraw::None,
+       "Your turn: you can play 1, 2 or 3, or d to draw."},
+      {{{'B', "7"}, {'R', "4"}}, TurnDraw::None, "Your turn: you can play 1 or 2, or d to draw."},
+      {{{'R', "8"}, {'Y', "S"}}, TurnDraw::None, "Your turn: no card follows; d to draw."},
+      {{{'R', "8"}, {'B', "9"}}, TurnDraw::Took, "You can play 2, or p to pass."},
+      {{{'R', "8"}, {'Y', "S"}}, TurnDraw::Took, "No card follows; p to pass."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    Turn turn;
+    HandCards& held = turn.hand.table.player;
+    held = HandCards{};
+    for (const auto& [colour, face] : c.hand) held.cards[++held.count] = code(colour, face);
+    turn.hand = HandState::at(turn.hand.table, Side::Player, c.drawn);
+    turn.play({"h", "q"});
+    std::vector<std::string> asks;
+    for (const auto& m : turn.lines.said)
+      if (m.type == "ask") asks.push_back(m.text);
+    EXPECT_EQ(asks, (std::vector<std::string>{c.question, c.question})) << "h asks again";
+    const std::vector<std::string> types = turn.types();
+    const std::vector<std::string> afterH(types.end() - 3, types.end());
+    EXPECT_EQ(afterH, (std::vector<std::string>{"table", "hand", "ask"}));
+  }
+}
+
+// The help says the draw rule as the game plays it: a draw is taken while a card matches too.
+TEST(TextHelp, SaysTheDrawRuleAsTheGamePlaysIt) {
+  const std::vector<Message> help = helpMessages();
+  ASSERT_FALSE(help.empty());
+  EXPECT_EQ(help[0].text.find("you must draw"), std::string::npos) << help[0].text;
+  EXPECT_NE(help[0].text.find("you may draw at any time, even with a card that matches"),
+            std::string::npos)
+      << help[0].text;
+  Turn turn;
+  ASSERT_EQ(TableView(turn.hand).verdict(2), Verdict::Accepted) << "blue 2 matches";
+  EXPECT_EQ(turn.play({"d"}), Decision(Draw{}));
+}
+
+// The page's questions: the cards that follow numbered for the keys, named for taps.
+TEST(PageQuestion, NamesTheCardsThatFollowInTheWordsOfEachLayout) {
+  struct Case {
+    std::vector<std::pair<char, const char*>> hand;
+    TurnDraw drawn;
+    const char* keys;
+    const char* taps;
+  };
+  const Case cases[] = {
+      {{{'R', "8"}, {'B', "2"}, {'G', "WD4"}}, TurnDraw::None,
+       "Your turn: you can play 2 blue 2. The arrows choose a card, Enter plays it, End draws.",
+       "Your turn: you can play blue 2. Tap a card, or Draw."},
+      {{{'B', "7"}, {'R', "8"}, {'B', "7"}, {'G', "W"}}, TurnDraw::None,
+       "Your turn: you can play 1 blue 7, 3 blue 7 or 4 Wild. The arrows choose a card, Enter "
+       "plays it, End draws.",
+       "Your turn: you can play blue 7 or Wild. Tap a card, or Draw."},
+      {{{'R', "8"}}, TurnDraw::None, "Your turn: no card follows. End draws a card.",
+       "Your turn: no card follows. Tap Draw."},
+      {{{'R', "8"}, {'B', "9"}}, TurnDraw::Took,
+       "You can play 2 blue 9. Play a card with Enter, or End to pass.",
+       "You can play blue 9. Tap a card, or Pass."},
+      {{{'R', "8"}}, TurnDraw::Took, "No card follows: End passes.", "No card follows: tap Pass."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    HandState hand = blueTable();
+    HandCards& held = hand.table.player;
+    held = HandCards{};
+    for (const auto& [colour, face] : c.hand) held.cards[++held.count] = code(colour, face);
+    hand = HandState::at(hand.table, Side::Player, c.drawn);
+    const TableView view(hand);
+    const Message m =
+        pageQuestion(c.drawn == TurnDraw::None ? Question::Turn : Question::AfterDraw, &view);
+    EXPECT_EQ(m.text, c.keys);
+    EXPECT_EQ(m.tapText, c.taps);
+    EXPECT_EQ(testing::jsonList(formatMessage(m, TextForm::Json), "legal"),
+              testing::jsonList(formatMessage(askMessage(c.drawn == TurnDraw::None
+                                                             ? Question::Turn
+                                                             : Question::AfterDraw,
+                                                         &view),
+                                              TextForm::Json),
+                                "legal"))
+        << "the same answers as the text game's question";
+  }
+  EXPECT_EQ(pageQuestion(Question::Colour, nullptr).tapText,
+            "What color? Tap Blue, Green, Red or Yellow.");
+  EXPECT_EQ(pageQuestion(Question::PlayAgain, nullptr).text, "Play again? Y or n.");
+  EXPECT_TRUE(askMessage(Question::Turn, nullptr).tapText.empty()) << "the text game has no taps";
 }
 
 TEST(TextPlayer, RefusesWhatTheRulesRefuseWithTheBoardsWordsAndATone) {

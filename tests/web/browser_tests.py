@@ -668,6 +668,11 @@ def check_speaks(args):
             live_region_texts(page)), 10, "the hand in the live region")
         expect("Card in play: green 4. Computer holds 7 cards." in said,
                "the card in play is read out: %s" % said)
+        # The question names the cards that follow, in the keys' words on the grid.
+        asked = "Your turn: you can play 1 green Reverse or 4 green Skip. The arrows choose a " \
+                "card, Enter plays it, End draws."
+        said = game.wait_for(lambda: (lambda t: t if asked in t else None)(
+            live_region_texts(page)), 10, "the question in the live region")
         print("live region at the first turn: %s" % " | ".join(said[-3:]))
 
         game.keys("ArrowRight")
@@ -792,6 +797,26 @@ def play_by_taps(game, hands, shots=None):
                 tap_button(page, answer.capitalize())
 
 
+def card_states(page):
+    """The phone layout's card buttons as the accessibility tree holds them: name, whether they
+    are announced as unavailable, and their description."""
+    page.call("Accessibility.enable")
+    nodes = page.call("Accessibility.getFullAXTree")["nodes"]
+    hand_ids = page.evaluate("[...document.querySelectorAll('#p-hand button')].length")
+    states = []
+    for n in nodes:
+        if n.get("ignored") or n.get("role", {}).get("value") != "button":
+            continue
+        props = {p["name"]: p["value"].get("value") for p in n.get("properties", [])}
+        description = n.get("description", {}).get("value", "")
+        states.append({"name": n.get("name", {}).get("value", ""),
+                       "disabled": bool(props.get("disabled")), "description": description})
+    # The hand's buttons are the ones described; the rest of the layout's buttons are not.
+    cards = [s for s in states if s["description"]]
+    expect(len(cards) == hand_ids, "%d card buttons, %d described" % (hand_ids, len(cards)))
+    return cards
+
+
 def check_phone(args):
     page, game = open_page(args, "?seed=6&pace=0", width=PHONE[0], height=PHONE[1], phone=True)
     with page:
@@ -805,6 +830,24 @@ def check_phone(args):
             expect(control in names, "no button named %r: %s" % (control, sorted(names)))
         refused = [c for i, c in enumerate(hand, 1) if str(i) not in ask["legal"]]
         expect(refused, "every card of this hand may be played; choose another seed")
+        # Which cards follow is announced, not only outlined: a screen reader hears the others
+        # as dimmed, and the question read out names the playable ones in taps' words.
+        states = card_states(page)
+        expect([s["name"] for s in states] == hand, "the card buttons %s, the hand %s" % (
+            [s["name"] for s in states], hand))
+        for i, s in enumerate(states, 1):
+            follows = str(i) in ask["legal"]
+            expect(s["disabled"] == (not follows) and
+                   s["description"] == ("can be played" if follows else "does not follow"),
+                   "card %d %s: the screen reader hears %s" % (i, s["name"], s))
+        playable_names = [hand[int(n) - 1] for n in ask["legal"] if n.isdigit()]
+        spoken = game.wait_for(lambda: (lambda t: t if t and t[-1].startswith("Your turn") else
+                                        None)(live_region_texts(page)), 10,
+                               "the question in the live region")
+        expect(spoken[-1].endswith("Tap a card, or Draw.") and
+               all(name in spoken[-1] for name in playable_names) and "arrows" not in spoken[-1],
+               "on the phone the question is read out in taps' words: %r" % spoken[-1])
+        print("phone: the cards' states as a screen reader hears them; read out: %r" % spoken[-1])
         if refused:
             tap_button(page, refused[0])
             game.wait_for(lambda: "Can't play that card" in page.evaluate(
@@ -817,8 +860,10 @@ def check_phone(args):
         game.wait_for(lambda: page.evaluate("document.getElementById('p-help-sheet').checkVisibility()"
                                             " && document.getElementById('p-back').disabled === false"),
                       10, "the help sheet")
-        expect("The game in brief" in page.evaluate(
-            "document.getElementById('p-help-sheet').textContent"), "the help sheet has the rules")
+        sheet = page.evaluate("document.getElementById('p-help-sheet').textContent")
+        expect("The game in brief" in sheet, "the help sheet has the rules")
+        expect("you must draw one" not in sheet and "you may draw at any time" in sheet,
+               "the help sheet says the draw rule as the game plays it: %r" % sheet)
         expect_thumb_sized(phone_buttons(page), "on the help sheet", [1e9])
         if args.screenshots:
             page.screenshot(os.path.join(args.screenshots, "phone-help.png"), 2 / 3)

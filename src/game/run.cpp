@@ -70,7 +70,7 @@ RunOutcome playRun(Context& ctx, Tally& tally, Player& computer, const Options& 
       options.seed ? *options.seed
                    : static_cast<std::uint64_t>(std::llround(ctx.con.secondsClock() * 1e6));
   ctx.state.random.seed(seed);
-  strong.reseed(seed);
+  strong.reseed(StrongStrategy::seedForRun(seed));
   ctx.con.clearScreen();
   titleScreen(ctx);
   for (;;) {
@@ -102,8 +102,9 @@ int faultCodeOf(std::exception_ptr fault) {
 RunOutcome runProgram(Console& con, GameState& state, const Options& options,
                       RecordKeeper* record) {
   // The strong computer's own random source only makes up the tables it thinks on; playRun
-  // seeds it with the run's seed.
+  // seeds it from the run's seed. Its thinking is bounded by the back end's clock.
   StrongStrategy strong;
+  strong.thinkWithin(kGameThinkingSeconds, [&con] { return con.steadySeconds(); });
   Player& computer =
       options.computer == ComputerPlay::Strong ? static_cast<Player&>(strong) : classicComputer();
   Context ctx{state, con};

@@ -96,12 +96,14 @@ bool playTextGame(TextOut& out, LineSource& in, const Options& options, Tally& t
 }  // namespace
 
 void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& tally,
-                 double secondsSinceMidnight, RecordKeeper* record) {
+                 double secondsSinceMidnight, RecordKeeper* record,
+                 std::function<double()> steadySeconds) {
   const std::uint64_t seed =
       options.seed ? *options.seed
                    : static_cast<std::uint64_t>(std::llround(secondsSinceMidnight * 1e6));
   StrongStrategy strong;
-  strong.reseed(seed);
+  strong.reseed(StrongStrategy::seedForRun(seed));
+  if (steadySeconds) strong.thinkWithin(kGameThinkingSeconds, std::move(steadySeconds));
   Player& computer =
       options.computer == ComputerPlay::Strong ? static_cast<Player&>(strong) : classicComputer();
   Dealer dealer(seed);  // shuffles the title's cards first, as the board's run does

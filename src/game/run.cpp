@@ -9,7 +9,7 @@
 #include "game/endings.hpp"
 #include "game/setup.hpp"
 #include "game/turn_loop.hpp"
-#include "rules/strong.hpp"
+#include "game/computers.hpp"
 #include "screen/title_help.hpp"
 
 namespace telva {
@@ -59,8 +59,8 @@ GameEnd playRecorded(Context& ctx, Tally& tally, Player& computer, ComputerPlay 
   return end;
 }
 
-RunOutcome playRun(Context& ctx, Tally& tally, Player& computer, const Options& options,
-                   StrongStrategy& strong, RecordKeeper* record) {
+RunOutcome playRun(Context& ctx, Tally& tally, RunComputer& computer, const Options& options,
+                   RecordKeeper* record) {
   ctx.state.settings.fastStart = options.fastStart;
   // main settles auto by the terminal; a run without one (tests) draws no marks unless asked.
   ctx.state.settings.marks = options.marks == MarksMode::On;
@@ -70,11 +70,11 @@ RunOutcome playRun(Context& ctx, Tally& tally, Player& computer, const Options& 
       options.seed ? *options.seed
                    : static_cast<std::uint64_t>(std::llround(ctx.con.secondsClock() * 1e6));
   ctx.state.random.seed(seed);
-  strong.reseed(StrongStrategy::seedForRun(seed));
+  computer.seed(seed);
   ctx.con.clearScreen();
   titleScreen(ctx);
   for (;;) {
-    if (playRecorded(ctx, tally, computer, options.computer, record) == GameEnd::Leave)
+    if (playRecorded(ctx, tally, computer.player(), options.computer, record) == GameEnd::Leave)
       return closeProgram(ctx.con);
   }
 }
@@ -101,17 +101,14 @@ int faultCodeOf(std::exception_ptr fault) {
 
 RunOutcome runProgram(Console& con, GameState& state, const Options& options,
                       RecordKeeper* record) {
-  // The strong computer's own random source only makes up the tables it thinks on; playRun
-  // seeds it from the run's seed. Its thinking is bounded by the back end's clock.
-  StrongStrategy strong;
-  strong.thinkWithin(kGameThinkingSeconds, [&con] { return con.steadySeconds(); });
-  Player& computer =
-      options.computer == ComputerPlay::Strong ? static_cast<Player&>(strong) : classicComputer();
+  // The computer's own random source never deals; playRun seeds it from the run's seed. The
+  // strong computer's thinking is bounded by the back end's clock.
+  RunComputer computer(options.computer, [&con] { return con.steadySeconds(); });
   Context ctx{state, con};
   RunOutcome outcome;
   try {
     try {
-      outcome = playRun(ctx, state.tally, computer, options, strong, record);
+      outcome = playRun(ctx, state.tally, computer, options, record);
     } catch (const RunStop&) {
       throw;
     } catch (...) {

@@ -50,9 +50,10 @@ echo "rules only, classic against classic: $(grep 'hands per second' "$b/sim_spe
 echo "== the strong computer and the classic one against each other and against players the"
 echo "   strong computer does not model ($sim_hands hands each, seats alternating, ${#cores[@]} threads)"
 for match in "strong classic" "strong noisy-classic" "strong first" "strong random" \
-  "classic noisy-classic" "classic first" "classic random"; do
+  "classic noisy-classic" "classic first" "classic random" "easy classic"; do
   goal=""
-  [ "$match" = "strong classic" ] && goal=" (goal: at least 62 %, in under 3 minutes on 15 cores)"
+  [ "$match" = "strong classic" ] && goal=" (goal: at least 70 %, in under 3 minutes on 15 cores)"
+  [ "$match" = "easy classic" ] && goal=" (goal: 35 to 40 %)"
   echo "-- $match$goal"
   # shellcheck disable=SC2086
   "$b/telva-sim" --hands "$sim_hands" $match || status=1

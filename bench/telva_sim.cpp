@@ -4,7 +4,7 @@
 //
 //   telva-sim [--hands N] [--seed S] [--jobs J] [--noise P] A B
 //
-// A and B are classic, strong, first, random or noisy-classic. Every deal is played twice, once
+// A and B are classic, strong, easy, first, random or noisy-classic. Every deal is played twice, once
 // with each strategy in the player's seat, which moves first. Hand i is dealt, as the game deals,
 // from S and i alone, and each strategy starts it afresh from S and i: the hands are shared out
 // between J threads, and the figures are the same whatever J.
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "rules/classic.hpp"
+#include "rules/easy.hpp"
 #include "rules/first_legal.hpp"
 #include "rules/hand_loop.hpp"
 #include "rules/random.hpp"
@@ -44,7 +45,7 @@ const char* const kUsage =
     "Usage: telva-sim [--hands N] [--seed S] [--jobs J] [--noise P] A B\n"
     "Plays N hands (100000) dealt from seed S (1) between strategies A and B, each in the\n"
     "first seat for half of them, on J threads (the cores it may use). A and B are classic,\n"
-    "strong, first (the first card the rules accept), random (a random one) or\n"
+    "strong, easy, first (the first card the rules accept), random (a random one) or\n"
     "noisy-classic (classic, but a random card with probability P, 0.3 unless given).\n";
 
 struct Args {
@@ -118,6 +119,8 @@ using Strategy = std::function<std::unique_ptr<Player>(std::uint64_t seed)>;
 std::optional<Strategy> strategyNamed(const std::string& name, double noise) {
   if (name == "classic") return [](std::uint64_t) { return std::make_unique<ClassicStrategy>(); };
   if (name == "first") return [](std::uint64_t) { return std::make_unique<FirstLegalStrategy>(); };
+  if (name == "easy")
+    return [](std::uint64_t seed) { return std::make_unique<EasyStrategy>(seed); };
   if (name == "strong")
     return [](std::uint64_t seed) { return std::make_unique<StrongStrategy>(seed); };
   if (name == "random")
@@ -244,7 +247,7 @@ int main(int argc, char** argv) {
     std::optional<Strategy> named = strategyNamed(args.names[i], args.noise);
     if (!named) {
       std::cerr << "telva-sim: no strategy called " << args.names[i]
-                << " (classic, strong, first, random or noisy-classic)\n";
+                << " (classic, strong, easy, first, random or noisy-classic)\n";
       return 2;
     }
     strategies[i] = *named;

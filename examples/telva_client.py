@@ -51,7 +51,7 @@ def main():
     parser.add_argument("--telva", default="telva", help="the game to run (default: telva)")
     parser.add_argument("--games", type=int, default=3, help="games to play (default: 3)")
     parser.add_argument("--seed", help="deal from this seed")
-    parser.add_argument("--computer", choices=("classic", "strong"), default="classic")
+    parser.add_argument("--computer", choices=("classic", "strong", "easy"), default="classic")
     parser.add_argument("--show", action="store_true", help="print the game's sentences")
     parser.add_argument("--record", help="write the commands sent to this file, a line each")
     args = parser.parse_args()

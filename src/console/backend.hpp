@@ -28,6 +28,8 @@ class Backend {
   virtual void tone(int freqHz, int ticks) = 0;
   // Local time of day in seconds.
   virtual double secondsSinceMidnight() = 0;
+  // Seconds from a fixed moment, never going back: what bounds the computer's thinking.
+  virtual double steadySeconds();
   // Whether it reads out sentences of what happens, for those who listen rather than look (the
   // page's live region); a back end that does not is never sent any.
   virtual bool speaks() const { return false; }

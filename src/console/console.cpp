@@ -1,5 +1,6 @@
 #include "console/console.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -67,6 +68,10 @@ Input Console::waitKey() {
 void Console::tone(int freqHz, int ticks) {
   requireRange(freqHz > 0 && ticks >= 0, "tone");
   backend_.tone(freqHz, ticks);
+}
+
+double Backend::steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 double Console::secondsClock() {

@@ -47,6 +47,7 @@ class Console {
     if (backend_.speaks()) backend_.tell(message);
   }
   double secondsClock();
+  double steadySeconds() { return backend_.steadySeconds(); }
   // A timed wait that keys do not shorten; keys stay queued.
   void waitSeconds(double seconds);
   // Ends after `seconds` or at once when a key is queued; the key stays queued.

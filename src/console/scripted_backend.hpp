@@ -76,6 +76,8 @@ class ScriptedBackend : public Backend {
   void waitForKey() override;
   void tone(int freqHz, int ticks) override;
   double secondsSinceMidnight() override;
+  // The virtual clock, which stands still while the game thinks: no deadline ever cuts it.
+  double steadySeconds() override { return elapsed_; }
   bool speaks() const override { return speaks_; }
   void say(std::string_view sentence) override { sentences_.emplace_back(sentence); }
   void tell(std::string_view message) override { told_.emplace_back(message); }

@@ -74,13 +74,15 @@ constexpr OptionEntry kOptions[] = {
        o.fastStart = o.fastStart || v == "1";
        return true;
      }},
-    {"computer", "--computer=classic|strong", "--computer=P",
+    {"computer", "--computer=classic|strong|easy", "--computer=P",
      "classic (the default): the computer's fixed order of preference;\n"
-     "strong: it thinks ahead over what it can see of the table",
-     "takes classic or strong", "strong", false, false, true, true, false,
+     "strong: it thinks ahead over what it can see of the table;\n"
+     "easy: it plays as a beginner does, for children and new players",
+     "takes classic, strong or easy", "strong", false, false, true, true, false,
      [](Options& o, const std::string& v) {
-       constexpr std::string_view words[] = {"classic", "strong"};
-       constexpr ComputerPlay plays[] = {ComputerPlay::Classic, ComputerPlay::Strong};
+       constexpr std::string_view words[] = {"classic", "strong", "easy"};
+       constexpr ComputerPlay plays[] = {ComputerPlay::Classic, ComputerPlay::Strong,
+                                         ComputerPlay::Easy};
        return oneOf(v, words, plays, o.computer);
      }},
     {"marks", "--marks=auto|on|off", "--marks=M",
@@ -141,6 +143,18 @@ const OptionEntry* findOption(std::string_view name) {
   for (const OptionEntry& option : kOptions)
     if (option.name == name) return &option;
   return nullptr;
+}
+
+std::string_view computerName(ComputerPlay computer) {
+  switch (computer) {
+    case ComputerPlay::Strong:
+      return "strong";
+    case ComputerPlay::Easy:
+      return "easy";
+    case ComputerPlay::Classic:
+      break;
+  }
+  return "classic";
 }
 
 }  // namespace telva

@@ -11,8 +11,9 @@
 
 namespace telva {
 
-// How the computer plays: the classic fixed order, or the strong one that thinks ahead.
-enum class ComputerPlay { Classic, Strong };
+// How the computer plays: the classic fixed order, the strong one that thinks ahead, or the easy
+// one that plays as a beginner does.
+enum class ComputerPlay { Classic, Strong, Easy };
 // Colour letters on the cards: auto puts them on where colour cannot be seen.
 enum class MarksMode { Auto, On, Off };
 // The board in a terminal, or the game as lines: sentences, or JSON objects for programs.
@@ -55,6 +56,8 @@ struct OptionEntry {
 };
 
 std::span<const OptionEntry> optionTable();
+// "classic", "strong" or "easy": the word --computer takes for it.
+std::string_view computerName(ComputerPlay computer);
 // The option of that name (without "--"), or null.
 const OptionEntry* findOption(std::string_view name);
 

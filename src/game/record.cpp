@@ -41,10 +41,15 @@ constexpr std::array<DateField, 2> kDates = {{
     {"first_played", &SideRecord::firstPlayed},
     {"last_played", &SideRecord::lastPlayed},
 }};
-constexpr std::array<std::pair<std::string_view, ComputerPlay>, 2> kSides = {{
+constexpr std::array<std::pair<std::string_view, ComputerPlay>, 3> kSides = {{
     {"classic", ComputerPlay::Classic},
     {"strong", ComputerPlay::Strong},
+    {"easy", ComputerPlay::Easy},
 }};
+// The computers a record of each form has lines for: the first two before form 2.
+std::size_t sidesOfForm(std::int64_t version) {
+  return version < 2 ? 2 : kSides.size();
+}
 constexpr std::string_view kComment = "# TELVA's lifetime record (telva --stats shows it)";
 // Beyond any count a person reaches; a number past it is damage, not play.
 constexpr std::int64_t kLargestCount = 1'000'000'000'000;
@@ -164,9 +169,10 @@ ParsedRecord parseRecord(std::string_view text) {
     const std::string_view name = line.substr(0, dot);
     const std::string_view key = line.substr(dot + 1, blank - dot - 1);
     const std::string_view value = line.substr(blank + 1);
+    const auto sides = kSides.begin() + static_cast<std::ptrdiff_t>(sidesOfForm(*version));
     const auto side =
-        std::find_if(kSides.begin(), kSides.end(), [&](const auto& s) { return s.first == name; });
-    if (side == kSides.end())
+        std::find_if(kSides.begin(), sides, [&](const auto& s) { return s.first == name; });
+    if (side == sides)
       return damaged("line " + std::to_string(i + 1) + " names no computer");
     SideRecord& into = record.against(side->second);
     bool known = false;
@@ -189,9 +195,9 @@ ParsedRecord parseRecord(std::string_view text) {
       return damaged(whole + " is there twice");
     seen.push_back(whole);
   }
-  if (seen.size() != kSides.size() * (kNumbers.size() + kDates.size()))
+  if (seen.size() != sidesOfForm(*version) * (kNumbers.size() + kDates.size()))
     return damaged("some of its lines are missing");
-  if (!consistent(record.classic) || !consistent(record.strong))
+  if (!consistent(record.classic) || !consistent(record.strong) || !consistent(record.easy))
     return damaged("its numbers do not add up");
   ParsedRecord read;
   read.kind = ParsedRecord::Kind::Read;
@@ -231,7 +237,7 @@ std::string localDate(std::time_t when) {
 std::string lifetimeLine(const Record& record, ComputerPlay computer) {
   const SideRecord& s = record.against(computer);
   if (s.played == 0) return "";
-  const std::string name = computer == ComputerPlay::Strong ? "strong" : "classic";
+  const std::string name(computerName(computer));
   return "Lifetime against " + name + ": " + std::to_string(s.won) + " of " +
          std::to_string(s.played) + " won (" + std::to_string(percent(s.won, s.played)) + " %).";
 }

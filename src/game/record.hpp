@@ -34,18 +34,22 @@ struct SideRecord {
 struct Record {
   SideRecord classic;
   SideRecord strong;
+  SideRecord easy;
   SideRecord& against(ComputerPlay computer) {
-    return computer == ComputerPlay::Strong ? strong : classic;
+    return computer == ComputerPlay::Strong ? strong
+           : computer == ComputerPlay::Easy ? easy
+                                            : classic;
   }
   const SideRecord& against(ComputerPlay computer) const {
-    return computer == ComputerPlay::Strong ? strong : classic;
+    return const_cast<Record&>(*this).against(computer);
   }
   bool operator==(const Record&) const = default;
 };
 
 // The form this TELVA writes; a record of a later form is left alone, never overwritten. A new
-// key is a new form: this one takes a key it does not know for damage.
-inline constexpr int kRecordVersion = 1;
+// key is a new form: this one takes a key it does not know for damage. Form 2 added the easy
+// computer's lines; a record of form 1 is read with none of its games.
+inline constexpr int kRecordVersion = 2;
 // A record is a few hundred bytes; a file much larger is not one, and is not read whole.
 inline constexpr std::size_t kLargestRecordBytes = 64 * 1024;
 

@@ -8,7 +8,7 @@
 #include "game/endings.hpp"
 #include "game/setup.hpp"
 #include "game/turn_loop.hpp"
-#include "rules/strong.hpp"
+#include "game/computers.hpp"
 #include "screen/title_help.hpp"
 
 namespace telva {
@@ -40,11 +40,11 @@ GameEnd playRecorded(GameState& state, Console& con, Player& computer, ComputerP
   return end;
 }
 
-// Start-up and the round of games until the player leaves. The strong computer's thinking takes
-// the run's seed too, so that a run without --seed thinks differently as well as dealing
-// differently, and a seeded run replays move for move.
-RunOutcome playRun(GameState& state, Console& con, Player& computer, const Options& options,
-                   StrongStrategy& strong, RecordKeeper* record) {
+// Start-up and the round of games until the player leaves. The computer's thinking takes the
+// run's seed too (never as it deals), so that a run without --seed thinks differently as well as
+// dealing differently, and a seeded run replays move for move.
+RunOutcome playRun(GameState& state, Console& con, RunComputer& computer, const Options& options,
+                   RecordKeeper* record) {
   state.settings.fastStart = options.fastStart;
   // main settles auto by the terminal; a run without one (tests) draws no marks unless asked.
   state.settings.marks = options.marks == MarksMode::On;
@@ -54,12 +54,12 @@ RunOutcome playRun(GameState& state, Console& con, Player& computer, const Optio
       options.seed ? *options.seed
                    : static_cast<std::uint64_t>(std::llround(con.secondsClock() * 1e6));
   state.random.seed(seed);
-  strong.reseed(seed);
+  computer.seed(seed);
   con.clearScreen();
   Context board = boardOf(state, con);
   titleScreen(board, dealTitleCards(state));
   for (;;) {
-    if (playRecorded(state, con, computer, options.computer, record) == GameEnd::Leave)
+    if (playRecorded(state, con, computer.player(), options.computer, record) == GameEnd::Leave)
       return closeProgram(con);
   }
 }
@@ -86,15 +86,13 @@ int faultCodeOf(std::exception_ptr fault) {
 
 RunOutcome runProgram(Console& con, GameState& state, const Options& options,
                       RecordKeeper* record) {
-  // The strong computer's own random source only makes up the tables it thinks on; playRun
-  // seeds it with the run's seed.
-  StrongStrategy strong;
-  Player& computer =
-      options.computer == ComputerPlay::Strong ? static_cast<Player&>(strong) : classicComputer();
+  // The computer's own random source never deals; playRun seeds it from the run's seed. The
+  // strong computer's thinking is bounded by the back end's clock.
+  RunComputer computer(options.computer, [&con] { return con.steadySeconds(); });
   RunOutcome outcome;
   try {
     try {
-      outcome = playRun(state, con, computer, options, strong, record);
+      outcome = playRun(state, con, computer, options, record);
     } catch (const RunStop&) {
       throw;
     } catch (...) {

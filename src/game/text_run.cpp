@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "game/computers.hpp"
 #include "game/run.hpp"
 #include "game/scoring.hpp"
 #include "rules/classic.hpp"
-#include "rules/strong.hpp"
 #include "screen/board.hpp"
 #include "screen/title_help.hpp"
 #include "text/narration.hpp"
@@ -15,7 +15,7 @@ namespace telva {
 namespace {
 
 void sayStart(TextOut& out, const Options& options, std::uint64_t seed) {
-  const std::string_view computer = options.computer == ComputerPlay::Strong ? "strong" : "classic";
+  const std::string_view computer = computerName(options.computer);
   Message m{"start", "TELVA, version " TELVA_VERSION ": you against the " + std::string(computer) +
                          " computer. Seed " + std::to_string(seed) + "."};
   m.fields.text("version", TELVA_VERSION)
@@ -107,18 +107,17 @@ bool playTextGame(TextOut& out, LineSource& in, const Options& options, Tally& t
 }  // namespace
 
 void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& tally,
-                 double secondsSinceMidnight, RecordKeeper* record) {
+                 double secondsSinceMidnight, RecordKeeper* record,
+                 std::function<double()> steadySeconds) {
   const std::uint64_t seed =
       options.seed ? *options.seed
                    : static_cast<std::uint64_t>(std::llround(secondsSinceMidnight * 1e6));
-  StrongStrategy strong;
-  strong.reseed(seed);
-  Player& computer =
-      options.computer == ComputerPlay::Strong ? static_cast<Player&>(strong) : classicComputer();
+  RunComputer computer(options.computer, std::move(steadySeconds));
+  computer.seed(seed);
   Dealer dealer(seed);  // shuffles the title's cards first, as the board's run does
   sayStart(out, options, seed);
   Table table;
-  while (playTextGame(out, in, options, tally, table, dealer, computer, record)) {
+  while (playTextGame(out, in, options, tally, table, dealer, computer.player(), record)) {
   }
   sayEnd(out, tally, record, options.computer);
 }

@@ -2,6 +2,8 @@
 // The run as plain lines: the same seed, deal, rules, computer, scoring and run of games as on the
 // board, said by the text presenter and played by the text player, with no screen at all.
 
+#include <functional>
+
 #include "game/command_line.hpp"
 #include "game/record.hpp"
 #include "game/state.hpp"
@@ -11,8 +13,10 @@ namespace telva {
 
 // Start-up and games one after another until the player quits, says no, or input ends; then the
 // run's totals. `secondsSinceMidnight` seeds a run without --seed. Each game is told to `record`
-// as it ends, or as it is left.
+// as it ends, or as it is left. The strong computer's thinking is bounded by `steadySeconds`
+// (seconds that never go back) where one is given; else each decision does its full work.
 void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& tally,
-                 double secondsSinceMidnight, RecordKeeper* record = nullptr);
+                 double secondsSinceMidnight, RecordKeeper* record = nullptr,
+                 std::function<double()> steadySeconds = {});
 
 }  // namespace telva

@@ -98,6 +98,8 @@ struct HandIndex {
     face[kFacts.face[card]] &= bit;
   }
 
+  bool operator==(const HandIndex&) const = default;
+
   // Every place used once: the cards move down to the first places, in the same order.
   void closeUp() {
     const std::array<std::uint8_t, kPlaces> old = cards;

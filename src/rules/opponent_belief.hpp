@@ -34,6 +34,7 @@ class CardSet {
     for (int w = 0; w < 2; ++w)
       for (std::uint64_t b = bits_[w]; b != 0; b &= b - 1) f(w * 64 + std::countr_zero(b));
   }
+  bool operator==(const CardSet&) const = default;
 
  private:
   std::array<std::uint64_t, 2> bits_{};
@@ -43,6 +44,7 @@ struct BeliefSettings {
   int hands = 256;             // hands believed at once
   double noise = 0.1;          // how often the opponent is taken to play any card it may
   double drawWithCard = 0.02;  // how likely a draw is while it holds a card it may play
+  bool operator==(const BeliefSettings&) const = default;
 };
 
 class OpponentBelief {
@@ -52,6 +54,7 @@ class OpponentBelief {
     CardSet unseen;   // the cards neither side holds or has played: the deck's
     double weight = 1;
     int drawnPlace = -1;  // the card of its turn's draw, while it may still play it
+    bool operator==(const Hand&) const = default;
   };
 
   explicit OpponentBelief(const BeliefSettings& settings = {}) : settings_(settings) {}
@@ -66,6 +69,12 @@ class OpponentBelief {
   const Hand& pick(std::uint64_t& random) const;
   // Every hand believed, with its weight.
   const std::vector<Hand>& hands() const { return hands_; }
+  // The same belief: what a move reads on from and decides by (its scratch space aside).
+  bool operator==(const OpponentBelief& o) const {
+    return settings_ == o.settings_ && them_ == o.them_ && hands_ == o.hands_ &&
+           random_ == o.random_ && usable_ == o.usable_ && read_ == o.read_ &&
+           digest_ == o.digest_ && known_ == o.known_;
+  }
 
  private:
   bool start(const TableView& view, const CardSet& known);

@@ -155,7 +155,8 @@ int playOn(PlayOutHand& h, int maxTurns) {
 // table for every sample.
 class TableMaker {
  public:
-  // Cards of the deck a play-out is expected to reach; past them the deck's order is not fresh.
+  // Cards of the deck a play-out is expected to reach, shuffled afresh for each sample; past
+  // them the cards keep the move's one shuffle.
   static constexpr int kShuffledDraws = 40;
 
   TableMaker(const TableView& view, std::uint64_t& random) : me_(sideIndex(view.side())) {
@@ -163,11 +164,13 @@ class TableMaker {
     const PlayedCards& played = view.played();
     for (int c = 1; c <= kDeckSize; ++c) seen[c] = played.times[c] > 0;
     if (isCard(view.cardInPlay())) seen[view.cardInPlay()] = true;
+    // The card turned up at the deal is seen too, once another has covered it: it is in no count
+    // of cards played.
+    if (!view.seen().empty() && isCard(view.seen().front().inPlay))
+      seen[view.seen().front().inPlay] = true;
     const HandCards& mine = view.hand();
     for (int i = 1; i <= mine.count && i <= kHandCapacity; ++i)
       if (isCard(mine.cards[i])) seen[mine.cards[i]] = true;
-    for (int c = 1; c <= kDeckSize; ++c)
-      if (!seen[c]) unseen_[unseenCount_++] = static_cast<std::uint8_t>(c);
 
     base_.hands[me_] = HandIndex::of(mine);
     base_.inPlay = static_cast<std::uint8_t>(isCard(view.cardInPlay()) ? view.cardInPlay() : 0);
@@ -177,14 +180,16 @@ class TableMaker {
     lacking_ = view.opponentNotFollowed();
 
     // The deck comes round in the order it was dealt in, which nobody at the table knows: a
-    // shuffle of every code stands for it, the same for every sample.
-    std::array<std::uint8_t, kDeckSize> all{};
-    for (int c = 1; c <= kDeckSize; ++c) all[c - 1] = static_cast<std::uint8_t>(c);
+    // shuffle of every code stands for it, the same for every sample. The same shuffle orders the
+    // unseen cards a sample leaves unshuffled, deep in the deck, rather than the order of code.
+    for (int c = 1; c <= kDeckSize; ++c) order_[c - 1] = static_cast<std::uint8_t>(c);
     for (int i = kDeckSize - 1; i > 0; --i)
-      std::swap(all[i], all[below(random, static_cast<std::uint32_t>(i + 1))]);
+      std::swap(order_[i], order_[below(random, static_cast<std::uint32_t>(i + 1))]);
+    for (const std::uint8_t c : order_)
+      if (!seen[c]) unseen_[unseenCount_++] = c;
     const int left = std::max(0, unseenCount_ - wanted_);
     firstDeckSlot_ = kDeckSize + 1 - left;
-    for (int slot = 1; slot < firstDeckSlot_; ++slot) deck_[slot] = all[slot - 1];
+    for (int slot = 1; slot < firstDeckSlot_; ++slot) deck_[slot] = order_[slot - 1];
   }
 
   const PlayDeck& deck() const { return deck_; }
@@ -208,7 +213,8 @@ class TableMaker {
     const int first = kDeckSize + 1 - n;
     std::array<std::uint8_t, kDeckSize> cards{};
     int k = 0;
-    h.unseen.forEach([&](int c) { cards[k++] = static_cast<std::uint8_t>(c); });
+    for (const std::uint8_t c : order_)
+      if (h.unseen.has(c)) cards[k++] = c;
     const int shuffled = std::min(n, kShuffledDraws);
     for (int i = 0; i < shuffled; ++i)
       std::swap(cards[i], cards[i + below(random, static_cast<std::uint32_t>(n - i))]);
@@ -261,6 +267,7 @@ class TableMaker {
 
  private:
   int me_;
+  std::array<std::uint8_t, kDeckSize> order_{};  // every code, shuffled once a move
   std::array<std::uint8_t, kDeckSize> unseen_{};
   int unseenCount_ = 0;
   int wanted_ = 0;
@@ -318,6 +325,28 @@ StrongStrategy::StrongStrategy(std::uint64_t seed, StrongSettings settings)
 void StrongStrategy::reseed(std::uint64_t seed) {
   random_ = seed;
   belief_ = OpponentBelief(settings_.belief);
+}
+
+std::uint64_t StrongStrategy::seedForRun(std::uint64_t runSeed) {
+  // Two streams of the seed, each tagged, joined: many seeds give each number, and none of them
+  // is that number.
+  std::uint64_t a = runSeed ^ 0x7468696e6b696e67ULL;
+  std::uint64_t b = ~runSeed;
+  return splitMix(a) ^ std::rotl(splitMix(b), 23);
+}
+
+void StrongStrategy::thinkWithin(double seconds, ThinkingClock clock) {
+  budget_ = clock ? seconds : 0;
+  clock_ = std::move(clock);
+}
+
+void StrongStrategy::restore(const StrongState& state) {
+  random_ = state.random;
+  belief_ = state.belief;
+}
+
+bool StrongStrategy::pastDeadline() const {
+  return budget_ > 0 && clock_() - started_ > budget_;
 }
 
 std::uint64_t StrongStrategy::nextRandom() {
@@ -416,6 +445,7 @@ StrongStrategy::Choice StrongStrategy::race(const TableView& view, TableMaker& m
         }
     }
     tried += kBatch;
+    if (pastDeadline()) break;
     if (tried < settings_.fewestSamples) continue;
     int leader = alive[0];
     for (int k = 1; k < left; ++k)
@@ -513,6 +543,7 @@ int StrongStrategy::cardChoices(const TableView& view, std::array<Choice, kMostC
 // Before its draw it weighs every card it may play against drawing instead; after it, against
 // keeping the card and passing. A card held back can be worth more than one played.
 Decision StrongStrategy::choose(const TableView& view) {
+  if (budget_ > 0) started_ = clock_();
   if (view.colourToName()) return NameColour{colourFor(view)};
   std::array<Choice, kMostChoices> choices{};
   int count = cardChoices(view, choices);

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,21 @@ struct StrongSettings {
 struct PlayOutState;
 class TableMaker;
 
+// Everything the strong computer keeps from one decision to the next, a plain value: its random
+// source and what it believes of the opponent (the hand's believed cards and the habits learnt
+// over the run). A strong computer given it back decides as the one it was read from.
+struct StrongState {
+  std::uint64_t random = 1;
+  OpponentBelief belief;
+  bool operator==(const StrongState&) const = default;
+};
+
+// Seconds from any fixed moment, never going back: what a deadline is measured by.
+using ThinkingClock = std::function<double()>;
+// The most a decision of the game's strong computer thinks, in seconds: well under the quarter
+// of a second a move may keep the player waiting, on a loaded machine or a slow phone too.
+inline constexpr double kGameThinkingSeconds = 0.08;
+
 class StrongStrategy final : public Player {
  public:
   // The seed drives the made-up tables and the belief only: the same seed and the same views, in
@@ -42,6 +58,17 @@ class StrongStrategy final : public Player {
   explicit StrongStrategy(std::uint64_t seed = 1, StrongSettings settings = {});
   // Starts the made-up tables afresh from `seed`, as a new strategy with it would.
   void reseed(std::uint64_t seed);
+  // The seed it thinks with in a run dealt from `runSeed`: another number, from which the deal
+  // cannot be made again.
+  static std::uint64_t seedForRun(std::uint64_t runSeed);
+  // Every decision ends once `seconds` have gone by on `clock`, checked between batches of
+  // tables, after the fewest tables a race takes: thinking bounded by the clock whatever the
+  // machine's load. Without one (the default) it does the same work every time, so that the same
+  // seed plays the same hands. A clock that stands still (a test's) never cuts.
+  void thinkWithin(double seconds, ThinkingClock clock);
+
+  StrongState state() const { return {random_, belief_}; }
+  void restore(const StrongState& state);
 
   std::string_view name() const override { return "strong"; }
   Decision choose(const TableView& view) override;
@@ -70,8 +97,13 @@ class StrongStrategy final : public Player {
   // The colour for the wild card just played, weighed on its own.
   Colour colourFor(const TableView& view);
 
+  bool pastDeadline() const;
+
   StrongSettings settings_;
   std::uint64_t random_;
+  double budget_ = 0;  // seconds a decision may take; 0 for no deadline
+  ThinkingClock clock_;
+  double started_ = 0;  // the clock when the decision under way began
   std::vector<double> pairSums_;  // kept from move to move, so that a race allocates nothing
   // What it believes of the opponent's hand, brought up to the record at every move.
   OpponentBelief belief_;

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -72,7 +73,11 @@ int playInLines(const telva::Options& options) {
   const std::unique_ptr<term::FileRecordKeeper> keeper = recordKeeper(options, problems);
   try {
     runTextGame(lines, lines, options, tally, term::StdioLines::secondsSinceMidnight(),
-                keeper.get());
+                keeper.get(), [] {
+                  return std::chrono::duration<double>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                      .count();
+                });
   } catch (const std::exception& e) {
     finishRecord(keeper.get(), problems);
     std::cerr << "telva: internal fault: " << e.what() << '\n';

@@ -11,7 +11,7 @@
 namespace telva::web {
 
 // `query` is location.search, with or without its leading '?'. Names: seed (a whole number),
-// pace (0 to 100), fast (1 for the fast start, 0 for none), computer (classic or strong), marks
+// pace (0 to 100), fast (1 for the fast start, 0 for none), computer (classic, strong or easy), marks
 // (auto, on or off; auto is off, as a page shows every colour) and mouse (on or off). The marks
 // come back settled, On or Off.
 ParsedCommandLine optionsFromQuery(std::string_view query);

@@ -49,13 +49,13 @@ printf '%s\n' "$out" | sed -n 3p | grep -Eq '^10 hands in .* on [0-9]+ threads?:
 # The two shares add up to every hand: each hand has one winner.
 won=$(printf '%s\n' "$out" | sed -n '1,2s/.*: \([0-9]*\) hands,.*/\1/p' | awk '{ s += $1 } END { print s }')
 [ "$won" = 10 ] || fail "hands won add up to $won, not 10"
-for name in classic strong first random noisy-classic; do
+for name in classic strong easy first random noisy-classic; do
   "$sim" --help | grep -q "$name" || fail "--help does not list $name"
 done
 
 # Hand i is dealt from the seed and i alone, and each player starts it afresh: the same figures
 # on one thread as on three, for every kind of player, and other figures for another seed.
-for pair in "strong classic" "noisy-classic random" "first strong"; do
+for pair in "strong classic" "noisy-classic random" "first strong" "easy classic"; do
   # shellcheck disable=SC2086
   one=$("$sim" --hands 24 --seed 9 --jobs 1 $pair | head -2)
   # shellcheck disable=SC2086

@@ -8,7 +8,7 @@ need_python
 WHAT="a value it does not take"
 err=$("$TELVA" --computer=best 2>&1 >/dev/null) && rc=0 || rc=$?
 [ "$rc" = 2 ] || e2e_fail "$WHAT: exit status $rc, not 2"
-[ "$err" = "telva: --computer takes classic or strong, for example --computer=strong" ] ||
+[ "$err" = "telva: --computer takes classic, strong or easy, for example --computer=strong" ] ||
   e2e_fail "$WHAT: standard error reads \"$err\""
 
 WHAT="a hand against the strong computer"

@@ -118,7 +118,7 @@ TEST(CommandLine, HelpVersionAndTones) {
   EXPECT_EQ(parseCommandLine({}).options.tones, ToneMode::Auto);
   const std::string usage = usageText();
   for (const char* word :
-       {"--seed", "--pace", "--tones", "--computer=classic|strong", "--marks", "--mouse",
+       {"--seed", "--pace", "--tones", "--computer=classic|strong|easy", "--marks", "--mouse",
         "NO_COLOR", "Esc", "End", "Enter", "-h, --help", "-V, --version"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
@@ -130,16 +130,17 @@ TEST(CommandLine, EveryLineOfTheUsageFitsInSeventyNineColumns) {
   while (std::getline(lines, line)) EXPECT_LE(line.size(), 79u) << line;
 }
 
-TEST(CommandLine, ComputerIsClassicUnlessStrongIsAskedFor) {
+TEST(CommandLine, ComputerIsClassicUnlessStrongOrEasyIsAskedFor) {
   EXPECT_EQ(parseCommandLine({}).options.computer, ComputerPlay::Classic);
   EXPECT_EQ(parseCommandLine({"--computer=classic"}).options.computer, ComputerPlay::Classic);
   EXPECT_EQ(parseCommandLine({"--computer=strong"}).options.computer, ComputerPlay::Strong);
+  EXPECT_EQ(parseCommandLine({"--computer=easy"}).options.computer, ComputerPlay::Easy);
   const auto spaced = parseCommandLine({"--computer", "strong", "F"});
   ASSERT_TRUE(spaced.error.empty());
   EXPECT_EQ(spaced.options.computer, ComputerPlay::Strong);
   EXPECT_TRUE(spaced.options.fastStart);
   EXPECT_EQ(parseCommandLine({"--computer=first"}).error,
-            "telva: --computer takes classic or strong, for example --computer=strong");
+            "telva: --computer takes classic, strong or easy, for example --computer=strong");
 }
 
 TEST(CommandLine, MarksAndMouseInBothForms) {

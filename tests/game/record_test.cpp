@@ -56,7 +56,8 @@ TEST(Record, ItsTextIsReadBackAsItWasAndAPersonCanReadIt) {
   countGame(r, ComputerPlay::Strong, won(118), "2026-11-30");
   countUnfinished(r, ComputerPlay::Classic, "2026-12-21");
   const std::string text = formatRecord(r);
-  EXPECT_NE(text.find("\nversion 1\n"), std::string::npos);
+  EXPECT_NE(text.find("\nversion 2\n"), std::string::npos);
+  EXPECT_NE(text.find("\neasy.played 0\n"), std::string::npos);
   EXPECT_NE(text.find("\nstrong.best_hand 118\n"), std::string::npos);
   EXPECT_NE(text.find("\nclassic.first_played 2026-12-21\n"), std::string::npos);
   EXPECT_NE(text.find("\nclassic.played 0\n"), std::string::npos);
@@ -97,7 +98,9 @@ TEST(Record, TextsThatAreNoRecordAreToldApart) {
                    "ELF\x02\x01\x01\0\0\n",
                    10),
        "it has no version line"},
-      {replaced("version 1", "version x"), "its version is not a number"},
+      {replaced("version 2", "version x"), "its version is not a number"},
+      // Form 1 had no easy computer: its lines there are damage.
+      {replaced("version 2", "version 1"), "line 25 names no computer"},
       {replaced("classic.won 0", "classic.won -3"), "line 4 has no count"},
       {replaced("classic.won 0", "classic.won 99999999999999999999"), "line 4 has no count"},
       {replaced("classic.won 0", "classic.won 2"), "its numbers do not add up"},
@@ -113,9 +116,9 @@ TEST(Record, TextsThatAreNoRecordAreToldApart) {
     EXPECT_EQ(p.problem, c.problem);
   }
   // A later TELVA's record is not damage: it is left alone, whatever follows its version.
-  const ParsedRecord later = parseRecord("# a later TELVA\nversion 2\nclassic.elo 1500\n");
+  const ParsedRecord later = parseRecord("# a later TELVA\nversion 3\nclassic.elo 1500\n");
   EXPECT_EQ(later.kind, ParsedRecord::Kind::Later);
-  EXPECT_EQ(later.problem, "2");
+  EXPECT_EQ(later.problem, "3");
 }
 
 // The run tells the record each game as the board scored it.
@@ -132,6 +135,26 @@ class MemoryKeeper final : public RecordKeeper {
   Record record;
   bool known = true;  // false: as a record that could not be had
 };
+
+// A record written before the easy computer came is read as it was, with no game against it; it
+// is written back in the new form, which reads back the same.
+TEST(Record, ARecordOfTheFirstFormIsReadWithNoGamesAgainstTheEasyComputer) {
+  Record r;
+  countGame(r, ComputerPlay::Strong, won(40), "2026-11-30");
+  countGame(r, ComputerPlay::Classic, won(9), "2026-12-01");
+  std::string text = formatRecord(r);
+  text.replace(text.find("version 2"), 9, "version 1");
+  text.erase(text.find("easy."));
+  const ParsedRecord old = parseRecord(text);
+  ASSERT_EQ(old.kind, ParsedRecord::Kind::Read) << old.problem;
+  EXPECT_EQ(old.record, r);
+  EXPECT_EQ(old.record.easy, SideRecord{});
+  Record now = old.record;
+  countGame(now, ComputerPlay::Easy, won(3), "2026-12-02");
+  EXPECT_EQ(parseRecord(formatRecord(now)).record, now);
+  EXPECT_NE(recordTable(now).find("\neasy           1      1"), std::string::npos)
+      << recordTable(now);
+}
 
 TEST(Record, ARunsGamesAreCountedAsTheBoardScoredThem) {
   MemoryKeeper keeper;

@@ -40,7 +40,8 @@ TEST(TextRun, ScoresAsTheBoardDoesForTheSameSeedAndMoves) {
                         {5, ComputerPlay::Classic, 6},
                         {77, ComputerPlay::Classic, 6},
                         {3, ComputerPlay::Strong, 4},
-                        {9, ComputerPlay::Strong, 4}};
+                        {9, ComputerPlay::Strong, 4},
+                        {4, ComputerPlay::Easy, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
     const Tally board = testing::botRun(testing::seededOptions(c.seed, c.computer), c.games);

@@ -249,5 +249,54 @@ TEST(StrongComputer, DrawsWhenNothingFollowsAndKeepsItsWildDrawFourWhileItHoldsT
   EXPECT_EQ(slotPlayed(strong.choose(TableView(green, Side::Computer))), 3);
 }
 
+// The game bounds every decision by the clock. A clock that stands still (a test's) never cuts:
+// the same decisions as with no deadline. One that runs away cuts each race after its first
+// batch of tables, and the move is still one the rules take.
+TEST(StrongComputer, ADeadlineCutsOnlyADecisionThatOutrunsItAndTheMoveStaysLegal) {
+  ClassicStrategy classic;
+  int readsStill = 0;
+  int readsFast = 0;
+  int cut = 0;
+  double fast = 0;
+  for (const HandState& h : testing::computerTurns(classic, classic, 17, 30, 4)) {
+    StrongStrategy plain(5);
+    StrongStrategy still(5);
+    StrongStrategy hurried(5);
+    still.thinkWithin(kGameThinkingSeconds, [&readsStill] { return ++readsStill, 100.0; });
+    hurried.thinkWithin(kGameThinkingSeconds, [&] { return ++readsFast, fast += 1.0; });
+    const TableView view(h);
+    const Decision expected = plain.choose(view);
+    EXPECT_EQ(still.choose(view), expected);
+    const int before = readsFast;
+    const Decision d = hurried.choose(view);
+    ASSERT_TRUE(d);
+    EXPECT_LE(readsFast - before, 2) << "the start, and once after the first batch";
+    cut += d != expected;
+    if (const Play* p = std::get_if<Play>(&*d)) {
+      EXPECT_EQ(judge(h.table, Side::Computer, p->slot), Verdict::Accepted);
+    }
+  }
+  EXPECT_GT(readsStill, 2 * readsFast) << "the races that were not cut went on for many batches";
+  EXPECT_GT(cut, 0) << "a race cut short decides otherwise now and then";
+}
+
+// What it keeps between decisions, read out and set back into another strong computer, makes
+// that one decide as the first, move after move.
+TEST(StrongComputer, ItsStateSetBackIntoAnotherMakesTheSameDecisions) {
+  ClassicStrategy classic;
+  const std::vector<HandState> turns = testing::computerTurns(classic, classic, 23, 24, 3);
+  StrongStrategy first(8);
+  for (std::size_t i = 0; i < turns.size() / 2; ++i) first.choose(TableView(turns[i]));
+  StrongStrategy second(99);
+  EXPECT_FALSE(second.state() == first.state());
+  second.restore(first.state());
+  EXPECT_TRUE(second.state() == first.state());
+  for (std::size_t i = turns.size() / 2; i < turns.size(); ++i) {
+    const TableView view(turns[i]);
+    ASSERT_EQ(first.choose(view), second.choose(view)) << "turn " << i;
+    ASSERT_TRUE(first.state() == second.state()) << "turn " << i;
+  }
+}
+
 }  // namespace
 }  // namespace telva

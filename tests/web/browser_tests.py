@@ -536,7 +536,7 @@ def check_address(args):
         "?colour=red": "telva: the page address has an unknown setting \"colour\"",
         "?seed=5&seed=6": "telva: the page address gives seed more than once",
         "?pace=1%3B%20rm": "telva: pace needs a number from 0 to 100",
-        "?computer=weak": "telva: computer takes classic or strong",
+        "?computer=weak": "telva: computer takes classic, strong or easy",
         "?marks=yes": "telva: marks takes auto, on or off",
     }
     for query, message in bad.items():

@@ -32,6 +32,7 @@ TEST(PageOptions, EverySettingReachesItsOption) {
   EXPECT_TRUE(got.options.fastStart);
   EXPECT_EQ(got.options.computer, ComputerPlay::Strong);
   EXPECT_EQ(optionsFromQuery("computer=classic").options.computer, ComputerPlay::Classic);
+  EXPECT_EQ(optionsFromQuery("computer=easy").options.computer, ComputerPlay::Easy);
 
   // The marks come settled: a page shows every colour, so auto is off.
   EXPECT_EQ(optionsFromQuery("marks=on").options.marks, MarksMode::On);
@@ -89,9 +90,10 @@ TEST(PageOptions, BadSettingsGetAClearMessageAndNoGame) {
        "telva: layout takes auto, grid or phone, as in telva.html?layout=phone, not "
        "\"portrait\""},
       {"?computer=weak",
-       "telva: computer takes classic or strong, as in telva.html?computer=strong, not \"weak\""},
+       "telva: computer takes classic, strong or easy, as in telva.html?computer=strong, not "
+       "\"weak\""},
       {"?computer=Strong",
-       "telva: computer takes classic or strong, as in telva.html?computer=strong, not "
+       "telva: computer takes classic, strong or easy, as in telva.html?computer=strong, not "
        "\"Strong\""},
       {"?seed", "telva: the page address setting \"seed\" needs a value, as in telva.html?seed=42"},
       {"?seed=1&seed=2", "telva: the page address gives seed more than once"},

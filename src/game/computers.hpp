@@ -4,6 +4,8 @@
 // game's time where a clock is given.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "game/options.hpp"
 #include "rules/easy.hpp"
@@ -17,6 +19,10 @@ class RunComputer {
   // Starts the run dealt from `runSeed`.
   void seed(std::uint64_t runSeed);
   Player& player();
+  // What it keeps from one decision to the next, as a line of text for a saved run, and set back
+  // from one: false, and nothing changed, for a line that is not this computer's.
+  std::string stateText() const;
+  bool restoreState(std::string_view text);
 
  private:
   ComputerPlay play_;

@@ -85,6 +85,9 @@ class OpponentBelief {
   void resampleIfThin();
   bool settle(const TableView& view);
 
+  // Reads and writes the belief whole, for a saved run (rules/computer_state.cpp).
+  friend struct BeliefText;
+
   BeliefSettings settings_;
   Side them_ = Side::Player;
   std::vector<Hand> hands_;

@@ -20,6 +20,10 @@ stats_row() {
   "$TELVA" --stats | awk -v who="$1" '$1 == who { print $2, $3, $4, $7, $8 }'
 }
 
+WHAT="no record yet"
+[ "$("$TELVA" --stats)" = "No games recorded yet." ] || e2e_fail "$WHAT: $("$TELVA" --stats)"
+[ ! -e "$STATS" ] || e2e_fail "$WHAT: --stats made the record"
+
 WHAT="runs against both computers"
 for run in "5 classic 4" "21 classic 3" "12 strong 2"; do
   set -- $run

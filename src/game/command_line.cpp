@@ -134,8 +134,8 @@ std::string usageText() {
   text += synopsis();
   text +=
       "\n"
-      "Match the card in play by colour or value; the first to empty a hand scores the\n"
-      "points left in the other. Needs a terminal of at least 80 x 24, in colour\n"
+      "Match the card in play by color or value; the first to empty a hand scores the\n"
+      "points left in the other. Needs a terminal of at least 80 x 24, in color\n"
       "unless the marks are on.\n"
       "\n"
       "Keys at your turn:\n"

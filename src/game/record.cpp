@@ -207,7 +207,9 @@ ParsedRecord parseRecord(std::string_view text) {
 
 std::string recordTable(const Record& record) {
   // A narrow table for an 80-column terminal: a row for each computer, a line for the rest.
-  std::string table = "against   played    won   lost  won %    points for  against   best hand\n";
+  // "against" once only: the columns are the computer played, and your points and its.
+  std::string table =
+      "computer  played    won   lost  won %   your points  its points   best hand\n";
   std::string more;
   for (const auto& [name, computer] : kSides) {
     const SideRecord& s = record.against(computer);
@@ -215,7 +217,7 @@ std::string recordTable(const Record& record) {
              padded(std::to_string(s.played), 9) + padded(std::to_string(s.won), 7) +
              padded(std::to_string(s.lost), 7) +
              padded(s.played ? std::to_string(percent(s.won, s.played)) + " %" : "-", 7) +
-             padded(std::to_string(s.pointsFor), 14) + padded(std::to_string(s.pointsAgainst), 9) +
+             padded(std::to_string(s.pointsFor), 14) + padded(std::to_string(s.pointsAgainst), 12) +
              padded(std::to_string(s.bestHand), 12) + "\n";
     if (s.firstPlayed.empty()) continue;
     more += std::string(name) + ": won " + std::to_string(s.currentStreak) + " in a row (best " +
@@ -224,6 +226,12 @@ std::string recordTable(const Record& record) {
             (s.firstPlayed == s.lastPlayed ? "" : " to " + s.lastPlayed) + ".\n";
   }
   return table + more;
+}
+
+std::string statsReport(const Record& record, std::string_view path) {
+  const auto none = [](const SideRecord& s) { return s.played == 0 && s.unfinished == 0; };
+  if (none(record.classic) && none(record.strong)) return "No games recorded yet.\n";
+  return "TELVA's lifetime record (" + std::string(path) + "):\n" + recordTable(record);
 }
 
 std::string localDate(std::time_t when) {

@@ -74,6 +74,9 @@ std::string localDate(std::time_t when);
 
 // For telva --stats: a short table, a row for each computer.
 std::string recordTable(const Record& record);
+// What telva --stats prints: the table under a line naming the file kept at `path`, or, before
+// any game, that there is none yet.
+std::string statsReport(const Record& record, std::string_view path);
 // "Lifetime against classic: 41 of 77 won (53 %)."; empty before any game finished.
 std::string lifetimeLine(const Record& record, ComputerPlay computer);
 

@@ -18,7 +18,8 @@ void sayStart(TextOut& out, const Options& options, std::uint64_t seed) {
   const std::string_view computer = computerName(options.computer);
   Message m{"start", "TELVA, version " TELVA_VERSION ": you against the " + std::string(computer) +
                          " computer. Seed " + std::to_string(seed) + "."};
-  m.fields.text("version", TELVA_VERSION)
+  m.fields.number("protocol", kProtocolVersion)
+      .text("version", TELVA_VERSION)
       .text("computer", computer)
       .text("seed", std::to_string(seed));  // as text: a seed may pass 2^53
   out.say(m);

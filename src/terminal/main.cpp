@@ -34,7 +34,7 @@ int showRecord() {
   const telva::term::StatsResult read = telva::term::StatsFile(path).read();
   for (const std::string& p : read.problems) std::cerr << p << '\n';
   if (!read.record) return 1;
-  std::cout << "TELVA's lifetime record (" << path << "):\n" << telva::recordTable(*read.record);
+  std::cout << telva::statsReport(*read.record, path);
   return 0;
 }
 

@@ -21,10 +21,14 @@ stats_row() {
   "$TELVA" --stats | awk -v who="$1" '$1 == who { print $2, $3, $4, $7, $8 }'
 }
 
+WHAT="no record yet"
+[ "$("$TELVA" --stats)" = "No games recorded yet." ] || e2e_fail "$WHAT: $("$TELVA" --stats)"
+[ ! -e "$STATS" ] || e2e_fail "$WHAT: --stats made the record"
+
 WHAT="runs against both computers"
 for run in "5 classic 4" "21 classic 3" "12 strong 2"; do
   set -- $run
-  python3 "$CLIENT" --telva "$TELVA" --seed "$1" --computer "$2" --games "$3" \
+  python3 "$CLIENT" --count-games --telva "$TELVA" --seed "$1" --computer "$2" --games "$3" \
     --record "$E2E_DIR/commands-$1" >"$E2E_DIR/summary-$1" 2>"$E2E_DIR/err" ||
     e2e_fail "$WHAT: seed $1: $(cat "$E2E_DIR/err")"
   [ ! -s "$E2E_DIR/err" ] || e2e_fail "$WHAT: seed $1 said: $(cat "$E2E_DIR/err")"
@@ -44,6 +48,13 @@ grep -qE '\. Lifetime against strong: [0-9]+ of 2 won \([0-9]+ %\)\.$' "$E2E_DIR
   e2e_fail "$WHAT: the second classic run's last line: $(cat "$E2E_DIR/summary-21")"
 "$TELVA" --stats | head -1 | grep -qF "TELVA's lifetime record ($STATS):" ||
   e2e_fail "$WHAT: --stats begins \"$("$TELVA" --stats | head -1)\""
+
+WHAT="the example client"
+cp "$STATS" "$E2E_DIR/kept"
+python3 "$CLIENT" --telva "$TELVA" --seed 5 --games 2 >"$E2E_DIR/out" 2>"$E2E_DIR/err" ||
+  e2e_fail "$WHAT: $(cat "$E2E_DIR/err")"
+cmp -s "$STATS" "$E2E_DIR/kept" || e2e_fail "$WHAT: a bot's games went into the player's record"
+grep -q 'Lifetime' "$E2E_DIR/out" && e2e_fail "$WHAT: a lifetime without the record: $(cat "$E2E_DIR/out")"
 
 WHAT="--no-stats"
 cp "$STATS" "$E2E_DIR/kept"

@@ -67,7 +67,9 @@ TEST(Record, ItsTextIsReadBackAsItWasAndAPersonCanReadIt) {
   EXPECT_EQ(parseRecord(formatRecord(Record{})).record, Record{});
 
   const std::string table = recordTable(r);
-  EXPECT_NE(table.find("strong         1      1      0  100 %           118        0         118"),
+  EXPECT_EQ(table.substr(0, table.find('\n')),
+            "computer  played    won   lost  won %   your points  its points   best hand");
+  EXPECT_NE(table.find("strong         1      1      0  100 %           118           0         118"),
             std::string::npos)
       << table;
   EXPECT_NE(table.find("\nclassic: won 0 in a row (best 0), 1 unfinished, 2026-12-21.\n"),
@@ -76,6 +78,21 @@ TEST(Record, ItsTextIsReadBackAsItWasAndAPersonCanReadIt) {
   for (std::size_t at = 0, end; at < table.size(); at = end + 1) {
     end = table.find('\n', at);
     EXPECT_LE(end - at, 79u) << "a line of the table is wider than a terminal";
+  }
+}
+
+// telva --stats: the table under the file's name once a game is kept, even one left unfinished;
+// before any, one line and no file named.
+TEST(Record, TheStatsReportSaysWhenNoGameIsRecordedYet) {
+  EXPECT_EQ(statsReport(Record{}, "/home/you/.local/state/telva/stats"),
+            "No games recorded yet.\n");
+  Record cut;
+  countUnfinished(cut, ComputerPlay::Strong, "2026-12-21");
+  Record one;
+  countGame(one, ComputerPlay::Classic, won(12), "2026-12-21");
+  for (const Record& r : {cut, one}) {
+    const std::string report = statsReport(r, "/s/stats");
+    EXPECT_EQ(report, "TELVA's lifetime record (/s/stats):\n" + recordTable(r));
   }
 }
 

@@ -63,6 +63,27 @@ TEST(TextRun, EndsWithTheRunsTotalsAsTheTerminalPrintsThem) {
   EXPECT_NE(lines.said.back().json.find("\"games\":3"), std::string::npos);
 }
 
+// The first message names the protocol's version, for a client to check before it reads on.
+TEST(TextRun, TheFirstMessageCarriesTheProtocolsVersion) {
+  ScriptedLines lines;
+  textRun(testing::seededOptions(5), 0, &lines);
+  ASSERT_FALSE(lines.said.empty());
+  EXPECT_EQ(lines.said.front().json.rfind("{\"type\":\"start\",\"protocol\":" +
+                                              std::to_string(kProtocolVersion) +
+                                              ",\"version\":\"" TELVA_VERSION "\",",
+                                          0),
+            0u)
+      << lines.said.front().json;
+  const std::string doc = [] {
+    std::ifstream in(testing::sourceFile("doc/protocol.md"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }();
+  EXPECT_NE(doc.find("\"protocol\":" + std::to_string(kProtocolVersion) + ","), std::string::npos)
+      << "the document's example session shows this version";
+}
+
 TEST(TextRun, KeepsTheBoardsPausesAndPaceScalesNone) {
   // The title's five seconds and the first legend's five come before the first question.
   ScriptedLines lines({"q"});

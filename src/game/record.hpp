@@ -46,6 +46,9 @@ struct Record {
 // The form this TELVA writes; a record of a later form is left alone, never overwritten. A new
 // key is a new form: this one takes a key it does not know for damage.
 inline constexpr int kRecordVersion = 1;
+// Beyond any count a person reaches: a number past it is damage, not play, and a count stops
+// there.
+inline constexpr std::int64_t kLargestCount = 1'000'000'000'000;
 // A record is a few hundred bytes; a file much larger is not one, and is not read whole.
 inline constexpr std::size_t kLargestRecordBytes = 64 * 1024;
 

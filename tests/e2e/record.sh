@@ -86,6 +86,28 @@ grep -q "could not write the record $STATS: File too large; what it held before 
   e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
 [ "$(wc -l <"$E2E_DIR/err")" = 1 ] || e2e_fail "$WHAT: more than one line: $(cat "$E2E_DIR/err")"
 cmp -s "$STATS" "$E2E_DIR/kept" || e2e_fail "$WHAT: the record changed"
+WHAT="counts at the largest the record takes"
+top=1000000000000
+{
+  echo "version 1"
+  for side in classic strong; do
+    printf '%s.played %s\n%s.won %s\n%s.lost 0\n' $side $top $side $top $side
+    printf '%s.unfinished %s\n%s.points_for %s\n%s.points_against %s\n' $side $top $side $top $side $top
+    printf '%s.best_hand 50\n%s.longest_streak %s\n%s.current_streak %s\n' $side $side $top $side $top
+    printf '%s.first_played 2026-01-01\n%s.last_played 2026-01-01\n' $side $side
+  done
+} >"$STATS"
+rm -f "$STATS".bad-*
+for run in 1 2; do
+  "$TELVA" --text --pace 0 --seed 5 <"$E2E_DIR/commands-5" >/dev/null 2>"$E2E_DIR/err" ||
+    e2e_fail "$WHAT: run $run: status $?"
+  [ ! -s "$E2E_DIR/err" ] || e2e_fail "$WHAT: run $run said: $(cat "$E2E_DIR/err")"
+done
+ls "$STATS".bad-* >/dev/null 2>&1 && e2e_fail "$WHAT: the record was set aside"
+[ "$(stats_row classic)" = "$top $top 0 $top $top" ] ||
+  e2e_fail "$WHAT: --stats shows classic \"$(stats_row classic)\""
+grep -qx "classic.unfinished $top" "$STATS" || e2e_fail "$WHAT: the record: $(cat "$STATS")"
+
 # A text run stopped by a signal while it waits for a command (a closed terminal window, Ctrl-C,
 # kill) counts its game as unfinished, says its last line, and ends with the signal's status.
 for signal in HUP INT TERM; do

@@ -107,7 +107,8 @@ void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& ta
   Dealer dealer(seed);  // shuffles the title's cards first, as the board's run does
   sayStart(out, options, seed);
   Table table;
-  while (playTextGame(out, in, options, tally, table, dealer, computer, record)) {
+  // Stopped at the title, the run has dealt nothing, and counts nothing, as on the board.
+  while (!in.stopped() && playTextGame(out, in, options, tally, table, dealer, computer, record)) {
   }
   sayEnd(out, tally);
 }

@@ -92,6 +92,10 @@ std::optional<std::string> StdioLines::readLine() {
   }
 }
 
+bool StdioLines::stopped() const {
+  return caught != 0;
+}
+
 double StdioLines::secondsSinceMidnight() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);

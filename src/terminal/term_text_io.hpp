@@ -24,6 +24,7 @@ class StdioLines final : public TextOut, public LineSource {
   void tone() override;
   // None at the end of input, and once the output is gone: nobody reads the questions.
   std::optional<std::string> readLine() override;
+  bool stopped() const override;
   // A write failed (a closed pipe, a full disk): the run ends and main says so.
   bool outputLost() const { return lost_; }
   static double secondsSinceMidnight();

@@ -131,4 +131,24 @@ for signal in HUP INT TERM; do
     e2e_fail "$WHAT: the last line: $(tail -1 "$E2E_DIR/out")"
   [ ! -s "$E2E_DIR/err" ] || e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
 done
+# Stopped at the title, before the first deal: no game is counted, as on the board.
+for signal in TERM HUP; do
+  WHAT="--text stopped by SIG$signal at the title"
+  rm -f "$STATS" "$E2E_DIR/in"
+  mkfifo "$E2E_DIR/in"
+  "$TELVA" --text --seed 5 <"$E2E_DIR/in" >"$E2E_DIR/out" 2>"$E2E_DIR/err" &
+  game=$!
+  exec 7>"$E2E_DIR/in"
+  for _ in $(seq 100); do grep -q "^TELVA, version" "$E2E_DIR/out" && break; sleep 0.05; done
+  grep -q "^TELVA, version" "$E2E_DIR/out" || e2e_fail "$WHAT: no title: $(cat "$E2E_DIR/out")"
+  kill -s "$signal" "$game"
+  wait "$game"
+  status=$?
+  exec 7>&-
+  [ "$status" = $((128 + $(kill -l "$signal"))) ] || e2e_fail "$WHAT: status $status"
+  [ ! -e "$STATS" ] || e2e_fail "$WHAT: the record: $(cat "$STATS")"
+  grep -q "^Game 1" "$E2E_DIR/out" && e2e_fail "$WHAT: a game was dealt: $(cat "$E2E_DIR/out")"
+  [ "$(tail -1 "$E2E_DIR/out")" = "TELVA: no game was played to its end." ] ||
+    e2e_fail "$WHAT: the last line: $(tail -1 "$E2E_DIR/out")"
+done
 echo "record: all checks passed"

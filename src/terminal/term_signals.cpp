@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -159,6 +161,23 @@ CrashRestore::~CrashRestore() {
   for (std::size_t i = 0; i < kFatal.size(); ++i) sigaction(kFatal[i], &gPriorFatal[i], nullptr);
   sigaltstack(&gPriorStack, nullptr);
   gCrashArmed = false;
+}
+
+int reopenNonBlocking(int fd) {
+  struct stat was {};
+  if (fstat(fd, &was) != 0 || !(S_ISFIFO(was.st_mode) || S_ISCHR(was.st_mode))) return -1;
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  const int own = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (own < 0) return -1;
+  // The same pipe or device, not something put in its place meanwhile.
+  struct stat is {};
+  if (fstat(own, &is) != 0 || is.st_dev != was.st_dev || is.st_ino != was.st_ino ||
+      is.st_rdev != was.st_rdev) {
+    close(own);
+    return -1;
+  }
+  return own;
 }
 
 void releaseHeldOutputOnStop(bool on) {

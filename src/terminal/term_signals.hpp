@@ -60,6 +60,11 @@ class Signals {
   sigset_t waitMask_{};
 };
 
+// A description of its own for the pipe or terminal `fd` writes to, opened non-blocking: a write
+// on it never blocks, and the flag changes nothing for the others who share `fd` (a shell). -1
+// for anything else (a file, a socket) or where it does not open. The caller closes it.
+int reopenNonBlocking(int fd);
+
 // While on, a signal that ends the program lets output held by Ctrl-S go on (XON/XOFF off until
 // the terminal's settings are put back): on only while the game has the terminal, whose restore
 // puts the settings back.

@@ -51,8 +51,6 @@ std::size_t sidesOfForm(std::int64_t version) {
   return version < 2 ? 2 : kSides.size();
 }
 constexpr std::string_view kComment = "# TELVA's lifetime record (telva --stats shows it)";
-// Beyond any count a person reaches; a number past it is damage, not play.
-constexpr std::int64_t kLargestCount = 1'000'000'000'000;
 
 std::optional<std::int64_t> wholeNumber(std::string_view text) {
   std::int64_t n = 0;
@@ -60,6 +58,11 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size() || n < 0 || n > kLargestCount)
     return std::nullopt;
   return n;
+}
+
+// A count stops at the largest the reader takes, so the record written is always one it reads.
+void addUpTo(std::int64_t& count, std::int64_t more) {
+  count = more >= kLargestCount - count ? kLargestCount : count + more;
 }
 
 // A date as written, or "-" for none yet.
@@ -88,8 +91,9 @@ int percent(std::int64_t part, std::int64_t whole) {
   return whole == 0 ? 0 : static_cast<int>((part * 100 + whole / 2) / whole);
 }
 
+// Right-aligned in its column; a number wider than that still keeps a blank before it.
 std::string padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  text.insert(0, text.size() < width ? width - text.size() : 1, ' ');
   return text;
 }
 
@@ -98,24 +102,26 @@ std::string padded(std::string text, std::size_t width) {
 void countGame(Record& record, ComputerPlay computer, const HandResult& score,
                std::string_view today) {
   SideRecord& side = record.against(computer);
+  stamp(side, today);
+  // Games past the largest count are not counted at all: won and lost must still add up to it.
+  if (side.played >= kLargestCount) return;
   side.played += 1;
   if (score.winner == Side::Player) {
     side.won += 1;
-    side.pointsFor += score.points;
+    addUpTo(side.pointsFor, score.points);
     side.bestHand = std::max<std::int64_t>(side.bestHand, score.points);
     side.currentStreak += 1;
     side.longestStreak = std::max(side.longestStreak, side.currentStreak);
   } else {
     side.lost += 1;
-    side.pointsAgainst += score.points;
+    addUpTo(side.pointsAgainst, score.points);
     side.currentStreak = 0;
   }
-  stamp(side, today);
 }
 
 void countUnfinished(Record& record, ComputerPlay computer, std::string_view today) {
   SideRecord& side = record.against(computer);
-  side.unfinished += 1;
+  addUpTo(side.unfinished, 1);
   stamp(side, today);
 }
 

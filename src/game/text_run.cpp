@@ -118,7 +118,9 @@ void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& ta
   Dealer dealer(seed);  // shuffles the title's cards first, as the board's run does
   sayStart(out, options, seed);
   Table table;
-  while (playTextGame(out, in, options, tally, table, dealer, computer.player(), record)) {
+  // Stopped at the title, the run has dealt nothing, and counts nothing, as on the board.
+  while (!in.stopped() &&
+         playTextGame(out, in, options, tally, table, dealer, computer.player(), record)) {
   }
   sayEnd(out, tally, record, options.computer);
 }

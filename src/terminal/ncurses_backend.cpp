@@ -129,12 +129,7 @@ void TerminalBackend::Impl::start() {
   }
   signals.install();
   term::releaseHeldOutputOnStop(true);
-  if (!measureWindow()) {
-    int rows = 0;
-    int columns = 0;
-    getmaxyx(stdscr, rows, columns);
-    showTooSmall(rows, columns);
-  }
+  if (!measureWindow()) showTooSmall();
 }
 
 // Ctrl-Z: the terminal as the program found it, the program stopped; on fg the terminal is set

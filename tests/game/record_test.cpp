@@ -138,6 +138,67 @@ TEST(Record, TextsThatAreNoRecordAreToldApart) {
   EXPECT_EQ(later.problem, "3");
 }
 
+// Counts that reach the largest the reader takes stop there, so that every record written is
+// read back; won and lost still add up to the games played.
+TEST(Record, CountsStopAtTheLargestTheReaderTakes) {
+  constexpr std::int64_t top = kLargestCount;
+  struct Case {
+    const char* what;
+    SideRecord before;
+    HandResult game;
+    bool cut;
+    SideRecord after;
+  };
+  const Case cases[] = {
+      {"games played at the top: neither won nor lost grows",
+       {top, top - 5, 5, 0, 10, 20, 30, top - 5, top - 5, "2026-01-01", "2026-01-01"},
+       won(40),
+       false,
+       {top, top - 5, 5, 0, 10, 20, 30, top - 5, top - 5, "2026-01-01", "2026-12-21"}},
+      {"the last game below the top is counted",
+       {top - 1, 0, top - 1, 0, 0, 0, 0, 0, 0, "2026-01-01", "2026-01-01"},
+       won(7),
+       false,
+       {top, 1, top - 1, 0, 7, 0, 7, 1, 1, "2026-01-01", "2026-12-21"}},
+      {"points for stop at the top",
+       {2, 2, 0, 0, top - 3, 0, 50, 2, 2, "2026-01-01", "2026-01-01"},
+       won(50),
+       false,
+       {3, 3, 0, 0, top, 0, 50, 3, 3, "2026-01-01", "2026-12-21"}},
+      {"points against stop at the top",
+       {2, 0, 2, 0, 0, top, 0, 0, 0, "2026-01-01", "2026-01-01"},
+       lost(9),
+       false,
+       {3, 0, 3, 0, 0, top, 0, 0, 0, "2026-01-01", "2026-12-21"}},
+      {"unfinished games stop at the top",
+       {0, 0, 0, top, 0, 0, 0, 0, 0, "2026-01-01", "2026-01-01"},
+       won(0),
+       true,
+       {0, 0, 0, top, 0, 0, 0, 0, 0, "2026-01-01", "2026-12-21"}},
+  };
+  for (const Case& c : cases) {
+    Record r;
+    r.classic = c.before;
+    ASSERT_EQ(parseRecord(formatRecord(r)).kind, ParsedRecord::Kind::Read) << c.what;
+    if (c.cut) {
+      countUnfinished(r, ComputerPlay::Classic, "2026-12-21");
+    } else {
+      countGame(r, ComputerPlay::Classic, c.game, "2026-12-21");
+    }
+    EXPECT_EQ(r.classic, c.after) << c.what;
+    const ParsedRecord back = parseRecord(formatRecord(r));
+    EXPECT_EQ(back.kind, ParsedRecord::Kind::Read) << c.what << ": " << back.problem;
+  }
+  // A number wider than its column of the table still stands apart from its neighbours.
+  Record full;
+  full.classic = cases[0].before;
+  const std::string table = recordTable(full);
+  EXPECT_NE(table.find("\nclassic 1000000000000 999999999995      5  100 %            10          20"
+                       "          30\n"),
+            std::string::npos)
+      << table;
+}
+
 // The run tells the record each game as the board scored it.
 class MemoryKeeper final : public RecordKeeper {
  public:

@@ -140,6 +140,35 @@ TEST(TextRun, EndOfInputAnywhereEndsTheRunWithItsTotals) {
   }
 }
 
+class CountingKeeper final : public RecordKeeper {
+ public:
+  void gameEnded(ComputerPlay, const HandResult&) override { ++ended; }
+  void gameCut(ComputerPlay) override { ++cut; }
+  int ended = 0;
+  int cut = 0;
+};
+
+// A signal during the title's pause deals nothing and counts nothing; one at the first game's
+// legend (the second pause) counts that game as unfinished.
+TEST(TextRun, AStopAtTheTitleCountsNothing) {
+  struct Case {
+    int stopAtPause;
+    int games;
+    int cut;
+  };
+  for (const Case c : {Case{1, 0, 0}, Case{2, 1, 1}}) {
+    ScriptedLines lines({}, testing::firstCardPolicy(3));
+    lines.stopAtPause = c.stopAtPause;
+    CountingKeeper keeper;
+    Tally tally;
+    runTextGame(lines, lines, testing::seededOptions(5), tally, 0, &keeper);
+    EXPECT_EQ(tally.gameNumber, c.games) << "stopped at pause " << c.stopAtPause;
+    EXPECT_EQ(keeper.cut, c.cut) << "stopped at pause " << c.stopAtPause;
+    EXPECT_EQ(keeper.ended, 0);
+    EXPECT_EQ(lines.said.back().text, "TELVA: no game was played to its end.");
+  }
+}
+
 TEST(TextRun, PlayAgainTakesYesAndNoAndRefusesTheRest) {
   std::vector<std::string> answers = {"maybe", "?", "N"};
   ScriptedLines lines({}, [&](const ScriptedLines& l) -> std::optional<std::string> {

@@ -5,6 +5,7 @@
 #include "terminal/ncurses_frames.hpp"
 
 #include "console/term_glyphs.hpp"
+#include "terminal/term_number_pattern.hpp"
 // clang-format off
 #include <curses.h>
 #include <term.h>

@@ -245,6 +245,44 @@ std::string laterVersion(const std::string& path, const std::string& version) {
          "); it is left as it is, and this run is not counted";
 }
 
+// The record read from `target` (where `path` leads), changed and written back whole; a damaged
+// one moved aside first and a new one started, a later version's left alone.
+void changeRecord(const std::string& path, const std::string& target,
+                  const std::function<void(Record&)>& change, std::time_t now,
+                  StatsResult& result) {
+  Reading r = readRecord(target);
+  if (!r.failure.empty()) {
+    result.problems.push_back(r.failure);
+  } else if (r.kind == ParsedRecord::Kind::Later) {
+    result.problems.push_back(laterVersion(path, r.problem));
+  } else {
+    if (r.kind == ParsedRecord::Kind::Damaged) {
+      const std::string aside = moveAside(target, now);
+      if (aside.empty()) {
+        result.problems.push_back("telva: the record " + path + " cannot be read (" + r.problem +
+                                  ") nor moved aside: " + why() + "; this run is not counted");
+      } else {
+        result.problems.push_back("telva: the record " + path + " could not be read (" + r.problem +
+                                  "); it is kept as " + aside + " and a new record starts");
+        r.record = Record{};
+      }
+    }
+    if (r.record) {
+      Record changed = *r.record;
+      change(changed);
+      std::string error;
+      if (replaceFile(target, formatRecord(changed), error)) {
+        result.record = changed;
+      } else {
+        result.problems.push_back("telva: could not write the record " + path + ": " + error +
+                                  "; what it held before is kept");
+        result.unwritten = true;
+        result.record = r.record;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::string statsPath(const char* xdgStateHome, const char* home) {
@@ -301,38 +339,7 @@ StatsResult StatsFile::update(const std::function<void(Record&)>& change, std::t
     target = real;
     std::free(real);
   }
-  Reading r = readRecord(target);
-  if (!r.failure.empty()) {
-    result.problems.push_back(r.failure);
-  } else if (r.kind == ParsedRecord::Kind::Later) {
-    result.problems.push_back(laterVersion(path_, r.problem));
-  } else {
-    if (r.kind == ParsedRecord::Kind::Damaged) {
-      const std::string aside = moveAside(target, now);
-      if (aside.empty()) {
-        result.problems.push_back("telva: the record " + path_ + " cannot be read (" + r.problem +
-                                  ") nor moved aside: " + why() + "; this run is not counted");
-      } else {
-        result.problems.push_back("telva: the record " + path_ + " could not be read (" +
-                                  r.problem + "); it is kept as " + aside +
-                                  " and a new record starts");
-        r.record = Record{};
-      }
-    }
-    if (r.record) {
-      Record changed = *r.record;
-      change(changed);
-      std::string error;
-      if (replaceFile(target, formatRecord(changed), error)) {
-        result.record = changed;
-      } else {
-        result.problems.push_back("telva: could not write the record " + path_ + ": " + error +
-                                  "; what it held before is kept");
-        result.unwritten = true;
-        result.record = r.record;
-      }
-    }
-  }
+  changeRecord(path_, target, change, now, result);
   return result;
 }
 

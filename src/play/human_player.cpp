@@ -71,7 +71,7 @@ void refuse(Console& con, const std::string& message) {
   sayAndTell(con, Message{"refused", message});
   const int row = con.cursorRow();
   const int column = con.cursorColumn();
-  con.tone(440, 1);
+  con.tone(tone::kWarningHz, tone::kTicks);
   con.setColor(color::kYellow, color::kBlack);
   con.setCursor(kRefusalRow, 1);
   con.putText(message);

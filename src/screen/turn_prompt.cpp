@@ -37,7 +37,7 @@ std::span<const PromptPiece> turnPromptPieces(TurnPrompt form) {
 void showTurnPrompt(Context& ctx) {
   Console& con = ctx.con;
   con.setCursor(kMessageRow, 1);
-  if (ctx.state.settings.sound) con.tone(220, 1);
+  if (ctx.state.settings.sound) con.tone(tone::kPromptHz, tone::kTicks);
   const bool drawn = ctx.state.hand.drawn() != TurnDraw::None;
   ctx.state.board.prompt = drawn ? TurnPrompt::AfterDraw : TurnPrompt::Full;
   writePieces(con, turnPromptPieces(ctx.state.board.prompt));

@@ -9,6 +9,7 @@
 #include "game/endings.hpp"
 #include "game/scoring.hpp"
 #include "screen/board.hpp"
+#include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -47,14 +48,16 @@ TEST(ComputerMove, PausesAnimatesAndRefreshesInOrder) {
   for (int k = 1; k <= 8; ++k) {
     const Screen& frame = waits[k].frame;
     const std::string rest(60 - expected.size(), ' ');
-    EXPECT_EQ(frame.textAt(20, 1, 60), expected + rest) << "frame " << k << " on a cleared line";
-    EXPECT_EQ(frame.at(20, 1).fg, 11);
+    EXPECT_EQ(frame.textAt(kMessageRow, 1, 60), expected + rest)
+        << "frame " << k << " on a cleared line";
+    EXPECT_EQ(frame.at(kMessageRow, 1).fg, color::kLightCyan);
     expected += " .";
   }
   // The first pause still shows the old card count: the refresh comes after the animation.
-  EXPECT_EQ(testing::readable(waits[0].frame.textAt(25, 1, 24)), "Computer has  # # # = 3 ");
-  EXPECT_EQ(g.text(25, 1, 22), "Computer has  # # = 2 ");
-  EXPECT_EQ(g.text(20, 1, 65), std::string(65, ' ')) << "the animation line is cleared";
+  EXPECT_EQ(testing::readable(waits[0].frame.textAt(kComputerRow, 1, 24)),
+            "Computer has  # # # = 3 ");
+  EXPECT_EQ(g.text(kComputerRow, 1, 22), "Computer has  # # = 2 ");
+  EXPECT_EQ(g.text(kMessageRow, 1, 65), std::string(65, ' ')) << "the animation line is cleared";
 }
 
 TEST(ComputerMove, ChainsExtraMovesEachWithItsOwnAnimation) {
@@ -86,7 +89,8 @@ TEST(ComputerMove, APassGoesStraightBackToThePlayer) {
   EXPECT_EQ(g.state.hand.table.computer.count, 3);
   EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W0.75", "W0.5", "W0.5", "W1", "W1"}))
       << "the draw and the pass, then no animation, refresh or effect";
-  EXPECT_EQ(g.text(25, 1, 24), "Computer has  # # # = 3 ") << "the drawn card is on the line";
+  EXPECT_EQ(g.text(kComputerRow, 1, 24), "Computer has  # # # = 3 ")
+      << "the drawn card is on the line";
 }
 
 TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {

@@ -47,7 +47,7 @@ Colour askColour(Console& con) {
   writePieces(con, kColourPrompt);
   con.setColor(color::kLightGrey, color::kBlack);
   for (;;) {
-    const Input in = con.waitKey();
+    const Input in = con.waitInput();
     std::optional<Key> k = keyOf(in);
     if (const std::optional<Click> at = clickOf(in))
       k = at->row == kMessageRow ? colourClickAt(at->column) : std::nullopt;
@@ -63,7 +63,7 @@ void startTurn(Context& ctx) {
   highlightFirstCard(ctx);
   toFirstCard(ctx);
   // Keys typed while the last move ran are not meant for this turn.
-  while (ctx.con.readKey()) {
+  while (ctx.con.readInput()) {
   }
 }
 
@@ -187,7 +187,7 @@ Decision HumanPlayer::choose(const TableView& view) {
     if (fresh) startTurn(ctx);
     fresh = true;
     KeyResult result = KeyResult::Continue;
-    while (result == KeyResult::Continue) result = actOnInput(ctx, view, ctx.con.waitKey());
+    while (result == KeyResult::Continue) result = actOnInput(ctx, view, ctx.con.waitInput());
     switch (result) {
       case KeyResult::Play:
         return Play{ctx.state.view.cursor, std::nullopt};

@@ -105,7 +105,7 @@ TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {
   g.backend.press({key::kEnterKey, key::kEnterKey});
   std::vector<std::string> timelineAtSecondKey;
   int enters = 0;
-  g.backend.onKeyTaken([&](const Input&) {
+  g.backend.onInputTaken([&](const Input&) {
     if (++enters == 2) timelineAtSecondKey = g.timeline();
   });
   EXPECT_THROW(playGame(g.ctx, g.state.tally), RunStop)
@@ -186,7 +186,7 @@ TEST(TurnLoop, AKeyTypedDuringTheComputersLastMoveAnswersTheQuestion) {
   for (int i = 1; i <= kDeckSize; ++i) g.state.hand.table.deck[i] = code('G', "8");
   g.backend.press({key::kEnd, key::kEnd});
   int ends = 0;
-  g.backend.onKeyTaken([&](const Input& k) {
+  g.backend.onInputTaken([&](const Input& k) {
     if (k == key::kEnd && ++ends == 2) g.backend.typeAhead('n');  // typed as the pass begins
   });
   EXPECT_EQ(playGame(g.ctx, g.state.tally), GameEnd::Leave);

@@ -149,7 +149,7 @@ TEST(WildColour, ThePlayerIsAskedAndOnlyTheFourLettersInEitherCaseAnswer) {
     g.state.hand.table.cardInPlay = code('B', "W");
     for (const auto& k : tc.keys) g.backend.press(k);
     std::vector<Screen> seen;  // the screen as each key was taken
-    g.backend.onKeyTaken([&](const Input&) { seen.push_back(g.con.screen()); });
+    g.backend.onInputTaken([&](const Input&) { seen.push_back(g.con.screen()); });
     applyCardEffect(g.ctx, Side::Player);
 
     EXPECT_EQ(namedLetter(g), tc.letter);

@@ -53,7 +53,7 @@ struct Turn : TestGame {
     state.view.cursor = 1;
     con.setCursor(state.view.topRow, state.view.leftColumn);
     backend.clearLog();
-    backend.onKeyTaken([this](const Input& k) {
+    backend.onInputTaken([this](const Input& k) {
       seen.push_back({k, con.screen(), con.cursorRow(), con.cursorColumn(), state.view.cursor,
                       state.settings.cheat, state.settings.sound});
     });

@@ -539,7 +539,7 @@ TEST(KeyLegend, AKeyEndsThePauseAndStaysQueued) {
   g.backend.pressAt(1.5, 'c');
   showKeyLegend(g.ctx, g.state.tally.gameNumber == 1);
   EXPECT_DOUBLE_EQ(g.backend.elapsed(), 1.5);
-  EXPECT_EQ(g.con.readKey(), Input('c'));
+  EXPECT_EQ(g.con.readInput(), Input('c'));
 }
 
 // ---- wild colour label ----

@@ -126,7 +126,7 @@ TEST(TitleScreen, AKeyEndsThePause) {
   g.con.clearScreen();
   titleScreen(g.ctx);
   EXPECT_DOUBLE_EQ(g.backend.elapsed(), 0.5);
-  EXPECT_EQ(g.con.readKey(), Input('x'));
+  EXPECT_EQ(g.con.readInput(), Input('x'));
 }
 
 // ---- help page ----

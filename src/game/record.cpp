@@ -141,16 +141,62 @@ std::string formatRecord(const Record& record) {
   return out;
 }
 
-ParsedRecord parseRecord(std::string_view text) {
-  if (text.empty()) return damaged("it is empty");
-  if (text.size() > kLargestRecordBytes) return damaged("it is far too large");
-  if (text.back() != '\n') return damaged("its last line is cut short");
+namespace {
+
+std::vector<std::string_view> linesOf(std::string_view text) {
   std::vector<std::string_view> lines;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = text.find('\n', at);
     lines.push_back(text.substr(at, end - at));
     at = end + 1;
   }
+  return lines;
+}
+
+// One "computer.key value" line read into the record: what is wrong with it ("line 4 has no
+// count"), or nothing.
+// One `side.key value` line into the record, of the first `sides` computers (a record of an
+// older form has fewer); what is wrong with it, if anything.
+std::optional<std::string> readField(Record& record, std::string_view line, int number,
+                                     std::size_t sides) {
+  const std::string at = "line " + std::to_string(number);
+  const std::size_t dot = line.find('.');
+  const std::size_t blank = line.find(' ');
+  if (dot == std::string_view::npos || blank == std::string_view::npos || blank < dot)
+    return at + " is not a key and a value";
+  const std::string_view name = line.substr(0, dot);
+  const std::string_view key = line.substr(dot + 1, blank - dot - 1);
+  const std::string_view value = line.substr(blank + 1);
+  const auto last = kSides.begin() + static_cast<std::ptrdiff_t>(sides);
+  const auto side =
+      std::find_if(kSides.begin(), last, [&](const auto& s) { return s.first == name; });
+  if (side == last) return at + " names no computer";
+  SideRecord& into = record.against(side->second);
+  bool known = false;
+  for (const NumberField& f : kNumbers)
+    if (f.key == key) {
+      const std::optional<std::int64_t> n = wholeNumber(value);
+      if (!n) return at + " has no count";
+      into.*f.field = *n;
+      known = true;
+    }
+  for (const DateField& f : kDates)
+    if (f.key == key) {
+      if (!isDate(value)) return at + " has no date";
+      into.*f.field = value == "-" ? std::string() : std::string(value);
+      known = true;
+    }
+  if (!known) return at + " has an unknown key";
+  return std::nullopt;
+}
+
+}  // namespace
+
+ParsedRecord parseRecord(std::string_view text) {
+  if (text.empty()) return damaged("it is empty");
+  if (text.size() > kLargestRecordBytes) return damaged("it is far too large");
+  if (text.back() != '\n') return damaged("its last line is cut short");
+  const std::vector<std::string_view> lines = linesOf(text);
   std::size_t next = 0;
   while (next < lines.size() && !lines[next].empty() && lines[next].front() == '#') ++next;
   if (next == lines.size() || lines[next].substr(0, 8) != "version ")
@@ -168,35 +214,10 @@ ParsedRecord parseRecord(std::string_view text) {
   for (std::size_t i = next + 1; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (line.empty() || line.front() == '#') continue;  // a person's own notes
-    const std::size_t dot = line.find('.');
-    const std::size_t blank = line.find(' ');
-    if (dot == std::string_view::npos || blank == std::string_view::npos || blank < dot)
-      return damaged("line " + std::to_string(i + 1) + " is not a key and a value");
-    const std::string_view name = line.substr(0, dot);
-    const std::string_view key = line.substr(dot + 1, blank - dot - 1);
-    const std::string_view value = line.substr(blank + 1);
-    const auto sides = kSides.begin() + static_cast<std::ptrdiff_t>(sidesOfForm(*version));
-    const auto side =
-        std::find_if(kSides.begin(), sides, [&](const auto& s) { return s.first == name; });
-    if (side == sides)
-      return damaged("line " + std::to_string(i + 1) + " names no computer");
-    SideRecord& into = record.against(side->second);
-    bool known = false;
-    for (const NumberField& f : kNumbers)
-      if (f.key == key) {
-        const std::optional<std::int64_t> n = wholeNumber(value);
-        if (!n) return damaged("line " + std::to_string(i + 1) + " has no count");
-        into.*f.field = *n;
-        known = true;
-      }
-    for (const DateField& f : kDates)
-      if (f.key == key) {
-        if (!isDate(value)) return damaged("line " + std::to_string(i + 1) + " has no date");
-        into.*f.field = value == "-" ? std::string() : std::string(value);
-        known = true;
-      }
-    if (!known) return damaged("line " + std::to_string(i + 1) + " has an unknown key");
-    const std::string whole(line.substr(0, blank));
+    if (const std::optional<std::string> problem =
+            readField(record, line, static_cast<int>(i + 1), sidesOfForm(*version)))
+      return damaged(*problem);
+    const std::string whole(line.substr(0, line.find(' ')));
     if (std::find(seen.begin(), seen.end(), whole) != seen.end())
       return damaged(whole + " is there twice");
     seen.push_back(whole);

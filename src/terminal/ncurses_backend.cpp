@@ -181,7 +181,7 @@ void TerminalBackend::present(const Screen& screen) {
   impl_->flush();
 }
 
-std::optional<Input> TerminalBackend::takeKey() {
+std::optional<Input> TerminalBackend::takeInput() {
   impl_->answerSignals();
   impl_->readInput();
   if (impl_->keys.empty()) return std::nullopt;
@@ -209,7 +209,7 @@ void TerminalBackend::sleep(double seconds, bool stopOnKey, double /*requested*/
   }
 }
 
-void TerminalBackend::waitForKey() {
+void TerminalBackend::waitForInput() {
   Impl& im = *impl_;
   im.answerSignals();
   im.readInput();

@@ -6,6 +6,7 @@
 
 #include "console/term_glyphs.hpp"
 #include "terminal/term_signals.hpp"
+#include "terminal/term_number_pattern.hpp"
 // clang-format off
 #include <curses.h>
 #include <term.h>

@@ -103,8 +103,8 @@ class HashingBackend : public ScriptedBackend {
     ScriptedBackend::present(screen);
     last_ = screen;
   }
-  std::optional<Input> takeKey() override {
-    std::optional<Input> k = ScriptedBackend::takeKey();
+  std::optional<Input> takeInput() override {
+    std::optional<Input> k = ScriptedBackend::takeInput();
     if (k) note("key " + keyText(*k));
     return k;
   }
@@ -116,10 +116,10 @@ class HashingBackend : public ScriptedBackend {
       typeAhead(strayKeys()[random_() % strayKeys().size()]);
     ScriptedBackend::sleep(seconds, stopOnKey, requested);
   }
-  void waitForKey() override {
+  void waitForInput() override {
     note("block " + hex(screenHash(last_)));
     if (dump_ && std::getenv("TELVA_REFERENCE_SCREENS")) dumpScreen();
-    ScriptedBackend::waitForKey();
+    ScriptedBackend::waitForInput();
   }
   void tone(int freqHz, int ticks) override {
     note("tone " + std::to_string(freqHz) + " " + std::to_string(ticks));

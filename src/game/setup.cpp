@@ -5,6 +5,7 @@
 #include "rules/deck.hpp"
 #include "screen/board.hpp"
 #include "screen/layout.hpp"
+#include "screen/title_help.hpp"
 #include "text/console_lines.hpp"
 
 namespace telva {

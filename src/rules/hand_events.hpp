@@ -115,6 +115,7 @@ struct SeenMove {
   std::optional<Colour> named;
   CardCode inPlay = 0;  // the card in play and the colour to follow before it
   std::optional<Colour> colour;
+  bool operator==(const SeenMove&) const = default;
 };
 
 // The actions open to the side to move: fixed in size, like Events.

@@ -46,35 +46,45 @@ struct CardPlayed {
   Side side;
   int slot;  // the slot of the side's hand it was offered from
   CardCode card;
+  bool operator==(const CardPlayed&) const = default;
 };
 struct ColourNamed {
   Side side;
   Colour colour;
+  bool operator==(const ColourNamed&) const = default;
 };
 struct DrawStarted {  // a side draws instead of playing; the deck and the card follow
   Side side;
+  bool operator==(const DrawStarted&) const = default;
 };
-struct DeckRenewed {};
+struct DeckRenewed {
+  bool operator==(const DeckRenewed&) const = default;
+};
 struct CardDrawn {
   Side side;
   bool took;     // false: a full hand takes no card
   bool penalty;  // one card of a Draw Two's or Wild Draw Four's penalty
+  bool operator==(const CardDrawn&) const = default;
 };
 struct PenaltyCard {  // the next card of a penalty of `cards` is to be drawn
   Side drawer;
   int cards;
+  bool operator==(const PenaltyCard&) const = default;
 };
 struct PenaltyTaken {
   Side drawer;
   int cards;
   bool afterWild;  // the penalty of a Wild Draw Four, whose colour was named first
+  bool operator==(const PenaltyTaken&) const = default;
 };
 struct Passed {
   Side side;
+  bool operator==(const Passed&) const = default;
 };
 struct HandOver {
   Side winner;
   int points;  // left in the loser's hand
+  bool operator==(const HandOver&) const = default;
 };
 using Event = std::variant<CardPlayed, ColourNamed, DrawStarted, DeckRenewed, CardDrawn,
                            PenaltyCard, PenaltyTaken, Passed, HandOver>;
@@ -114,6 +124,7 @@ struct SeenMove {
   bool is() const {
     return std::holds_alternative<E>(event);
   }
+  bool operator==(const SeenMove&) const = default;
 };
 
 // The events the record keeps: a card played, a colour named, a card drawn, a pass and the

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/player.hpp"
+#include "support/card_names.hpp"
 #include "support/judge_cases.hpp"
 
 namespace telva {

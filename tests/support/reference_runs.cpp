@@ -199,7 +199,8 @@ std::vector<ReferenceRun> referenceRuns() {
   return runs;
 }
 
-ReferenceResult playReferenceRun(const ReferenceRun& run, std::ostream* dump) {
+ReferenceResult playReferenceRun(const ReferenceRun& run, std::ostream* dump,
+                                 const AtEachWait& atEachWait) {
   HashingBackend backend(run.typeAhead, run.seed * 7919 + 17, dump);
   backend.keepLog(false);
   backend.keepFrames(false);
@@ -208,6 +209,7 @@ ReferenceResult playReferenceRun(const ReferenceRun& run, std::ostream* dump) {
   Bot bot(backend, state, run.hands, run.mischief, run.seed);
   backend.whenIdle([&]() -> std::optional<Input> {
     const Screen& shown = backend.shown();
+    if (atEachWait) atEachWait(state, showsAt(shown, 22, "Play again?"));
     const bool turn = showsAt(shown, 20, "Your turn.");
     if (turn && run.hoard > 0 && backend.chance() < run.hoard) return key::kEnd;
     if (run.clicks > 0 && backend.chance() < run.clicks && !showsAt(shown, 22, "Play again?")) {

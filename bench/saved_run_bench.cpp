@@ -126,8 +126,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 0;
-  for (const auto& [label, run] : {std::pair{"mid-hand", runAt(40, 0.2)},
-                                   std::pair{"deep in a long hand", runAt(4000, 0.95)}}) {
+  for (const auto& [label, saved] : {std::pair{"mid-hand", runAt(40, 0.2)},
+                                     std::pair{"deep in a long hand", runAt(4000, 0.95)}}) {
+    const SavedRun& run = saved;  // a lambda may not capture a structured binding
     if (!only.empty() && (only == "mid") != (std::string(label) == "mid-hand")) continue;
     const std::string text = formatSavedRun(run);
     std::printf("%s: %zu moves in the hand's record, %zu bytes of text\n", label,

@@ -119,24 +119,24 @@ int faultCodeOf(std::exception_ptr fault) {
 
 RunOutcome runProgram(Console& con, GameState& state, const Options& options,
                       RecordKeeper* record, RunStore* store) {
-  TakenUp taken;
-  if (store != nullptr) taken = takeUpRun(*store, options.newRun, record);
+  std::optional<SavedRun> taken =
+      store != nullptr ? takeUpRun(*store, options.newRun, record) : std::nullopt;
   // The computer's own random source never deals; playRun seeds it from the run's seed, or sets
   // it back as a saved run left it. The strong computer's thinking is bounded by the back end's
   // clock.
-  RunComputer computer(taken.run ? taken.run->computer : options.computer,
+  RunComputer computer(taken ? taken->computer : options.computer,
                        [&con] { return con.steadySeconds(); });
-  if (taken.run && !restoreComputer(*store, *taken.run, computer)) {
-    taken.run.reset();
+  if (taken && !restoreComputer(*store, *taken, computer)) {
+    taken.reset();
     computer = RunComputer(options.computer, [&con] { return con.steadySeconds(); });
   }
-  RunKeeping keeping(taken.keepThisRun ? store : nullptr,
-                     taken.run ? taken.run->computer : options.computer,
-                     taken.run ? taken.run->began : runDate(std::time(nullptr)));
+  RunKeeping keeping(store,
+                     taken ? taken->computer : options.computer,
+                     taken ? taken->began : runDate(std::time(nullptr)));
   RunOutcome outcome;
   try {
     try {
-      outcome = playRun(state, con, computer, options, record, taken.run, keeping);
+      outcome = playRun(state, con, computer, options, record, taken, keeping);
     } catch (const RunStop&) {
       throw;
     } catch (...) {

@@ -30,38 +30,20 @@ void RunKeeping::keep(const RunState& run, RunStage stage, const RunComputer& co
   saved.stage = stage;
   saved.began = began_;
   saved.computerState = computer.stateText();
-  store_->save(formatSavedRun(saved));
+  store_->save(saved);
 }
 
 void RunKeeping::end() {
   if (store_ != nullptr) store_->clear();
 }
 
-TakenUp takeUpRun(RunStore& store, bool newRun, RecordKeeper* record) {
-  TakenUp taken;
-  const std::optional<std::string> text = store.load();
-  if (!text) return taken;
-  ParsedSavedRun parsed = parseSavedRun(*text);
-  switch (parsed.kind) {
-    case ParsedSavedRun::Kind::Later:
-      store.leaveLater(parsed.problem);
-      taken.keepThisRun = false;
-      return taken;
-    case ParsedSavedRun::Kind::Damaged:
-      store.setAside(parsed.problem);
-      return taken;
-    case ParsedSavedRun::Kind::Read:
-      break;
-  }
-  if (newRun) {
-    // Given up: the game it was in counts once, as one left unfinished.
-    if (parsed.saved.stage == RunStage::InHand && record != nullptr)
-      record->gameCut(parsed.saved.computer);
-    store.clear();
-    return taken;
-  }
-  taken.run = std::move(parsed.saved);
-  return taken;
+std::optional<SavedRun> takeUpRun(RunStore& store, bool newRun, RecordKeeper* record) {
+  std::optional<SavedRun> saved = store.load();
+  if (!saved || !newRun) return saved;
+  // Given up: the game it was in counts once, as one left unfinished.
+  if (saved->stage == RunStage::InHand && record != nullptr) record->gameCut(saved->computer);
+  store.clear();
+  return std::nullopt;
 }
 
 bool restoreComputer(RunStore& store, const SavedRun& saved, RunComputer& computer) {

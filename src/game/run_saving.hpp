@@ -61,15 +61,10 @@ class RunKeeping {
   std::string began_;
 };
 
-// What the store keeps, as the next start finds it: a run to take up, or none (none kept; one
-// that cannot be read, set aside and said; one of a later TELVA, left alone, and then this run
-// is not kept either; or --new-run, and the run kept is abandoned: a hand under way in it
-// counts as unfinished in the record).
-struct TakenUp {
-  std::optional<SavedRun> run;
-  bool keepThisRun = true;
-};
-TakenUp takeUpRun(RunStore& store, bool newRun, RecordKeeper* record);
+// The run the store keeps, as the next start finds it: to take up, or none (none kept, one that
+// cannot be read, or --new-run: the run kept is then given up, and a hand under way in it counts
+// as unfinished in the record).
+std::optional<SavedRun> takeUpRun(RunStore& store, bool newRun, RecordKeeper* record);
 
 // The saved run's computer set back into `computer` (made for its kind); false for a state that
 // computer cannot take, and the saved run is then set aside as a damaged one.

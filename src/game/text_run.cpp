@@ -80,24 +80,6 @@ void sayEnd(TextOut& out, const Tally& tally, RecordKeeper* record, ComputerPlay
   out.say(m);
 }
 
-// Lines read, noting whether input ended: then the run stops without the player having ended
-// it, and a run that is kept goes on at the next start.
-class WatchedLines final : public LineSource {
- public:
-  explicit WatchedLines(LineSource& in) : in_(in) {}
-  std::optional<std::string> readLine() override {
-    std::optional<std::string> line = in_.readLine();
-    ended_ = ended_ || !line;
-    return line;
-  }
-  bool stopped() const override { return in_.stopped(); }
-  bool ended() const { return ended_; }
-
- private:
-  LineSource& in_;
-  bool ended_ = false;
-};
-
 // The text game's settings as the run keeps them, and back.
 void keepSettings(const TextSettings& text, Settings& kept) {
   kept.sound = text.sound;
@@ -116,7 +98,7 @@ enum class TextEnd { PlayAgain, Leave, Stopped };
 
 struct TextRun {
   TextOut& out;
-  WatchedLines& in;
+  LineSource& in;
   const Options& options;
   RunState& run;
   RunComputer& computer;
@@ -138,7 +120,8 @@ TextEnd askAgain(TextRun& r, const TextSettings& settings) {
     case Again::InputEnded:
       break;
   }
-  return TextEnd::Stopped;
+  // The end of input ends the run as no does; a signal stops it, to be taken up again.
+  return r.in.stopped() ? TextEnd::Stopped : TextEnd::Leave;
 }
 
 // One game: dealt (or taken up), played to its end and scored, and told to the record. A run
@@ -170,7 +153,9 @@ TextEnd playTextGame(TextRun& r, TextStart start) {
     throw;
   }
   if (result.quit) {
-    const bool stopped = r.in.ended() && r.keep;
+    // The end of input ends the run as q does; a signal stops it, and a run that is kept goes on
+    // at the next start.
+    const bool stopped = r.in.stopped() && r.keep;
     if (r.record != nullptr && !stopped) r.record->gameCut(r.against);
     return stopped ? TextEnd::Stopped : TextEnd::Leave;
   }
@@ -179,6 +164,20 @@ TextEnd playTextGame(TextRun& r, TextStart start) {
   if (r.record != nullptr) r.record->gameEnded(r.against, result);
   sayAll(r.out, resultMessages(gameResult(r.run.tally, result), hand.table.computer));
   return askAgain(r, settings);
+}
+
+// The run taken up, said; and where its question comes in the middle of the player's turn (after
+// a draw, or at the colour to name), the table and the hand, which the turn's start would have
+// said.
+void sayTakenUp(TextOut& out, const SavedRun& saved) {
+  Message back{"resumed", backToRunLine(saved)};
+  back.fields.number("game", saved.run.tally.gameNumber);
+  out.say(back);
+  const HandState& hand = saved.run.hand;
+  const bool midTurn = hand.drawn() != TurnDraw::None || hand.phase() == Phase::ColourToName;
+  if (saved.stage != RunStage::InHand || hand.toMove() != Side::Player || !midTurn) return;
+  const CheatShown cheat = textSettingsOf(saved.run.settings).cheat;
+  sayAll(out, turnMessages(TableView(hand).withOpponentShown(), cheat));
 }
 
 // A new run's start: the seed said, and the title's cards shuffled as the board's run shuffles
@@ -201,33 +200,30 @@ void startTextRun(TextOut& out, const Options& options, RunState& run, RunComput
 void runTextGame(TextOut& out, LineSource& lines, const Options& options, Tally& tally,
                  double secondsSinceMidnight, RecordKeeper* record,
                  std::function<double()> steadySeconds, RunStore* store) {
-  TakenUp taken;
-  if (store != nullptr) taken = takeUpRun(*store, options.newRun, record);
-  RunComputer computer(taken.run ? taken.run->computer : options.computer, steadySeconds);
-  if (taken.run && !restoreComputer(*store, *taken.run, computer)) {
-    taken.run.reset();
+  std::optional<SavedRun> taken =
+      store != nullptr ? takeUpRun(*store, options.newRun, record) : std::nullopt;
+  RunComputer computer(taken ? taken->computer : options.computer, steadySeconds);
+  if (taken && !restoreComputer(*store, *taken, computer)) {
+    taken.reset();
     computer = RunComputer(options.computer, steadySeconds);
   }
-  const ComputerPlay against = taken.run ? taken.run->computer : options.computer;
-  RunKeeping keeping(taken.keepThisRun ? store : nullptr, against,
-                     taken.run ? taken.run->began : runDate(std::time(nullptr)));
+  const ComputerPlay against = taken ? taken->computer : options.computer;
+  RunKeeping keeping(store, against,
+                     taken ? taken->began : runDate(std::time(nullptr)));
   RunState run;
   run.tally = tally;
   TextStart start = TextStart::Deal;
-  if (taken.run) {
-    run = taken.run->run;
-    Message back{"resumed", backToRunLine(*taken.run)};
-    back.fields.number("game", run.tally.gameNumber);
-    out.say(back);
-    start = taken.run->stage == RunStage::PlayAgain ? TextStart::PlayAgain : TextStart::InHand;
+  if (taken) {
+    run = taken->run;
+    sayTakenUp(out, *taken);
+    start = taken->stage == RunStage::PlayAgain ? TextStart::PlayAgain : TextStart::InHand;
   } else {
     startTextRun(out, options, run, computer, secondsSinceMidnight);
   }
   const Keep keep = !keeping.on() ? Keep{} : [&](RunStage stage) {
     keeping.keep(run, stage, computer);
   };
-  WatchedLines in(lines);
-  TextRun r{out, in, options, run, computer, against, record, keep};
+  TextRun r{out, lines, options, run, computer, against, record, keep};
   // Stopped at the title, the run has dealt nothing, and counts nothing, as on the board.
   TextEnd end = lines.stopped() ? TextEnd::Stopped : TextEnd::PlayAgain;
   try {

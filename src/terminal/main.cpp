@@ -15,6 +15,7 @@
 #include "game/run.hpp"
 #include "game/text_run.hpp"
 #include "terminal/ncurses_backend.hpp"
+#include "terminal/term_saved_run.hpp"
 #include "terminal/term_stats_file.hpp"
 #include "terminal/term_text_io.hpp"
 
@@ -50,12 +51,37 @@ std::unique_ptr<telva::term::FileRecordKeeper> recordKeeper(const telva::Options
   return std::make_unique<telva::term::FileRecordKeeper>(telva::term::StatsFile(path));
 }
 
-// What is still to be written, written; then what went wrong with the record, after the run.
-void finishRecord(telva::term::FileRecordKeeper* keeper, std::vector<std::string>& problems) {
+// The run's saved file, claimed for this process, unless --no-stats or there is nowhere to keep
+// one (said after the run, as the record's problems are).
+std::unique_ptr<telva::term::SavedRunFile> savedRun(const telva::Options& options) {
+  if (options.noStats) return nullptr;
+  auto file = std::make_unique<telva::term::SavedRunFile>(
+      telva::term::stateFolderPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+  file->claim();
+  return file;
+}
+
+// The store the run is kept in: the claimed file's, or none.
+struct KeptRun {
+  explicit KeptRun(const telva::Options& options)
+      : file(savedRun(options)),
+        store(file && file->claimed() ? std::make_unique<telva::term::FileRunStore>(*file)
+                                      : nullptr) {}
+  telva::RunStore* get() const { return store.get(); }
+  std::unique_ptr<telva::term::SavedRunFile> file;
+  std::unique_ptr<telva::term::FileRunStore> store;
+};
+
+// What is still to be written, written; then what went wrong with the record and the saved run,
+// after the run.
+void finishRecord(telva::term::FileRecordKeeper* keeper, std::vector<std::string>& problems,
+                  const KeptRun* kept = nullptr) {
   if (keeper != nullptr) {
     keeper->finish();
     problems.insert(problems.end(), keeper->problems().begin(), keeper->problems().end());
   }
+  if (kept != nullptr && kept->file)
+    problems.insert(problems.end(), kept->file->problems().begin(), kept->file->problems().end());
   for (const std::string& p : problems) std::cerr << p << '\n';
 }
 
@@ -71,19 +97,21 @@ int playInLines(const telva::Options& options) {
   Tally tally;
   std::vector<std::string> problems;
   const std::unique_ptr<term::FileRecordKeeper> keeper = recordKeeper(options, problems);
+  const KeptRun kept(options);
   try {
-    runTextGame(lines, lines, options, tally, term::StdioLines::secondsSinceMidnight(),
-                keeper.get(), [] {
-                  return std::chrono::duration<double>(
-                             std::chrono::steady_clock::now().time_since_epoch())
-                      .count();
-                });
+    runTextGame(
+        lines, lines, options, tally, term::StdioLines::secondsSinceMidnight(), keeper.get(),
+        [] {
+          return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+        },
+        kept.get());
   } catch (const std::exception& e) {
-    finishRecord(keeper.get(), problems);
+    finishRecord(keeper.get(), problems, &kept);
     std::cerr << "telva: internal fault: " << e.what() << '\n';
     return 1;
   }
-  finishRecord(keeper.get(), problems);
+  finishRecord(keeper.get(), problems, &kept);
   if (lines.outputLost()) {
     std::cerr << "telva: standard output was closed, so the run ended\n";
     return 1;
@@ -112,9 +140,10 @@ int playOnTerminal(telva::Options& options) {
   GameState state;
   std::vector<std::string> problems;
   const std::unique_ptr<term::FileRecordKeeper> keeper = recordKeeper(options, problems);
+  const KeptRun kept(options);
   {
     Console con(*terminal);
-    outcome = runProgram(con, state, options, keeper.get());
+    outcome = runProgram(con, state, options, keeper.get(), kept.get());
   }
   const std::string note = terminal->closingNote();
   terminal.reset();  // the terminal is itself again before anything is printed
@@ -124,7 +153,7 @@ int playOnTerminal(telva::Options& options) {
   if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
   // The screen with the totals has gone: a run that ended as the player chose (Esc, n, or Esc at
   // the window-too-small notice) says how it went; a fault, a signal or a lost terminal does not.
-  finishRecord(keeper.get(), problems);
+  finishRecord(keeper.get(), problems, &kept);
   if (outcome.status == 0 && outcome.signal == 0) {
     const std::string summary = runSummary(state.tally);
     if (!summary.empty()) std::cout << summary << '\n';

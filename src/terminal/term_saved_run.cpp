@@ -71,7 +71,6 @@ std::optional<SavedRun> SavedRunFile::load() {
   if (!claimed()) return std::nullopt;
   const FileText file = folder_.read(slot_, kLargestSavedRunBytes);
   std::string why;
-  bool later = false;
   switch (file.kind) {
     case FileKind::Missing:
       return std::nullopt;
@@ -89,22 +88,25 @@ std::optional<SavedRun> SavedRunFile::load() {
     case FileKind::Text: {
       ParsedSavedRun parsed = parseSavedRun(file.text);
       if (parsed.kind == ParsedSavedRun::Kind::Read) return std::move(parsed.saved);
-      later = parsed.kind == ParsedSavedRun::Kind::Later;
-      why = later ? "its version " + parsed.problem : parsed.problem;
+      const bool later = parsed.kind == ParsedSavedRun::Kind::Later;
+      why = later ? "written by a later TELVA, its version " + parsed.problem : parsed.problem;
       break;
     }
   }
-  const std::string aside = folder_.setAside(slot_, clock_());
-  const std::string what = later ? " was written by a later TELVA (" + why + ")"
-                                 : " could not be read (" + why + ")";
-  if (aside.empty()) {
-    note("telva: the saved run " + slotPath() + what + " and could not be moved aside: " +
-         std::strerror(errno) + "; a new run starts");
-  } else {
-    note("telva: the saved run " + slotPath() + what + "; it is kept as " + aside +
-         " and a new run starts");
-  }
+  setAside(why);
   return std::nullopt;
+}
+
+void SavedRunFile::setAside(const std::string& why) {
+  if (!claimed()) return;
+  const std::string aside = folder_.setAside(slot_, clock_());
+  if (aside.empty()) {
+    note("telva: the saved run " + slotPath() + " could not be taken up (" + why +
+         ") nor moved aside: " + std::strerror(errno) + "; a new run starts");
+  } else {
+    note("telva: the saved run " + slotPath() + " could not be taken up (" + why +
+         "); it is kept as " + aside + " and a new run starts");
+  }
 }
 
 bool SavedRunFile::save(const SavedRun& run) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/run_store.hpp"
 #include "game/saved_run.hpp"
 #include "terminal/term_state_folder.hpp"
 
@@ -51,6 +52,9 @@ class SavedRunFile {
   bool save(const SavedRun& run);
   // The run ended on purpose: its file goes.
   bool remove();
+  // The run load() gave cannot be taken up after all (`why`, in a few words): set aside as
+  // NAME.bad-DATE with one line, as a file that cannot be read is.
+  void setAside(const std::string& why);
 
   // What went wrong, each line once, in the order it first happened.
   const std::vector<std::string>& problems() const { return problems_; }
@@ -63,6 +67,19 @@ class SavedRunFile {
   std::unique_ptr<FolderLock> lock_;
   std::string slot_;
   std::vector<std::string> problems_;
+};
+
+// The saved run's file as the store a run is kept in.
+class FileRunStore final : public RunStore {
+ public:
+  explicit FileRunStore(SavedRunFile& file) : file_(file) {}
+  std::optional<SavedRun> load() override { return file_.load(); }
+  void save(const SavedRun& run) override { file_.save(run); }
+  void clear() override { file_.remove(); }
+  void setAside(std::string_view why) override { file_.setAside(std::string(why)); }
+
+ private:
+  SavedRunFile& file_;
 };
 
 }  // namespace telva::term

@@ -58,17 +58,28 @@ EM_JS(void, telva_page_run_warn, (const char* line), {
 
 namespace telva::web {
 
-std::optional<std::string> PageRunStore::load() {
+std::optional<SavedRun> PageRunStore::load() {
   const int size = telva_page_run_read();
   if (size <= 0) return std::nullopt;
   std::string text(static_cast<std::size_t>(size), '\0');
   telva_page_run_copy(text.data(), size);
   text.resize(static_cast<std::size_t>(size) - 1);
-  return text;
+  ParsedSavedRun parsed = parseSavedRun(text);
+  switch (parsed.kind) {
+    case ParsedSavedRun::Kind::Read:
+      return std::move(parsed.saved);
+    case ParsedSavedRun::Kind::Later:
+      setAside("written by a later TELVA, its version " + parsed.problem);
+      break;
+    case ParsedSavedRun::Kind::Damaged:
+      setAside(parsed.problem);
+      break;
+  }
+  return std::nullopt;
 }
 
-void PageRunStore::save(const std::string& text) {
-  if (telva_page_run_store(text.c_str()) != 0 || warnedFull_) return;
+void PageRunStore::save(const SavedRun& run) {
+  if (telva_page_run_store(formatSavedRun(run).c_str()) != 0 || warnedFull_) return;
   warnedFull_ = true;
   telva_page_run_warn("telva: the run could not be kept in this browser's storage");
 }
@@ -84,13 +95,6 @@ void PageRunStore::setAside(std::string_view why) {
                        std::string(why) + ")" +
                        (kept ? "; it is kept under " + aside + " and a new run starts"
                              : "; a new run starts"))
-                          .c_str());
-}
-
-void PageRunStore::leaveLater(std::string_view version) {
-  telva_page_run_warn(("telva: the run kept in this browser was written by a later TELVA (its "
-                       "version " +
-                       std::string(version) + "); it is left as it is, and this run is not kept")
                           .c_str());
 }
 

@@ -87,7 +87,10 @@ status=0
 XDG_STATE_HOME="$E2E_DIR/not-a-folder" "$TELVA" --text --pace 0 --seed 5 <"$E2E_DIR/commands-5" \
   >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
 [ "$status" = 0 ] || e2e_fail "$WHAT: status $status"
-[ "$(wc -l <"$E2E_DIR/err")" = 1 ] && grep -q "^telva: could not make the folder $E2E_DIR/not-a-folder/telva: " "$E2E_DIR/err" ||
+# A line for the record and one for the run, which is kept in the same folder.
+[ "$(wc -l <"$E2E_DIR/err")" = 2 ] &&
+  grep -q "^telva: could not make the folder $E2E_DIR/not-a-folder/telva: .*, so the record is not kept$" "$E2E_DIR/err" &&
+  grep -q "^telva: could not make the folder $E2E_DIR/not-a-folder/telva: .*, so the run is not saved$" "$E2E_DIR/err" ||
   e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
 [ "$(tail -n 1 "$E2E_DIR/out")" = "$(sed 's/ Lifetime against .*//' "$E2E_DIR/summary-5")" ] ||
   e2e_fail "$WHAT: the run did not play on: $(tail -n 1 "$E2E_DIR/out")"
@@ -103,7 +106,9 @@ status=${PIPESTATUS[0]}
 [ "$status" = 0 ] || e2e_fail "$WHAT: status $status (killed by the file-size limit?)"
 grep -q "could not write the record $STATS: File too large; what it held before is kept" "$E2E_DIR/err" ||
   e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
-[ "$(wc -l <"$E2E_DIR/err")" = 1 ] || e2e_fail "$WHAT: more than one line: $(cat "$E2E_DIR/err")"
+grep -q "could not save the run in ${STATS%/*}/run: File too large; the one saved before is kept" "$E2E_DIR/err" ||
+  e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
+[ "$(wc -l <"$E2E_DIR/err")" = 2 ] || e2e_fail "$WHAT: more than a line each: $(cat "$E2E_DIR/err")"
 cmp -s "$STATS" "$E2E_DIR/kept" || e2e_fail "$WHAT: the record changed"
 # Links in the state folder, to files outside it (say ~/.bashrc) and to nothing: each link is
 # itself moved aside with one line, what it points to stays byte for byte, nothing is made there.
@@ -151,10 +156,12 @@ ls "$STATS".bad-* >/dev/null 2>&1 && e2e_fail "$WHAT: the record was set aside"
 grep -qx "classic.unfinished $top" "$STATS" || e2e_fail "$WHAT: the record: $(cat "$STATS")"
 
 # A text run stopped by a signal while it waits for a command (a closed terminal window, Ctrl-C,
-# kill) counts its game as unfinished, says its last line, and ends with the signal's status.
-for signal in HUP INT TERM; do
+# kill), or killed outright, keeps its run: the game is not counted unfinished, since the next
+# start takes it up, saying so, at the same question with the same hand.
+RUN="${STATS%/*}/run"
+for signal in HUP INT TERM KILL; do
   WHAT="--text stopped by SIG$signal"
-  rm -f "$STATS" "$E2E_DIR/in"
+  rm -f "$STATS" "$RUN" "$E2E_DIR/in"
   mkfifo "$E2E_DIR/in"
   "$TELVA" --text --pace 0 --seed 5 <"$E2E_DIR/in" >"$E2E_DIR/out" 2>"$E2E_DIR/err" &
   game=$!
@@ -167,11 +174,27 @@ for signal in HUP INT TERM; do
   status=$?
   exec 7>&-
   [ "$status" = $((128 + $(kill -l "$signal"))) ] || e2e_fail "$WHAT: status $status"
-  grep -qx "classic.unfinished 1" "$STATS" 2>/dev/null ||
-    e2e_fail "$WHAT: the record: $(cat "$STATS" 2>&1)"
-  [ "$(tail -1 "$E2E_DIR/out")" = "TELVA: no game was played to its end." ] ||
-    e2e_fail "$WHAT: the last line: $(tail -1 "$E2E_DIR/out")"
+  if [ "$signal" != KILL ]; then
+    [ "$(tail -1 "$E2E_DIR/out")" = "TELVA: no game was played to its end." ] ||
+      e2e_fail "$WHAT: the last line: $(tail -1 "$E2E_DIR/out")"
+  fi
+  ! grep -q "unfinished [1-9]" "$STATS" 2>/dev/null ||
+    e2e_fail "$WHAT: counted unfinished: $(cat "$STATS" 2>&1)"
+  grep -qx "stage hand" "$RUN" || e2e_fail "$WHAT: no run kept"
   [ ! -s "$E2E_DIR/err" ] || e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
+  # Started again without its options: the same hand at the same question, then q ends the run.
+  hand=$(grep "^Your hand: " "$E2E_DIR/out" | tail -1)
+  echo q | "$TELVA" --text --pace 0 >"$E2E_DIR/again" 2>"$E2E_DIR/err" ||
+    e2e_fail "$WHAT: started again: status $?"
+  head -1 "$E2E_DIR/again" | grep -q "^Back to your run of [0-9]* [A-Z][a-z]*, game 1\.$" ||
+    e2e_fail "$WHAT: started again: $(head -1 "$E2E_DIR/again")"
+  # The hand as it was said before the draw, and the card drawn after it.
+  drawn=$(grep "^You draw " "$E2E_DIR/out" | tail -1 | sed -E 's/^You draw (.*), number ([0-9]+)\.$/\2 \1/')
+  grep -qxF "${hand%.}, $drawn." "$E2E_DIR/again" ||
+    e2e_fail "$WHAT: not the same hand (${hand%.}, $drawn.): $(cat "$E2E_DIR/again")"
+  grep -q "or p to pass" "$E2E_DIR/again" || e2e_fail "$WHAT: not the same question"
+  [ ! -e "$RUN" ] || e2e_fail "$WHAT: q did not end the run"
+  grep -qx "classic.unfinished 1" "$STATS" || e2e_fail "$WHAT: q: the record: $(cat "$STATS")"
 done
 # Stopped at the title, before the first deal: no game is counted, as on the board.
 for signal in TERM HUP; do

@@ -2,8 +2,9 @@
 """telva --text on pipes that do not behave as a plain reader and writer do:
 
 - a reader that never reads: the game blocks writing; SIGTERM, SIGHUP, SIGINT or SIGQUIT still
-  ends it at once (well within STOP_SECONDS), with 128 + the signal, and the game under way is
-  counted unfinished in the record;
+  ends it at once (well within STOP_SECONDS), with 128 + the signal, and the run under way is kept
+  (its saved run in the state folder, to be taken up at the next start; the game is not counted
+  unfinished, as it goes on then);
 - standard input and output handed over non-blocking (O_NONBLOCK on the pipes): no input yet is
   not the end of input, and a full output is not a closed one; the run plays on as with blocking
   pipes.
@@ -25,6 +26,7 @@ HELP = b"?\n"
 # Each help is some 750 bytes: far more than a pipe holds.
 HELPS = 200
 UNFINISHED = "classic.unfinished 1"
+RUN_KEPT = "\nstage hand\n"
 
 
 def fail(message):
@@ -93,8 +95,11 @@ def never_read(telva, sig):
     os.close(out_read)
     if status != 128 + sig:
         fail("%s: status %d, not %d" % (name, status, 128 + sig))
-    if UNFINISHED not in record_of(state).splitlines():
-        fail("%s: the game was not counted unfinished: %s" % (name, record_of(state)))
+    kept = os.path.join(state, "telva", "run")
+    if not os.path.exists(kept) or RUN_KEPT not in open(kept).read():
+        fail("%s: the run under way was not kept" % name)
+    if UNFINISHED in record_of(state).splitlines():
+        fail("%s: a game kept to go on was also counted unfinished" % name)
     if said_on(err):
         fail("%s: standard error: %s" % (name, said_on(err)))
     return took

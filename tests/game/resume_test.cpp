@@ -162,8 +162,8 @@ TEST(Resume, ThePlayersOwnEndingsEndTheRun) {
   EXPECT_EQ(store.clears, 1);
 }
 
-// A run kept that cannot be taken up is set aside with its reason and a new run starts; one of a
-// later TELVA is left alone, and this run is not kept over it; --new-run gives the one kept up.
+// A run kept that cannot be taken up (a later TELVA's among them) is set aside with its reason
+// and a new run starts; --new-run gives the one kept up.
 TEST(Resume, ARunThatCannotBeTakenUpOrIsGivenUpStartsANewOne) {
   const auto cutRun = [] {
     MemoryRunStore store;
@@ -178,7 +178,6 @@ TEST(Resume, ARunThatCannotBeTakenUpOrIsGivenUpStartsANewOne) {
     std::string text;
     bool newRun;
     const char* setAside;  // the reason given, or "" for none
-    bool later;
     int cut;  // games counted unfinished as the run starts
   };
   // A run the reader takes whose computer's own state that computer cannot take.
@@ -189,11 +188,11 @@ TEST(Resume, ARunThatCannotBeTakenUpOrIsGivenUpStartsANewOne) {
   }();
   const std::string firstLine = kept.substr(0, kept.find('\n') + 1);
   const Case cases[] = {
-      {"junk", "not a run\n", false, "not a saved run", false, 0},
-      {"cut short", kept.substr(0, kept.size() / 2), false, "cut short", false, 0},
-      {"a later version", firstLine + "version 9\n", false, "", true, 0},
-      {"its computer's state damaged", otherComputer, false, "computer's state", false, 0},
-      {"given up with --new-run", kept, true, "", false, 1},
+      {"junk", "not a run\n", false, "not a saved run", 0},
+      {"cut short", kept.substr(0, kept.size() / 2), false, "cut short", 0},
+      {"a later version", firstLine + "version 9\n", false, "a later version 9", 0},
+      {"its computer's state damaged", otherComputer, false, "computer's state", 0},
+      {"given up with --new-run", kept, true, "", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -210,13 +209,13 @@ TEST(Resume, ARunThatCannotBeTakenUpOrIsGivenUpStartsANewOne) {
     if (!store.setAsideFor.empty()) {
       EXPECT_NE(store.setAsideFor[0].find(c.setAside), std::string::npos) << store.setAsideFor[0];
     }
-    EXPECT_EQ(store.laterLeft.size(), c.later ? 1u : 0u);
-    EXPECT_EQ(store.saves == 0, c.later) << "a later TELVA's run is never written over";
+    EXPECT_GT(store.saves, 0) << "the new run is kept";
   }
 }
 
-// The text game cut at any decision and started again: it says so in one line, then goes on
-// exactly as the text of the run never cut, to the same totals.
+// The text game cut by a signal at any decision and started again: it says so in one line, then
+// goes on exactly as the text of the run never cut, to the same totals. The end of input ends
+// the run, as q does.
 TEST(Resume, TheTextGameCutAndStartedAgainReadsAsTheRunNeverCut) {
   const auto transcript = [](const testing::ScriptedLines& lines, std::size_t from) {
     std::string out;
@@ -239,6 +238,7 @@ TEST(Resume, TheTextGameCutAndStartedAgainReadsAsTheRunNeverCut) {
       const std::size_t answered = whole.linesReadBefore(saidAtSave[save]);
       MemoryRunStore store;
       testing::ScriptedLines first(std::vector<std::string>(typed.begin(), typed.begin() + answered));
+      first.signalAtEnd = true;  // killed as it waits for the next line
       Tally firstTally;
       runTextGame(first, first, options(computer, 6), firstTally, 0, nullptr, {}, &store);
       ASSERT_TRUE(store.kept);
@@ -249,8 +249,21 @@ TEST(Resume, TheTextGameCutAndStartedAgainReadsAsTheRunNeverCut) {
       ASSERT_FALSE(again.said.empty());
       EXPECT_EQ(again.said[0].type, "resumed");
       EXPECT_EQ(again.said[0].text.rfind("Back to your run of ", 0), 0u) << again.said[0].text;
-      EXPECT_EQ(transcript(again, 1), transcript(whole, saidAtSave[save]));
+      // Taken up in the middle of a turn, the table and the hand are said again first.
+      std::size_t told = 1;
+      if (whole.said[saidAtSave[save]].type != "table")
+        while (told < again.said.size() &&
+               (again.said[told].type == "table" || again.said[told].type == "cheat" ||
+                again.said[told].type == "hand"))
+          ++told;
+      EXPECT_EQ(transcript(again, told), transcript(whole, saidAtSave[save]));
     }
+    testing::ScriptedLines ended(std::vector<std::string>(typed.begin(), typed.begin() + 3));
+    MemoryRunStore store;
+    Tally endedTally;
+    runTextGame(ended, ended, options(computer, 6), endedTally, 0, nullptr, {}, &store);
+    EXPECT_GT(store.saves, 0);
+    EXPECT_FALSE(store.kept) << "the end of input ended the run";
   }
 }
 

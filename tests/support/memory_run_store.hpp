@@ -1,6 +1,7 @@
 #pragma once
-// A run store in memory, for whole runs that are cut and taken up again in a test: what was kept,
-// how often, and what the store was asked to say.
+// A run store in memory, for whole runs that are cut and taken up again in a test: it keeps the
+// saved run's text, as a file would, so that every save goes through the writer and every start
+// through the reader; and it counts what it was asked.
 
 #include <functional>
 #include <optional>
@@ -13,11 +14,18 @@ namespace telva::testing {
 
 class MemoryRunStore final : public RunStore {
  public:
-  std::optional<std::string> load() override { return kept; }
-  void save(const std::string& text) override {
-    kept = text;
+  std::optional<SavedRun> load() override {
+    if (!kept) return std::nullopt;
+    ParsedSavedRun parsed = parseSavedRun(*kept);
+    if (parsed.kind == ParsedSavedRun::Kind::Read) return std::move(parsed.saved);
+    setAside(parsed.kind == ParsedSavedRun::Kind::Later ? "a later version " + parsed.problem
+                                                        : parsed.problem);
+    return std::nullopt;
+  }
+  void save(const SavedRun& run) override {
+    kept = formatSavedRun(run);
     ++saves;
-    if (onSave) onSave(text);
+    if (onSave) onSave(*kept);
   }
   void clear() override {
     kept.reset();
@@ -27,13 +35,11 @@ class MemoryRunStore final : public RunStore {
     setAsideFor.emplace_back(why);
     kept.reset();
   }
-  void leaveLater(std::string_view version) override { laterLeft.emplace_back(version); }
 
   std::optional<std::string> kept;
   int saves = 0;
   int clears = 0;
   std::vector<std::string> setAsideFor;
-  std::vector<std::string> laterLeft;
   std::function<void(const std::string&)> onSave;
 };
 

@@ -51,6 +51,8 @@ class ScriptedLines final : public TextOut, public LineSource {
       script_.pop_front();
     } else if (!stopped_ && policy_) {
       line = policy_(*this);
+    } else if (signalAtEnd) {
+      stopped_ = true;  // a signal comes as the script runs out
     }
     if (line) typed_.push_back({*line, said.size()});
     return line;
@@ -91,6 +93,8 @@ class ScriptedLines final : public TextOut, public LineSource {
   int pauses = 0;
   // A signal that ends the run comes during this pause (1: the first); the lines end with it.
   int stopAtPause = 0;
+  // A signal ends the run once the script has run out (and there is no policy).
+  bool signalAtEnd = false;
 
  private:
   struct Typed {

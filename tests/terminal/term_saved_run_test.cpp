@@ -138,7 +138,7 @@ TEST_F(SavedRunFileTest, WhatCannotBeReadIsSetAsideWithOneLine) {
        [&](const std::string& p) {
          write(p, good.substr(0, good.find('\n') + 1) + "version 2\nnew things\n");
        },
-       "written by a later TELVA (its version 2)"},
+       "written by a later TELVA, its version 2"},
       {"109 cards", [&](const std::string& p) { write(p, formatSavedRun(twice)); },
        "do not add up"},
       {"far too large",

@@ -111,7 +111,8 @@ void StdioLines::say(const Message& message) {
 
 void StdioLines::pause(double seconds) {
   const double paced = seconds * pace_;
-  if (lost_ || dropped_ || !(paced > 0)) return;
+  // After a stop signal the run hurries to its end.
+  if (lost_ || dropped_ || caught != 0 || !(paced > 0)) return;
   timespec left{};
   left.tv_sec = static_cast<time_t>(paced);
   left.tv_nsec = static_cast<long>((paced - std::floor(paced)) * 1e9);

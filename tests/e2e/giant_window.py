@@ -33,12 +33,12 @@ def main():
         waited, status = os.waitpid(pid, os.WNOHANG)
         if waited:
             fail("the game ended (status %d) in a window of %d x %d" % (status, rows, columns))
-        drawn = read_some(master, 0.3)
+        if rows >= 24 and columns >= 80:
+            read_some(master, 0.3)  # what it drew
+            continue
         # Too few rows or columns: the notice names the window as it is, however large.
-        named = ("%d x %d." % (columns, rows)).encode()
-        if (rows < 24 or columns < 80) and named not in drawn:
-            fail("the notice in a window of %d x %d does not name it (%r)"
-                 % (columns, rows, drawn[-300:]))
+        if read_until(master, ("%d x %d." % (columns, rows)).encode(), 15) is None:
+            fail("the notice in a window of %d x %d does not name it" % (columns, rows))
     peak = peak_kb(pid)
     os.write(master, b"\x1b")
     deadline = time.monotonic() + 10

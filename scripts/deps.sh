@@ -77,3 +77,30 @@ telva_configure_by() {
   [ "$status" -eq 0 ] || return "$status"
   printf '%s\n' "$*" >"$dir/telva-options"
 }
+
+# The Debian package's build dependencies, from debian/control (dpkg-checkbuilddeps is dpkg-dev's):
+# installed as root, otherwise the command that installs them is printed.
+telva_need_build_deps() {
+  command -v dpkg-checkbuilddeps >/dev/null 2>&1 || telva_need_packages dpkg-dev
+  local unmet
+  unmet=$(dpkg-checkbuilddeps 2>&1) && return 0
+  unmet=$(sed -n 's/.*Unmet build dependencies: //p' <<<"$unmet")
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "telva: installing the package's build dependencies: $unmet" >&2
+    local said
+    said=$(mktemp)
+    if ! { apt-get update -qq &&
+      DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends ./
+    } >"$said" 2>&1; then
+      cat "$said" >&2
+      rm -f "$said"
+      echo "telva: installing the build dependencies failed" >&2
+      exit 1
+    fi
+    rm -f "$said"
+  else
+    echo "telva's package needs its build dependencies first ($unmet):" >&2
+    echo "  sudo apt-get build-dep ./" >&2
+    exit 1
+  fi
+}

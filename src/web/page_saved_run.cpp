@@ -60,6 +60,8 @@ namespace telva::web {
 
 std::optional<SavedRun> PageRunStore::load() {
   const int size = telva_page_run_read();
+  // Storage blocked, as where a site may keep nothing: the page plays without a run kept.
+  blocked_ = size < 0;
   if (size <= 0) return std::nullopt;
   std::string text(static_cast<std::size_t>(size), '\0');
   telva_page_run_copy(text.data(), size);
@@ -79,7 +81,7 @@ std::optional<SavedRun> PageRunStore::load() {
 }
 
 void PageRunStore::save(const SavedRun& run) {
-  if (telva_page_run_store(formatSavedRun(run).c_str()) != 0 || warnedFull_) return;
+  if (blocked_ || telva_page_run_store(formatSavedRun(run).c_str()) != 0 || warnedFull_) return;
   warnedFull_ = true;
   telva_page_run_warn("telva: the run could not be kept in this browser's storage");
 }

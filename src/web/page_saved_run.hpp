@@ -17,6 +17,7 @@ class PageRunStore final : public RunStore {
   void setAside(std::string_view why) override;
 
  private:
+  bool blocked_ = false;
   bool warnedFull_ = false;
 };
 

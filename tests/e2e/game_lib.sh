@@ -11,8 +11,11 @@ WHAT="game"
 # PC colours as the terminal shows them: yellow 93, white 97, light grey 37, dark grey 90, light
 # cyan 96; card backgrounds blue 44, green 42, red 41, brown 43 (yellow cards), magenta 45.
 
-# game_start ARGS...: the game in a UTF-8 locale.
-game_start() { e2e_start env LC_ALL=C.UTF-8 LANG=C.UTF-8 "$TELVA" "$@"; }
+# game_start ARGS...: a new run of the game in a UTF-8 locale (a run an earlier check left kept,
+# by a signal say, is given up: each check starts afresh). game_take_up ARGS...: the game started
+# as a player starts it again, taking up a run kept.
+game_start() { e2e_start env LC_ALL=C.UTF-8 LANG=C.UTF-8 "$TELVA" --new-run "$@"; }
+game_take_up() { e2e_start env LC_ALL=C.UTF-8 LANG=C.UTF-8 "$TELVA" "$@"; }
 
 # snapshot: keeps the cells of the screen as it is now for `cell`.
 snapshot() { e2e_cells >"$E2E_DIR/cells"; }

@@ -41,7 +41,7 @@ class CardSet {
 };
 
 struct BeliefSettings {
-  int hands = 256;             // hands believed at once
+  int hands = 512;             // hands believed at once
   double noise = 0.1;          // how often the opponent is taken to play any card it may
   double drawWithCard = 0.02;  // how likely a draw is while it holds a card it may play
   bool operator==(const BeliefSettings&) const = default;

@@ -5,7 +5,7 @@
 //   telva-sim [--hands N] [--seed S] [--jobs J] [--noise P] [--run R] [--shard K/M] [--json] A B
 //   telva-sim --merge FILE...
 //
-// A and B are classic, strong, easy, first, random or noisy-classic. Every deal is played twice,
+// A and B are classic, strong, strong-fixed, easy, first, random, human or noisy-classic. Every deal is played twice,
 // once with each strategy in the player's seat, which moves first. The hands are played in runs
 // of R (1): each strategy is made afresh for a run, from S and the run's number alone, and keeps
 // what it learns from hand to hand of it, as the game keeps one computer for a whole run. Hand i
@@ -55,8 +55,10 @@ const char* const kUsage =
     "       telva-sim --merge FILE...\n"
     "Plays N hands (100000) dealt from seed S (1) between strategies A and B, each in the\n"
     "first seat for half of them, on J threads (the cores it may use). A and B are classic,\n"
-    "strong, easy, first (the first card the rules accept), random (a random one) or\n"
-    "noisy-classic (classic, but a random card with probability P, 0.3 unless given).\n"
+    "strong, strong-fixed (strong, learning nothing of its opponent over a run), easy, first\n"
+    "(the first card the rules accept), random (a random one), human (people's habits, see\n"
+    "rules/random_player.hpp) or noisy-classic (classic, but a random card with probability\n"
+    "P, 0.3 unless given).\n"
     "Each strategy plays runs of R hands (1), learning from one hand to the next as the game's\n"
     "computer does over a run. --shard K/M plays only the K-th of M equal shares of the runs;\n"
     "--json prints the counts as one line of JSON, and --merge adds up the lines of every\n"
@@ -164,6 +166,14 @@ std::optional<Strategy> strategyNamed(const std::string& name, double noise) {
     return [](std::uint64_t seed) { return std::make_unique<EasyStrategy>(seed); };
   if (name == "strong")
     return [](std::uint64_t seed) { return std::make_unique<StrongStrategy>(seed); };
+  if (name == "strong-fixed")
+    return [](std::uint64_t seed) {
+      StrongSettings fixed;
+      fixed.belief.learn = false;
+      return std::make_unique<StrongStrategy>(seed, fixed);
+    };
+  if (name == "human")
+    return [](std::uint64_t seed) { return std::make_unique<HumanLikeStrategy>(seed); };
   if (name == "random")
     return [](std::uint64_t seed) { return std::make_unique<RandomStrategy>(seed); };
   if (name == "noisy-classic")
@@ -427,7 +437,7 @@ int main(int argc, char** argv) {
     std::optional<Strategy> named = strategyNamed(args.names[i], args.noise);
     if (!named) {
       std::cerr << "telva-sim: no strategy called " << args.names[i]
-                << " (classic, strong, easy, first, random or noisy-classic)\n";
+                << " (classic, strong, strong-fixed, easy, first, random, human or noisy-classic)\n";
       return 2;
     }
     strategies[i] = *named;

@@ -1,6 +1,7 @@
 #include "rules/opponent_belief.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "rules/judge.hpp"
 #include "rules/random.hpp"
@@ -93,6 +94,40 @@ CardSet knownCards(const TableView& view) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rate the moves make likely: the mean over the rates tried, each by how likely it made the
+// moves, the one nearest `base` taken beforehand as likely as all the others together.
+template <std::size_t N>
+double learnt(const std::array<double, N>& rates, const std::array<double, N>& fit, double base) {
+  std::size_t nearest = 0;
+  for (std::size_t i = 1; i < N; ++i)
+    if (std::abs(rates[i] - base) < std::abs(rates[nearest] - base)) nearest = i;
+  const double best = *std::max_element(fit.begin(), fit.end());
+  double sum = 0;
+  double weighed = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    const double p = std::exp(fit[i] - best) * (i == nearest ? N - 1.0 : 1.0);
+    sum += p;
+    weighed += p * rates[i];
+  }
+  return weighed / sum;
+}
+
+}  // namespace
+
+double OpponentHabits::noise(const BeliefSettings& s) const {
+  return s.learn ? learnt(kNoises, playFit, s.noise) : s.noise;
+}
+
+double OpponentHabits::colourNoise(const BeliefSettings& s) const {
+  return s.learn ? learnt(kNoises, colourFit, s.noise) : s.noise;
+}
+
+double OpponentHabits::drawWithCard(const BeliefSettings& s) const {
+  return s.learn ? learnt(kDraws, drawFit, s.drawWithCard) : s.drawWithCard;
+}
 
 bool OpponentBelief::follow(const TableView& view, std::uint64_t& random) {
   const std::span<const SeenMove> seen = view.seen();
@@ -193,10 +228,19 @@ bool OpponentBelief::settle(const TableView& view) {
 }
 
 void OpponentBelief::opponentMove(const SeenMove& m) {
-  const double noise = settings_.noise;
+  const double noise = habits_.noise(settings_);
+  const double colourNoise = habits_.colourNoise(settings_);
+  const double drawWithCard = habits_.drawWithCard(settings_);
   const std::uint8_t colour = colourCode(m.colour);
   const auto inPlay = static_cast<std::uint8_t>(isCard(m.inPlay) ? m.inPlay : 0);
+  // How likely the move was at each rate tried, over the hands believed as they stood before it.
+  std::array<double, OpponentHabits::kNoises.size()> atNoise{};
+  std::array<double, OpponentHabits::kDraws.size()> atDraw{};
+  double total = 0;
+  bool fromHand = false;
   for (Hand& h : hands_) {
+    const double before = h.weight;
+    total += before;
     switch (m.kind) {
       case SeenMove::Kind::Played: {
         int place = -1;
@@ -226,6 +270,11 @@ void OpponentBelief::opponentMove(const SeenMove& m) {
                              kFacts.colour[h.cards.cards[classic]] == kFacts.colour[m.card] &&
                              kFacts.face[h.cards.cards[classic]] == kFacts.face[m.card];
           h.weight *= (alike ? 1 - noise : 0) + noise / std::max(1, legal);
+          for (std::size_t i = 0; i < atNoise.size(); ++i) {
+            const double e = OpponentHabits::kNoises[i];
+            atNoise[i] += before * ((alike ? 1 - e : 0) + e / std::max(1, legal));
+          }
+          fromHand = true;
         }
         // A Wild Draw Four is refused while the hand holds the colour to follow.
         if (kFacts.face[m.card] == faceCode(Face::WildDrawFour) && colour != kNoColour &&
@@ -237,13 +286,21 @@ void OpponentBelief::opponentMove(const SeenMove& m) {
       }
       case SeenMove::Kind::Named: {
         const bool classic = m.named && classicColourOf(h.cards) == *m.named;
-        h.weight *= (classic ? 1 - noise : 0) + noise / 4;
+        h.weight *= (classic ? 1 - colourNoise : 0) + colourNoise / 4;
+        for (std::size_t i = 0; i < atNoise.size(); ++i) {
+          const double e = OpponentHabits::kNoises[i];
+          atNoise[i] += before * ((classic ? 1 - e : 0) + e / 4);
+        }
         break;
       }
-      case SeenMove::Kind::Drew:
-        if (playable(h.cards, colour, inPlay) != 0) h.weight *= settings_.drawWithCard;
+      case SeenMove::Kind::Drew: {
+        const bool couldPlay = playable(h.cards, colour, inPlay) != 0;
+        if (couldPlay) h.weight *= drawWithCard;
+        for (std::size_t i = 0; i < atDraw.size(); ++i)
+          atDraw[i] += before * (couldPlay ? OpponentHabits::kDraws[i] : 1);
         h.drawnPlace = m.took ? drawUnseen(h) : -1;
         break;
+      }
       case SeenMove::Kind::Passed:
         if (h.drawnPlace >= 0) passedOn(h, colour, inPlay);
         h.drawnPlace = -1;
@@ -255,6 +312,22 @@ void OpponentBelief::opponentMove(const SeenMove& m) {
         break;
     }
   }
+  // A likelihood of none (a move no hand believed could make) says nothing of the rates.
+  const auto fit = [total](auto& into, const auto& at) {
+    if (total <= 0 || *std::min_element(at.begin(), at.end()) <= 0) return;
+    for (std::size_t i = 0; i < into.size(); ++i) into[i] += std::log(at[i] / total);
+  };
+  if (m.kind == SeenMove::Kind::Played && fromHand) {
+    fit(habits_.playFit, atNoise);
+    // It played a card of its hand: no draw while it held one.
+    for (std::size_t i = 0; i < atDraw.size(); ++i)
+      habits_.drawFit[i] += std::log1p(-OpponentHabits::kDraws[i]);
+  } else if (m.kind == SeenMove::Kind::Named) {
+    fit(habits_.colourFit, atNoise);
+  } else if (m.kind == SeenMove::Kind::Drew) {
+    fit(habits_.drawFit, atDraw);
+  }
+  ++habits_.moves;
   resampleIfThin();
 }
 

@@ -56,7 +56,7 @@ printf '%s\n' "$out" | sed -n 3p | grep -Eq '^10 hands in .* on [0-9]+ threads?:
 # The two shares add up to every hand: each hand has one winner.
 won=$(printf '%s\n' "$out" | sed -n '1,2s/.*: \([0-9]*\) hands,.*/\1/p' | awk '{ s += $1 } END { print s }')
 [ "$won" = 10 ] || fail "hands won add up to $won, not 10"
-for name in classic strong easy first random noisy-classic; do
+for name in classic strong strong-fixed easy first random human noisy-classic; do
   "$sim" --help | grep -q "$name" || fail "--help does not list $name"
 done
 

@@ -3,9 +3,11 @@
 // positions made as hard as a hand can be (28 cards, every one a wild or word card, so every card
 // gives a choice and most give another move), each decided once. Built natively and, with the
 // page's own compiler options, as WebAssembly for node (bench/strong_wasm.py runs both). The
-// signature of its decisions says whether both made the same ones.
+// signature of its decisions says whether both made the same ones. With --deadline MS each
+// decision is bounded by MS milliseconds of the clock, as the game bounds it (0, the default:
+// fixed work, the same decisions on every machine).
 //
-//   strong_bench [--hands N] [--seed S] [--positions P]
+//   strong_bench [--hands N] [--seed S] [--positions P] [--deadline MS]
 
 #include <algorithm>
 #include <chrono>
@@ -29,7 +31,13 @@ using namespace telva;
 // The strong player with a clock on its choose() and every decision folded into a signature.
 class TimedStrong final : public Player {
  public:
-  explicit TimedStrong(std::uint64_t seed) : strong_(seed) {}
+  TimedStrong(std::uint64_t seed, double deadlineMs) : strong_(seed) {
+    if (deadlineMs > 0)
+      strong_.thinkWithin(deadlineMs / 1000, [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+      });
+  }
   std::string_view name() const override { return strong_.name(); }
 
   Decision choose(const TableView& view) override {
@@ -122,14 +130,17 @@ int main(int argc, char** argv) {
   unsigned long long hands = 200;
   unsigned long long seed = 1;
   unsigned long long positions = 50;
+  unsigned long long deadline = 0;
   for (int i = 1; i < argc; i += 2) {
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     unsigned long long* target = std::strcmp(argv[i], "--hands") == 0       ? &hands
                                  : std::strcmp(argv[i], "--seed") == 0      ? &seed
                                  : std::strcmp(argv[i], "--positions") == 0 ? &positions
+                                 : std::strcmp(argv[i], "--deadline") == 0  ? &deadline
                                                                             : nullptr;
     if (target == nullptr || !wholeNumber(value, *target) || (target == &hands && hands == 0)) {
-      std::fprintf(stderr, "Usage: strong_bench [--hands N] [--seed S] [--positions P]\n");
+      std::fprintf(stderr,
+                   "Usage: strong_bench [--hands N] [--seed S] [--positions P] [--deadline MS]\n");
       return 2;
     }
   }
@@ -144,7 +155,7 @@ int main(int argc, char** argv) {
     Dealer dealer(seedFor(seed, h / 2, 0));
     Table table;
     dealer.deal(table);
-    TimedStrong strong(seedFor(seed, h, 1));
+    TimedStrong strong(seedFor(seed, h, 1), static_cast<double>(deadline));
     ClassicStrategy classic;
     const bool strongFirst = h % 2 == 0;
     const HandResult r =
@@ -159,7 +170,7 @@ int main(int argc, char** argv) {
   std::vector<double> hard;
   for (unsigned long long p = 0; p < positions; ++p) {
     const HandState h = hardPosition(seedFor(seed, p, 3));
-    TimedStrong strong(seedFor(seed, p, 4));
+    TimedStrong strong(seedFor(seed, p, 4), static_cast<double>(deadline));
     strong.choose(TableView(h));
     hard.push_back(strong.seconds);
     signature = signature * 31 + strong.signature;

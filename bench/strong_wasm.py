@@ -7,7 +7,10 @@ signature), or the figures compare nothing.
     bench/strong_wasm.py NATIVE_STRONG_BENCH NODE STRONG_BENCH_JS [HANDS] [ROUNDS]
 
 Each round runs both, one after the other; the fastest round counts for each, since other work
-on the machine only ever adds time.
+on the machine only ever adds time. Those rounds are of fixed work (no deadline), so that both
+make the same decisions. Then one round of each with the game's deadline on (80 ms a decision)
+gives the thinking times a player meets: the slowest of them counts, not the fastest, since
+that is what a move waits for on a loaded machine.
 """
 
 import re
@@ -22,6 +25,9 @@ LINE = re.compile(r"strong's decisions: (\d+) in ([0-9.]+) s .*signature ([0-9a-
 MOVES = re.compile(r"in those hands: 99th percentile ([0-9.]+) ms, longest ([0-9.]+) ms")
 HARDEST = re.compile(r"(\d+) hands of 28 wild and word cards: 99th percentile ([0-9.]+) ms, "
                      r"longest ([0-9.]+) ms")
+
+
+DEADLINE_MS = 80
 
 
 def run(command):
@@ -63,10 +69,18 @@ def main():
     print("  WebAssembly / native: %.2f x (limit %.1f x)" % (w / n, LIMIT))
     for kind, name in (("native", "native"), ("wasm", "WebAssembly in node")):
         p99, longest, positions, hard99, hardest = thinking[kind]
-        print("  thinking, %s: a move at the 99th percentile %.1f ms (limit %d ms), the longest "
-              "%.1f ms; %d hands of 28 wild and word cards: 99th percentile %.1f ms, the longest "
-              "%.1f ms (limit %d ms)" % (name, p99, MOVE_LIMIT_MS, longest, positions, hard99,
-                                         hardest, HARDEST_LIMIT_MS))
+        print("  thinking, %s, fixed work: a move at the 99th percentile %.1f ms (limit %d ms), "
+              "the longest %.1f ms; %d hands of 28 wild and word cards: 99th percentile %.1f ms, "
+              "the longest %.1f ms (limit %d ms)" % (name, p99, MOVE_LIMIT_MS, longest, positions,
+                                                    hard99, hardest, HARDEST_LIMIT_MS))
+    bounded = args + ["--deadline", str(DEADLINE_MS)]
+    for name, command in (("native", [native] + bounded),
+                          ("WebAssembly in node", [node, js] + bounded)):
+        _, _, _, (p99, longest, positions, hard99, hardest) = run(command)
+        print("  thinking, %s, with the game's %d ms deadline: a move at the 99th percentile %.1f "
+              "ms, the longest %.1f ms; %d hands of 28 wild and word cards: 99th percentile %.1f "
+              "ms, the longest %.1f ms" % (name, DEADLINE_MS, p99, longest, positions, hard99,
+                                           hardest))
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ namespace telva {
 
 namespace {
 
-constexpr std::string_view kStrongTag = "strong1";
+constexpr std::string_view kStrongTag = "strong2";
 constexpr std::size_t kMostHands = 1 << 16;
 
 class StateWriter {
@@ -122,7 +122,22 @@ double weightOf(std::uint64_t bits) {
 
 // Friend of OpponentBelief: its whole state, its settings aside (they come with the player).
 struct BeliefText {
+  // What it learnt of the opponent over the run: the moves read, and each rate's fit, exactly.
+  static void writeHabits(StateWriter& w, const OpponentHabits& h) {
+    w.number(static_cast<std::uint64_t>(h.moves));
+    for (const double d : h.playFit) w.number(bitsOf(d));
+    for (const double d : h.colourFit) w.number(bitsOf(d));
+    for (const double d : h.drawFit) w.number(bitsOf(d));
+  }
+  static bool readHabits(StateReader& r, OpponentHabits& h) {
+    h.moves = static_cast<long>(r.number(1L << 40));
+    for (double& d : h.playFit) d = weightOf(r.number());
+    for (double& d : h.colourFit) d = weightOf(r.number());
+    for (double& d : h.drawFit) d = weightOf(r.number());
+    return r.ok();
+  }
   static void write(StateWriter& w, const OpponentBelief& b) {
+    writeHabits(w, b.habits_);
     w.number(b.them_ == Side::Player ? 0 : 1).number(b.usable_ ? 1 : 0).number(b.read_);
     w.number(b.digest_).number(b.random_);
     writeSet(w, b.known_);
@@ -134,6 +149,7 @@ struct BeliefText {
     }
   }
   static bool read(StateReader& r, OpponentBelief& b) {
+    if (!readHabits(r, b.habits_)) return false;
     b.them_ = r.number(1) == 0 ? Side::Player : Side::Computer;
     b.usable_ = r.number(1) == 1;
     b.read_ = static_cast<std::size_t>(r.number(1u << 30));

@@ -1,6 +1,7 @@
 #include "rules/opponent_belief.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "rules/judge.hpp"
 #include "rules/random.hpp"
@@ -87,6 +88,40 @@ CardSet knownCards(const TableView& view) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rate the moves make likely: the mean over the rates tried, each by how likely it made the
+// moves, the one nearest `base` taken beforehand as likely as all the others together.
+template <std::size_t N>
+double learnt(const std::array<double, N>& rates, const std::array<double, N>& fit, double base) {
+  std::size_t nearest = 0;
+  for (std::size_t i = 1; i < N; ++i)
+    if (std::abs(rates[i] - base) < std::abs(rates[nearest] - base)) nearest = i;
+  const double best = *std::max_element(fit.begin(), fit.end());
+  double sum = 0;
+  double weighed = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    const double p = std::exp(fit[i] - best) * (i == nearest ? N - 1.0 : 1.0);
+    sum += p;
+    weighed += p * rates[i];
+  }
+  return weighed / sum;
+}
+
+}  // namespace
+
+double OpponentHabits::noise(const BeliefSettings& s) const {
+  return s.learn ? learnt(kNoises, playFit, s.noise) : s.noise;
+}
+
+double OpponentHabits::colourNoise(const BeliefSettings& s) const {
+  return s.learn ? learnt(kNoises, colourFit, s.noise) : s.noise;
+}
+
+double OpponentHabits::drawWithCard(const BeliefSettings& s) const {
+  return s.learn ? learnt(kDraws, drawFit, s.drawWithCard) : s.drawWithCard;
+}
 
 bool OpponentBelief::follow(const TableView& view, std::uint64_t& random) {
   const std::span<const SeenMove> seen = view.seen();
@@ -188,29 +223,65 @@ bool OpponentBelief::settle(const TableView& view) {
 void OpponentBelief::opponentMove(const SeenMove& m) {
   const std::uint8_t colour = colourCode(m.colour);
   const auto inPlay = static_cast<std::uint8_t>(isCard(m.inPlay) ? m.inPlay : 0);
+  const Rates rates{habits_.noise(settings_), habits_.colourNoise(settings_),
+                    habits_.drawWithCard(settings_)};
+  MoveFit fit;
   for (Hand& h : hands_) {
+    fit.before = h.weight;
+    fit.total += h.weight;
     if (const CardPlayed* p = m.as<CardPlayed>()) {
-      opponentPlayed(h, m.phase, static_cast<std::uint8_t>(p->card), colour, inPlay);
+      opponentPlayed(h, m.phase, static_cast<std::uint8_t>(p->card), colour, inPlay, rates, fit);
     } else if (const ColourNamed* n = m.as<ColourNamed>()) {
-      const double noise = settings_.noise;
-      const bool classic = classicColourOf(h.cards) == n->colour;
-      h.weight *= (classic ? 1 - noise : 0) + noise / 4;
+      opponentNamed(h, n->colour, rates, fit);
     } else if (const CardDrawn* d = m.as<CardDrawn>()) {
-      opponentDrew(h, *d, colour, inPlay);
+      opponentDrew(h, *d, colour, inPlay, rates, fit);
     } else if (m.is<Passed>()) {
       if (h.drawnPlace >= 0) passedOn(h, colour, inPlay);
       h.drawnPlace = -1;
     }
   }
+  learnHabits(m, fit);
+  ++habits_.moves;
   resampleIfThin();
+}
+
+// What the move says of the opponent's rates: how likely it was at each, over the hands believed
+// as they stood before it. A likelihood of none (a move no hand believed could make) says
+// nothing.
+void OpponentBelief::learnHabits(const SeenMove& m, const MoveFit& at) {
+  const auto fit = [&at](auto& into, const auto& likely) {
+    if (at.total <= 0 || *std::min_element(likely.begin(), likely.end()) <= 0) return;
+    for (std::size_t i = 0; i < into.size(); ++i) into[i] += std::log(likely[i] / at.total);
+  };
+  if (m.is<CardPlayed>() && at.fromHand) {
+    fit(habits_.playFit, at.atNoise);
+    // It played a card of its hand: no draw while it held one.
+    for (std::size_t i = 0; i < OpponentHabits::kDraws.size(); ++i)
+      habits_.drawFit[i] += std::log1p(-OpponentHabits::kDraws[i]);
+  } else if (m.is<ColourNamed>()) {
+    fit(habits_.colourFit, at.atNoise);
+  } else if (const CardDrawn* d = m.as<CardDrawn>(); d && !d->penalty) {
+    fit(habits_.drawFit, at.atDraw);
+  }
+}
+
+// It named `named`: as likely as the classic order names it, or any colour at the rate it names
+// another.
+void OpponentBelief::opponentNamed(Hand& h, Colour named, const Rates& rates, MoveFit& fit) {
+  const bool classic = classicColourOf(h.cards) == named;
+  h.weight *= (classic ? 1 - rates.colourNoise : 0) + rates.colourNoise / 4;
+  for (std::size_t i = 0; i < fit.atNoise.size(); ++i) {
+    const double e = OpponentHabits::kNoises[i];
+    fit.atNoise[i] += fit.before * ((classic ? 1 - e : 0) + e / 4);
+  }
 }
 
 // It played `card`: the card it drew if it played that at once, else one of the hand's (one
 // picked at random becomes it where the hand lacked it), weighed by how likely the classic
 // order or any card it might play was to be that card.
 void OpponentBelief::opponentPlayed(Hand& h, Phase phase, std::uint8_t card, std::uint8_t colour,
-                                    std::uint8_t inPlay) {
-  const double noise = settings_.noise;
+                                    std::uint8_t inPlay, const Rates& rates, MoveFit& fit) {
+  const double noise = rates.noise;
   int place = -1;
   if (phase == Phase::AfterDraw && h.drawnPlace >= 0) {
     place = h.drawnPlace;
@@ -231,6 +302,11 @@ void OpponentBelief::opponentPlayed(Hand& h, Phase phase, std::uint8_t card, std
                        kFacts.colour[h.cards.cards[classic]] == kFacts.colour[card] &&
                        kFacts.face[h.cards.cards[classic]] == kFacts.face[card];
     h.weight *= (alike ? 1 - noise : 0) + noise / std::max(1, legal);
+    for (std::size_t i = 0; i < fit.atNoise.size(); ++i) {
+      const double e = OpponentHabits::kNoises[i];
+      fit.atNoise[i] += fit.before * ((alike ? 1 - e : 0) + e / std::max(1, legal));
+    }
+    fit.fromHand = true;
   }
   // A hand the rules would not have let play it (a Wild Draw Four while it holds the colour to
   // follow) is not the opponent's.
@@ -251,12 +327,15 @@ int OpponentBelief::anyPlace(const HandIndex& cards) {
 
 // A draw of its turn, which it chose over any card it might play, or a penalty card.
 void OpponentBelief::opponentDrew(Hand& h, const CardDrawn& drawn, std::uint8_t colour,
-                                  std::uint8_t inPlay) {
+                                  std::uint8_t inPlay, const Rates& rates, MoveFit& fit) {
   if (drawn.penalty) {
     if (drawn.took) drawUnseen(h);
     return;
   }
-  if (playableMask(h.cards, colour, inPlay) != 0) h.weight *= settings_.drawWithCard;
+  const bool couldPlay = playableMask(h.cards, colour, inPlay) != 0;
+  if (couldPlay) h.weight *= rates.drawWithCard;
+  for (std::size_t i = 0; i < fit.atDraw.size(); ++i)
+    fit.atDraw[i] += fit.before * (couldPlay ? OpponentHabits::kDraws[i] : 1);
   h.drawnPlace = drawn.took ? drawUnseen(h) : -1;
 }
 

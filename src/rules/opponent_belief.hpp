@@ -41,10 +41,33 @@ class CardSet {
 };
 
 struct BeliefSettings {
-  int hands = 256;             // hands believed at once
+  int hands = 512;             // hands believed at once
   double noise = 0.1;          // how often the opponent is taken to play any card it may
   double drawWithCard = 0.02;  // how likely a draw is while it holds a card it may play
+  // The two above learnt from the opponent's moves over the run, starting from them; false:
+  // they stay as set.
+  bool learn = true;
   bool operator==(const BeliefSettings&) const = default;
+};
+
+// How the opponent has played over the run: for each of a few rates it might play by (how often
+// it leaves the classic order, names another colour than the classic one, draws while holding a
+// card that goes), how likely every move it made was at that rate, over the hands believed at
+// the time. The rates the belief weighs moves by are those the moves make likely, starting from
+// the settings' own. The same opponent is met hand after hand, so this outlives each hand's
+// belief.
+struct OpponentHabits {
+  static constexpr std::array<double, 8> kNoises = {0.02, 0.05, 0.1, 0.2, 0.35, 0.5, 0.7, 0.9};
+  static constexpr std::array<double, 5> kDraws = {0.005, 0.02, 0.05, 0.15, 0.3};
+  // The log-likelihood of the moves seen, at each rate.
+  std::array<double, kNoises.size()> playFit{};
+  std::array<double, kNoises.size()> colourFit{};
+  std::array<double, kDraws.size()> drawFit{};
+  long moves = 0;  // moves read
+  double noise(const BeliefSettings& s) const;
+  double colourNoise(const BeliefSettings& s) const;
+  double drawWithCard(const BeliefSettings& s) const;
+  bool operator==(const OpponentHabits&) const = default;
 };
 
 class OpponentBelief {
@@ -69,21 +92,38 @@ class OpponentBelief {
   const Hand& pick(std::uint64_t& random) const;
   // Every hand believed, with its weight.
   const std::vector<Hand>& hands() const { return hands_; }
+  // What it has learnt of the opponent's play over the run.
+  const OpponentHabits& habits() const { return habits_; }
   // The same belief: what a move reads on from and decides by (its scratch space aside).
   bool operator==(const OpponentBelief& o) const {
     return settings_ == o.settings_ && them_ == o.them_ && hands_ == o.hands_ &&
            random_ == o.random_ && usable_ == o.usable_ && read_ == o.read_ &&
-           digest_ == o.digest_ && known_ == o.known_;
+           digest_ == o.digest_ && known_ == o.known_ && habits_ == o.habits_;
   }
 
  private:
   bool start(const TableView& view, const CardSet& known);
   void learn(const CardSet& known);
+  // The rates a move is weighed by, as learnt so far.
+  struct Rates {
+    double noise, colourNoise, drawWithCard;
+  };
+  // How likely a move was at each rate tried, summed over the hands believed as they stood.
+  struct MoveFit {
+    std::array<double, OpponentHabits::kNoises.size()> atNoise{};
+    std::array<double, OpponentHabits::kDraws.size()> atDraw{};
+    double total = 0;
+    double before = 0;      // the weight of the hand being weighed, before this move
+    bool fromHand = false;  // a card played from the hand (not one just drawn)
+  };
   void opponentMove(const SeenMove& m);
+  void learnHabits(const SeenMove& m, const MoveFit& at);
   void opponentPlayed(Hand& h, Phase phase, std::uint8_t card, std::uint8_t colour,
-                      std::uint8_t inPlay);
+                      std::uint8_t inPlay, const Rates& rates, MoveFit& fit);
+  void opponentNamed(Hand& h, Colour named, const Rates& rates, MoveFit& fit);
   int anyPlace(const HandIndex& cards);
-  void opponentDrew(Hand& h, const CardDrawn& drawn, std::uint8_t colour, std::uint8_t inPlay);
+  void opponentDrew(Hand& h, const CardDrawn& drawn, std::uint8_t colour, std::uint8_t inPlay,
+                    const Rates& rates, MoveFit& fit);
   int drawUnseen(Hand& h);
   void passedOn(Hand& h, std::uint8_t colour, std::uint8_t inPlay);
   void resampleIfThin();
@@ -104,6 +144,7 @@ class OpponentBelief {
   std::size_t read_ = 0;
   std::uint64_t digest_ = 0;
   CardSet known_;
+  OpponentHabits habits_;
 };
 
 }  // namespace telva

@@ -18,6 +18,52 @@ Decision RandomStrategy::choose(const TableView& view) {
   return playOrDraw(view, accepted[below(state_, count)], colour);
 }
 
+namespace {
+
+double unit(std::uint64_t& state) {
+  return static_cast<double>(splitMix(state) >> 11) * 0x1.0p-53;
+}
+
+}  // namespace
+
+Decision HumanLikeStrategy::choose(const TableView& view) {
+  const HandCards& hand = view.hand();
+  std::array<int, kSuits.size()> held{};
+  for (int i = 1; i <= hand.count && i <= kHandCapacity; ++i)
+    if (isCard(hand.cards[i]) && !isWildCode(hand.cards[i]))
+      ++held[static_cast<int>(colourOf(hand.cards[i]))];
+  std::size_t most = 0;
+  for (std::size_t k = 1; k < held.size(); ++k)
+    if (held[k] > held[most]) most = k;
+  const Colour colour = unit(state_) < 0.2
+                            ? kSuits[below(state_, static_cast<std::uint32_t>(kSuits.size()))]
+                            : kSuits[most];
+  if (view.colourToName()) return NameColour{colour};
+  if (view.drawn() != TurnDraw::None) return playOrDraw(view, classicAfterDraw(view), colour);
+  std::array<int, kHandCapacity> accepted{};
+  std::uint32_t count = 0;
+  int best = 0;
+  int bestScore = -1;
+  const std::optional<Colour> toFollow = view.currentColour();
+  for (int i = 1; i <= hand.count && i <= kHandCapacity; ++i) {
+    if (view.verdict(i) != Verdict::Accepted) continue;
+    accepted[count++] = i;
+    const CardCode c = hand.cards[i];
+    // The colour first (by points), then the same face, then a Wild, then a Wild Draw Four.
+    const int score = isWildCode(c) ? (faceOf(c) == Face::Wild ? 2 : 1)
+                      : toFollow && colourOf(c) == *toFollow ? 100 + points(faceOf(c))
+                                                             : 10;
+    if (score > bestScore) {
+      bestScore = score;
+      best = i;
+    }
+  }
+  if (count == 0) return playOrDraw(view, std::nullopt, colour);
+  if (unit(state_) < 1.0 / 7) return playOrDraw(view, accepted[below(state_, count)], colour);
+  if (bestScore <= 2 && unit(state_) < 0.5) return Action{Draw{}};
+  return playOrDraw(view, best, colour);
+}
+
 NoisyStrategy::NoisyStrategy(std::unique_ptr<Player> base, double noise, std::uint64_t seed)
     : base_(std::move(base)),
       noise_(noise),

@@ -12,6 +12,7 @@
 #include "rules/hand_machine.hpp"
 #include "rules/judge.hpp"
 #include "rules/opponent_belief.hpp"
+#include "rules/playout_order.hpp"
 #include "rules/random.hpp"
 
 namespace telva {
@@ -124,12 +125,14 @@ std::optional<Colour> classicColourWith(const PlayOutState& s, int side, int pla
   takePenalty(h);
 }
 
-// One move of the side to move in the classic order, to its end: its card, or its draw and then
-// the drawn card when that follows, else a pass.
-[[gnu::always_inline]] inline void classicMove(PlayOutHand& h) {
+// A move of the side to move: the strong side's own (`own`, -1 for none) by its own order, the
+// other's by the classic order.
+[[gnu::always_inline]] inline void classicMove(PlayOutHand& h, int own) {
   NoEvents none;
   const int side = sideIndex(h.toMove());
-  const int place = classicPlace(h.s, side);
+  const int place = side == own ? ownPlace(h.s.hands[side], static_cast<std::uint8_t>(h.s.colour),
+                                           static_cast<std::uint8_t>(h.s.inPlay))
+                                : classicPlace(h.s, side);
   if (place < 0) {
     drawThenPlay(h);
     return;
@@ -138,13 +141,13 @@ std::optional<Colour> classicColourWith(const PlayOutState& s, int side, int pla
   takePenalty(h);
 }
 
-// Both sides play on in the classic order from the start of a move, for at most `maxTurns` moves
-// begun; the moves begun.
-int playOn(PlayOutHand& h, int maxTurns) {
+// Both sides play on from the start of a move, for at most `maxTurns` moves begun, the side `own`
+// (-1 for none) by its own order, the other in the classic order; the moves begun.
+int playOn(PlayOutHand& h, int maxTurns, int own = -1) {
   int turns = 0;
   while (!h.over()) {
     if (turns++ >= maxTurns) return maxTurns;
-    classicMove(h);
+    classicMove(h, own);
   }
   return turns;
 }
@@ -391,7 +394,7 @@ double StrongStrategy::playOut(const PlayOutState& made, const PlayDeck& deck, S
     h.playCard(choice.nextPlace, choice.nextColour, none);
     takePenalty(h);
   }
-  playOn(h, settings_.turnsAhead);
+  playOn(h, settings_.turnsAhead, settings_.ownOrder ? sideIndex(me) : -1);
   if (h.over()) return h.winner() == me ? 1.0 : 0.0;
   const int mine = sideIndex(me);
   const int lead = h.s.hands[mine ^ 1].count() - h.s.hands[mine].count();

@@ -30,6 +30,7 @@ struct StrongSettings {
   double margin = 2.0;      // how many times the noise a choice must trail by to leave
   bool chains = true;       // a card that gives another move is weighed with that move
   bool holdBack = true;     // drawing instead of playing, and passing after a draw, are weighed
+  bool ownOrder = true;     // it plays its own cards on by its own order (playout_order.hpp)
   BeliefSettings belief;    // the opponent's hands believed; none: only its colours not followed
 };
 

@@ -126,7 +126,8 @@ TEST(OpponentBelief, TheRecordBringsTheBelievedHandsNearerTheOpponentsRealCards)
 }
 
 // A record that does not go on from the one it read is another hand's, shorter or longer: the
-// belief starts afresh, exactly as one that never saw the other hand would.
+// belief starts afresh, exactly as one that never saw the other hand would. (Only the habits
+// learnt of the opponent go on from hand to hand, below: here they are not learnt.)
 TEST(OpponentBelief, AnotherHandsRecordStartsItAfreshWhateverItsLength) {
   ClassicStrategy classic;
   const std::vector<HandState> all = positions(classic, 200, 1);
@@ -139,10 +140,12 @@ TEST(OpponentBelief, AnotherHandsRecordStartsItAfreshWhateverItsLength) {
     for (std::size_t earlier = i - 1; earlier > 0 && earlier + 6 > i; --earlier) {
       for (std::size_t later = i; later < all.size() && later < i + 6; ++later) {
         if (later > i && all[later].seen().size() <= all[later - 1].seen().size()) break;
-        OpponentBelief followed;
+        BeliefSettings fixed;
+        fixed.learn = false;
+        OpponentBelief followed(fixed);
         std::uint64_t random = 21;
         followed.follow(TableView(all[earlier]), random);
-        OpponentBelief never;
+        OpponentBelief never(fixed);
         std::uint64_t same = random;
         const bool ok = never.follow(TableView(all[later]), same);
         ASSERT_EQ(followed.follow(TableView(all[later]), random), ok);
@@ -191,6 +194,50 @@ TEST(OpponentBelief, ABareTableHasNoRecordToBelieveFrom) {
   OpponentBelief belief;
   std::uint64_t random = 1;
   EXPECT_FALSE(belief.follow(TableView(t, Side::Computer), random));
+}
+
+// Over a run of hands against one opponent it learns how that opponent plays: against the
+// classic order the share of moves taken to leave it stays about the 1 in 10 it starts from (the
+// hands believed are never sure, so a classic move now and then looks like another); against a
+// random player it rises far above it, and so does the share of colours named otherwise; a
+// strong computer that does not learn keeps the rates it was given.
+TEST(OpponentBelief, OverARunItLearnsHowOftenTheOpponentLeavesTheClassicOrder) {
+  ClassicStrategy classic;
+  RandomStrategy random(4);
+  struct Case {
+    Player* opponent;
+    bool learn;
+    double least;
+    double most;
+  };
+  const Case cases[] = {{&classic, true, 0.0, 0.15},
+                        {&random, true, 0.3, 1.0},
+                        {&random, false, 0.1, 0.1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.opponent->name()) + (c.learn ? "" : ", not learning"));
+    StrongSettings settings;
+    settings.samples = 64;
+    settings.belief.learn = c.learn;
+    StrongStrategy strong(6, settings);
+    Dealer dealer(12);
+    for (int hand = 0; hand < 12; ++hand) {
+      Table table;
+      dealer.deal(table);
+      if (hand % 2 == 0) {
+        playHand(table, strong, *c.opponent);
+      } else {
+        playHand(table, *c.opponent, strong);
+      }
+    }
+    const OpponentHabits& habits = strong.state().belief.habits();
+    EXPECT_GT(habits.moves, 60);
+    const double noise = habits.noise(settings.belief);
+    EXPECT_GE(noise, c.least);
+    EXPECT_LE(noise, c.most);
+    if (c.opponent == &random && c.learn) {
+      EXPECT_GT(habits.colourNoise(settings.belief), 0.4);
+    }
+  }
 }
 
 }  // namespace

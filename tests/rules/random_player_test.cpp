@@ -31,14 +31,15 @@ TEST(RandomPlayers, EveryMoveOfManyHandsIsLegalAndEveryHandEnds) {
   ClassicStrategy classic;
   StrongStrategy strong(8);
   RandomStrategy other(9);
-  Player* players[] = {&random, &noisy, &alwaysNoisy};
+  HumanLikeStrategy human(10);
+  Player* players[] = {&random, &noisy, &alwaysNoisy, &human};
   Player* opponents[] = {&classic, &strong, &other};
   Dealer dealer(31);
-  for (int hand = 0; hand < 90; ++hand) {
+  for (int hand = 0; hand < 120; ++hand) {
     Table table;
     dealer.deal(table);
     CardLedger ledger;
-    Player& mine = *players[hand % 3];
+    Player& mine = *players[hand % 4];
     Player& opponent = *opponents[(hand / 3) % 3];
     const HandResult r = hand % 2 == 0 ? playFollowed(table, mine, opponent, ledger)
                                        : playFollowed(table, opponent, mine, ledger);

@@ -14,6 +14,7 @@
 #include "rules/first_legal.hpp"
 #include "rules/hand_loop.hpp"
 #include "rules/judge.hpp"
+#include "rules/playout_order.hpp"
 #include "support/card_ledger.hpp"
 #include "support/game_fixture.hpp"
 
@@ -247,6 +248,45 @@ TEST(StrongComputer, DrawsWhenNothingFollowsAndKeepsItsWildDrawFourWhileItHoldsT
   const Table green =
       computerToMove({code('B', "8"), code('R', "WD4"), code('G', "8")}, code('G', "3"));
   EXPECT_EQ(slotPlayed(strong.choose(TableView(green, Side::Computer))), 3);
+}
+
+// The order it plays its own cards by when it plays a hand on in its thinking, case by case,
+// beside the classic order's card where the two differ.
+TEST(StrongComputer, ItsOwnOrderInThePlayOutsBettersTheClassicOneWhereItMeasuredBetter) {
+  struct Case {
+    const char* what;
+    std::initializer_list<CardCode> hand;
+    CardCode inPlay;
+    CardCode own;      // the card of its own order, 0 to draw
+    CardCode classic;  // the classic order's
+  };
+  const Case cases[] = {
+      {"the colour's most points", {code('R', "2"), code('R', "9"), code('R', "5")}, code('R', "3"),
+       code('R', "9"), code('R', "2")},
+      {"a Draw Two of the colour at once", {code('R', "2"), code('R', "D2")}, code('R', "3"),
+       code('R', "D2"), code('R', "D2")},
+      {"a Draw Two before a Skip", {code('R', "D2"), code('R', "S")}, code('R', "3"),
+       code('R', "D2"), code('R', "S")},
+      {"by face into the colour held most",
+       {code('B', "3"), code('G', "3"), code('G', "1"), code('X', "WD4")}, code('R', "3"),
+       code('G', "3"), code('X', "WD4")},
+      {"a Wild Draw Four before a Wild", {code('X', "W"), code('X', "WD4")}, code('R', "3"),
+       code('X', "WD4"), code('X', "WD4")},
+      {"a Draw Two on a Draw Two", {code('B', "1"), code('G', "D2")}, code('R', "D2"),
+       code('G', "D2"), code('G', "D2")},
+      {"nothing that goes", {code('B', "1"), code('G', "2")}, code('R', "3"), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Table t = computerToMove(c.hand, c.inPlay);
+    const HandIndex h = HandIndex::of(t.computer);
+    const auto colour = static_cast<std::uint8_t>(colourOf(c.inPlay));
+    const auto inPlay = static_cast<std::uint8_t>(c.inPlay);
+    const int own = ownPlace(h, colour, inPlay);
+    const int classic = classicPlace(h, colour, inPlay);
+    EXPECT_EQ(own < 0 ? 0 : h.cards[own], c.own);
+    EXPECT_EQ(classic < 0 ? 0 : h.cards[classic], c.classic);
+  }
 }
 
 // The game bounds every decision by the clock. A clock that stands still (a test's) never cuts:

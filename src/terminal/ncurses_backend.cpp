@@ -121,6 +121,7 @@ void TerminalBackend::Impl::start() {
   setUpColors();
   setUpGlyphs();
   encoder = makeFrameEncoder(traits.unicode, colorPlan, wideGlyph);
+  if (!encoder) setUpPairs();  // ncurses draws the frames
   if (encoder) {
     refresh();  // ncurses' own start (alternate screen, cleared) reaches the terminal first
     writeToTerminal(lineDrawingSetUp());

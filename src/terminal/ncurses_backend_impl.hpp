@@ -90,6 +90,7 @@ struct TerminalBackend::Impl {
 
   void setUpGlyphs();
   void setUpColors();
+  void setUpPairs();
   void drawCell(int row, int column, const Cell& cell);
   void flush();
   void repaint();

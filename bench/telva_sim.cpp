@@ -5,9 +5,9 @@
 //   telva-sim [--hands N] [--seed S] [--jobs J] [--noise P] A B
 //
 // A and B are classic, strong, easy, first, random or noisy-classic. Every deal is played twice, once
-// with each strategy in the player's seat, which moves first. Hand i is dealt, as the game deals,
-// from S and i alone, and each strategy starts it afresh from S and i: the hands are shared out
-// between J threads, and the figures are the same whatever J.
+// with each strategy in the player's seat, which moves first. Hand i is dealt from S and i alone
+// (by a generator of the simulator's own, see dealFor), and each strategy starts it afresh from S
+// and i: the hands are shared out between J threads, and the figures are the same whatever J.
 
 #include <sched.h>
 
@@ -23,9 +23,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "rules/classic.hpp"
+#include "rules/deck.hpp"
 #include "rules/easy.hpp"
 #include "rules/first_legal.hpp"
 #include "rules/hand_loop.hpp"
@@ -140,6 +142,19 @@ std::uint64_t seedFor(std::uint64_t seed, std::uint64_t number, std::uint64_t ro
   return splitMix(state);
 }
 
+// A deal of its own for deal number `deal`: the deck shuffled as the game shuffles it (each slot
+// exchanged with one drawn from the whole deck) but from SplitMix64, then dealt by the game's rule.
+// The game's generator (a Mersenne Twister seeded afresh, and its title's shuffle first) took a
+// third of a classic hand's instructions; the figures here are statistics over many deals, not
+// replays of the game's.
+void dealFor(std::uint64_t seed, std::uint64_t deal, Table& table) {
+  std::uint64_t state = seedFor(seed, deal, 0);
+  buildDeck(table.deck);
+  for (int a = 1; a <= kDeckSize; ++a)
+    std::swap(table.deck[a], table.deck[1 + below(state, kDeckSize)]);
+  startHand(table);
+}
+
 struct Tally {
   long won = 0;
   long points = 0;
@@ -154,9 +169,8 @@ struct Totals {
 void playOne(const Args& args, const Strategy strategies[2], long h, Totals& totals) {
   const bool aFirst = h % 2 == 0;
   const auto deal = static_cast<std::uint64_t>(h / 2);
-  Dealer dealer(seedFor(args.seed, deal, 0));
   Table table;
-  dealer.deal(table);
+  dealFor(args.seed, deal, table);
   // Two strong players think with different made-up tables.
   const std::unique_ptr<Player> a =
       strategies[0](seedFor(args.seed, static_cast<std::uint64_t>(h), 1));

@@ -36,11 +36,11 @@ class FrameCounter : public Backend {
     }
     inner_.present(screen);
   }
-  std::optional<Input> takeKey() override { return inner_.takeKey(); }
+  std::optional<Input> takeInput() override { return inner_.takeInput(); }
   void sleep(double seconds, bool stopOnKey, double requested) override {
     inner_.sleep(seconds, stopOnKey, requested);
   }
-  void waitForKey() override { inner_.waitForKey(); }
+  void waitForInput() override { inner_.waitForInput(); }
   void tone(int freqHz, int ticks) override { inner_.tone(freqHz, ticks); }
   double secondsSinceMidnight() override { return inner_.secondsSinceMidnight(); }
   long changedFrames() const { return changed_; }

@@ -193,7 +193,7 @@ def counted_instructions(telva, seed, moves, failures):
     if title is None or b"Version" not in c.seen:
         failures.append("callgrind saw no title")
     c.end()
-    c = Counted(telva, "telva::TerminalBackend::waitForKey*",
+    c = Counted(telva, "telva::TerminalBackend::waitForInput*",
                 ["--seed", str(seed), "--pace", "100"])
     per_move = []
     # The title pause ends at a key; the first board's prompt is the first wait for a key.

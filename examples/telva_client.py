@@ -15,6 +15,7 @@ import subprocess
 import sys
 
 COLOURS = ("blue", "green", "red", "yellow")
+PROTOCOL = 1  # the version of doc/protocol.md this client was written for
 
 
 class Player:
@@ -54,9 +55,14 @@ def main():
     parser.add_argument("--computer", choices=("classic", "strong", "easy"), default="classic")
     parser.add_argument("--show", action="store_true", help="print the game's sentences")
     parser.add_argument("--record", help="write the commands sent to this file, a line each")
+    parser.add_argument("--count-games", action="store_true",
+                        help="count the games in the player's own lifetime record (by default a "
+                             "bot's games are left out of it)")
     args = parser.parse_args()
 
     command = [args.telva, "--text=json", "--pace", "0", "--computer=" + args.computer]
+    if not args.count_games:
+        command.append("--no-stats")  # a bot's games are not the player's
     if args.seed is not None:
         command += ["--seed", args.seed]
     game = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
@@ -67,6 +73,9 @@ def main():
     end = None
     for line in game.stdout:
         message = json.loads(line)
+        if message["type"] == "start" and message.get("protocol") != PROTOCOL:
+            sys.exit("this client speaks version %d of the protocol, the game %s" % (
+                PROTOCOL, message.get("protocol")))
         if args.show:
             print(message["text"])
         player.see(message)

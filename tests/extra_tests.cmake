@@ -67,8 +67,10 @@ foreach(check text_game record)
 endforeach()
 
 # On a pty of their own, what a tmux window cannot show: a window of 40,000 columns (no crash,
-# little memory), SIGTERM in a paste of megabytes, signals while Ctrl-S holds the output.
-foreach(check giant_window paste_flood held_terminal)
+# little memory), SIGTERM in a paste of megabytes, signals and crashes while Ctrl-S holds the
+# output or while the terminal is never read; and telva --text on pipes never read or handed over
+# non-blocking.
+foreach(check giant_window paste_flood held_terminal stalled_terminal text_stalls)
   add_test(NAME e2e_${check}
            COMMAND bash -c "command -v python3 >/dev/null || exit 77; exec python3 \"$0\" \"$1\""
                    ${CMAKE_SOURCE_DIR}/tests/e2e/${check}.py $<TARGET_FILE:telva>)

@@ -17,13 +17,13 @@ class Backend {
   // Shows the screen. Called just before every wait, so each finished frame is seen.
   virtual void present(const Screen& screen) = 0;
   // Takes the oldest queued key or click, without waiting.
-  virtual std::optional<Input> takeKey() = 0;
+  virtual std::optional<Input> takeInput() = 0;
   // Sleeps `seconds` of real (or virtual) time; keys that arrive meanwhile are queued. With
   // stopOnKey the wait also ends as soon as a key is queued (one already queued ends it at once).
   // `requested` is the game's own figure before any pace scaling, kept for logs.
   virtual void sleep(double seconds, bool stopOnKey, double requested) = 0;
   // Blocks until a key is queued. Never spins.
-  virtual void waitForKey() = 0;
+  virtual void waitForInput() = 0;
   // A tone of freqHz for ticks clock ticks of 1/18.2 s.
   virtual void tone(int freqHz, int ticks) = 0;
   // Local time of day in seconds.

@@ -53,15 +53,15 @@ void Console::putNumber(long long n) {
   screen_.putText(text);
 }
 
-std::optional<Input> Console::readKey() {
-  return backend_.takeKey();
+std::optional<Input> Console::readInput() {
+  return backend_.takeInput();
 }
 
-Input Console::waitKey() {
+Input Console::waitInput() {
   for (;;) {
-    if (auto k = backend_.takeKey()) return *k;
+    if (auto k = backend_.takeInput()) return *k;
     backend_.present(screen_);
-    backend_.waitForKey();
+    backend_.waitForInput();
   }
 }
 

@@ -32,9 +32,9 @@ class Console {
   int cursorColumn() const { return screen_.cursorColumn(); }
 
   // Never waits: none when no key or click is queued.
-  std::optional<Input> readKey();
+  std::optional<Input> readInput();
   // Waits for a key or a click and returns it.
-  Input waitKey();
+  Input waitInput();
 
   void tone(int freqHz, int ticks);
   // Sentences for a back end that reads them out; nothing is made for one that does not.

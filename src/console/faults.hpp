@@ -6,7 +6,7 @@
 
 namespace telva {
 
-// Fault codes shown by the crash report. The list is repeated in the README.
+// Fault codes shown by the crash report. The list is repeated in doc/playing.md and the manual page.
 namespace fault {
 inline constexpr int kInternal = 51;        // any fault without a code of its own
 inline constexpr int kOverflow = 6;         // an arithmetic result out of range

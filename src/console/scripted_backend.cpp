@@ -38,7 +38,7 @@ void ScriptedBackend::present(const Screen& screen) {
   ++presents_;
 }
 
-std::optional<Input> ScriptedBackend::takeKey() {
+std::optional<Input> ScriptedBackend::takeInput() {
   typeDue();
   if (queued_.empty()) return std::nullopt;
   const Input k = queued_.front();
@@ -78,7 +78,7 @@ void ScriptedBackend::sleep(double seconds, bool stopOnKey, double requested) {
   typeDue();
 }
 
-void ScriptedBackend::waitForKey() {
+void ScriptedBackend::waitForInput() {
   typeDue();
   if (!queued_.empty()) return;
   if (script_.empty() && idle_) {

@@ -49,7 +49,7 @@ class ScriptedBackend : public Backend {
   std::size_t keysLeft() const { return script_.size() + queued_.size(); }
 
   // Called after every key the game takes (for invariant checks while fuzzing).
-  void onKeyTaken(std::function<void(const Input&)> hook) { hook_ = std::move(hook); }
+  void onInputTaken(std::function<void(const Input&)> hook) { hook_ = std::move(hook); }
   // Asked for a key when the game blocks and the script is empty: a player program that reads the
   // screen and answers. Returning nothing ends the run as an empty script does.
   void whenIdle(std::function<std::optional<Input>()> player) { idle_ = std::move(player); }
@@ -71,9 +71,9 @@ class ScriptedBackend : public Backend {
 
   // Backend
   void present(const Screen& screen) override;
-  std::optional<Input> takeKey() override;
+  std::optional<Input> takeInput() override;
   void sleep(double seconds, bool stopOnKey, double requested) override;
-  void waitForKey() override;
+  void waitForInput() override;
   void tone(int freqHz, int ticks) override;
   double secondsSinceMidnight() override;
   // The virtual clock, which stands still while the game thinks: no deadline ever cuts it.

@@ -55,6 +55,7 @@ std::string optionLines(const OptionEntry& option) {
 }  // namespace
 
 std::string commandLineError(const OptionEntry& option) {
+  if (option.flag) return "telva: --" + std::string(option.name) + " takes no value";
   return "telva: --" + std::string(option.name) + " " + std::string(option.takes) +
          ", for example --" + std::string(option.name) + (option.spaced ? " " : "=") +
          std::string(option.example);
@@ -101,7 +102,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
       value = args[++i];
     }
     const bool needsValue = !option->flag && !option->valueOptional;
-    if (!option->apply(o, value.value_or("")) || (needsValue && !value)) {
+    // "--help=foo" is as mistyped as "--seed=foo": a flag given a value is refused, not obeyed.
+    if ((option->flag && value) || !option->apply(o, value.value_or("")) ||
+        (needsValue && !value)) {
       result.error = commandLineError(*option);
       return result;
     }
@@ -131,8 +134,8 @@ std::string usageText() {
   text += synopsis();
   text +=
       "\n"
-      "Match the card in play by colour or value; the first to empty a hand scores the\n"
-      "points left in the other. Needs a terminal of at least 80 x 24, in colour\n"
+      "Match the card in play by color or value; the first to empty a hand scores the\n"
+      "points left in the other. Needs a terminal of at least 80 x 24, in color\n"
       "unless the marks are on.\n"
       "\n"
       "Keys at your turn:\n"

@@ -86,8 +86,8 @@ constexpr OptionEntry kOptions[] = {
        return oneOf(v, words, plays, o.computer);
      }},
     {"marks", "--marks=auto|on|off", "--marks=M",
-     "the colour's letter (B G R Y) on every card: auto puts it on when\n"
-     "the terminal shows fewer than 8 colours or NO_COLOR is set",
+     "the color's letter (B G R Y) on every card: auto puts it on when\n"
+     "the terminal shows fewer than 8 colors or NO_COLOR is set",
      "takes auto, on or off", "on", false, false, true, true, false,
      [](Options& o, const std::string& v) {
        constexpr MarksMode modes[] = {MarksMode::Auto, MarksMode::On, MarksMode::Off};

@@ -51,8 +51,6 @@ std::size_t sidesOfForm(std::int64_t version) {
   return version < 2 ? 2 : kSides.size();
 }
 constexpr std::string_view kComment = "# TELVA's lifetime record (telva --stats shows it)";
-// Beyond any count a person reaches; a number past it is damage, not play.
-constexpr std::int64_t kLargestCount = 1'000'000'000'000;
 
 std::optional<std::int64_t> wholeNumber(std::string_view text) {
   std::int64_t n = 0;
@@ -60,6 +58,11 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size() || n < 0 || n > kLargestCount)
     return std::nullopt;
   return n;
+}
+
+// A count stops at the largest the reader takes, so the record written is always one it reads.
+void addUpTo(std::int64_t& count, std::int64_t more) {
+  count = more >= kLargestCount - count ? kLargestCount : count + more;
 }
 
 // A date as written, or "-" for none yet.
@@ -88,8 +91,9 @@ int percent(std::int64_t part, std::int64_t whole) {
   return whole == 0 ? 0 : static_cast<int>((part * 100 + whole / 2) / whole);
 }
 
+// Right-aligned in its column; a number wider than that still keeps a blank before it.
 std::string padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  text.insert(0, text.size() < width ? width - text.size() : 1, ' ');
   return text;
 }
 
@@ -98,24 +102,26 @@ std::string padded(std::string text, std::size_t width) {
 void countGame(Record& record, ComputerPlay computer, const HandResult& score,
                std::string_view today) {
   SideRecord& side = record.against(computer);
+  stamp(side, today);
+  // Games past the largest count are not counted at all: won and lost must still add up to it.
+  if (side.played >= kLargestCount) return;
   side.played += 1;
   if (score.winner == Side::Player) {
     side.won += 1;
-    side.pointsFor += score.points;
+    addUpTo(side.pointsFor, score.points);
     side.bestHand = std::max<std::int64_t>(side.bestHand, score.points);
     side.currentStreak += 1;
     side.longestStreak = std::max(side.longestStreak, side.currentStreak);
   } else {
     side.lost += 1;
-    side.pointsAgainst += score.points;
+    addUpTo(side.pointsAgainst, score.points);
     side.currentStreak = 0;
   }
-  stamp(side, today);
 }
 
 void countUnfinished(Record& record, ComputerPlay computer, std::string_view today) {
   SideRecord& side = record.against(computer);
-  side.unfinished += 1;
+  addUpTo(side.unfinished, 1);
   stamp(side, today);
 }
 
@@ -135,16 +141,62 @@ std::string formatRecord(const Record& record) {
   return out;
 }
 
-ParsedRecord parseRecord(std::string_view text) {
-  if (text.empty()) return damaged("it is empty");
-  if (text.size() > kLargestRecordBytes) return damaged("it is far too large");
-  if (text.back() != '\n') return damaged("its last line is cut short");
+namespace {
+
+std::vector<std::string_view> linesOf(std::string_view text) {
   std::vector<std::string_view> lines;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = text.find('\n', at);
     lines.push_back(text.substr(at, end - at));
     at = end + 1;
   }
+  return lines;
+}
+
+// One "computer.key value" line read into the record: what is wrong with it ("line 4 has no
+// count"), or nothing.
+// One `side.key value` line into the record, of the first `sides` computers (a record of an
+// older form has fewer); what is wrong with it, if anything.
+std::optional<std::string> readField(Record& record, std::string_view line, int number,
+                                     std::size_t sides) {
+  const std::string at = "line " + std::to_string(number);
+  const std::size_t dot = line.find('.');
+  const std::size_t blank = line.find(' ');
+  if (dot == std::string_view::npos || blank == std::string_view::npos || blank < dot)
+    return at + " is not a key and a value";
+  const std::string_view name = line.substr(0, dot);
+  const std::string_view key = line.substr(dot + 1, blank - dot - 1);
+  const std::string_view value = line.substr(blank + 1);
+  const auto last = kSides.begin() + static_cast<std::ptrdiff_t>(sides);
+  const auto side =
+      std::find_if(kSides.begin(), last, [&](const auto& s) { return s.first == name; });
+  if (side == last) return at + " names no computer";
+  SideRecord& into = record.against(side->second);
+  bool known = false;
+  for (const NumberField& f : kNumbers)
+    if (f.key == key) {
+      const std::optional<std::int64_t> n = wholeNumber(value);
+      if (!n) return at + " has no count";
+      into.*f.field = *n;
+      known = true;
+    }
+  for (const DateField& f : kDates)
+    if (f.key == key) {
+      if (!isDate(value)) return at + " has no date";
+      into.*f.field = value == "-" ? std::string() : std::string(value);
+      known = true;
+    }
+  if (!known) return at + " has an unknown key";
+  return std::nullopt;
+}
+
+}  // namespace
+
+ParsedRecord parseRecord(std::string_view text) {
+  if (text.empty()) return damaged("it is empty");
+  if (text.size() > kLargestRecordBytes) return damaged("it is far too large");
+  if (text.back() != '\n') return damaged("its last line is cut short");
+  const std::vector<std::string_view> lines = linesOf(text);
   std::size_t next = 0;
   while (next < lines.size() && !lines[next].empty() && lines[next].front() == '#') ++next;
   if (next == lines.size() || lines[next].substr(0, 8) != "version ")
@@ -162,35 +214,10 @@ ParsedRecord parseRecord(std::string_view text) {
   for (std::size_t i = next + 1; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (line.empty() || line.front() == '#') continue;  // a person's own notes
-    const std::size_t dot = line.find('.');
-    const std::size_t blank = line.find(' ');
-    if (dot == std::string_view::npos || blank == std::string_view::npos || blank < dot)
-      return damaged("line " + std::to_string(i + 1) + " is not a key and a value");
-    const std::string_view name = line.substr(0, dot);
-    const std::string_view key = line.substr(dot + 1, blank - dot - 1);
-    const std::string_view value = line.substr(blank + 1);
-    const auto sides = kSides.begin() + static_cast<std::ptrdiff_t>(sidesOfForm(*version));
-    const auto side =
-        std::find_if(kSides.begin(), sides, [&](const auto& s) { return s.first == name; });
-    if (side == sides)
-      return damaged("line " + std::to_string(i + 1) + " names no computer");
-    SideRecord& into = record.against(side->second);
-    bool known = false;
-    for (const NumberField& f : kNumbers)
-      if (f.key == key) {
-        const std::optional<std::int64_t> n = wholeNumber(value);
-        if (!n) return damaged("line " + std::to_string(i + 1) + " has no count");
-        into.*f.field = *n;
-        known = true;
-      }
-    for (const DateField& f : kDates)
-      if (f.key == key) {
-        if (!isDate(value)) return damaged("line " + std::to_string(i + 1) + " has no date");
-        into.*f.field = value == "-" ? std::string() : std::string(value);
-        known = true;
-      }
-    if (!known) return damaged("line " + std::to_string(i + 1) + " has an unknown key");
-    const std::string whole(line.substr(0, blank));
+    if (const std::optional<std::string> problem =
+            readField(record, line, static_cast<int>(i + 1), sidesOfForm(*version)))
+      return damaged(*problem);
+    const std::string whole(line.substr(0, line.find(' ')));
     if (std::find(seen.begin(), seen.end(), whole) != seen.end())
       return damaged(whole + " is there twice");
     seen.push_back(whole);
@@ -207,7 +234,9 @@ ParsedRecord parseRecord(std::string_view text) {
 
 std::string recordTable(const Record& record) {
   // A narrow table for an 80-column terminal: a row for each computer, a line for the rest.
-  std::string table = "against   played    won   lost  won %    points for  against   best hand\n";
+  // "against" once only: the columns are the computer played, and your points and its.
+  std::string table =
+      "computer  played    won   lost  won %   your points  its points   best hand\n";
   std::string more;
   for (const auto& [name, computer] : kSides) {
     const SideRecord& s = record.against(computer);
@@ -215,7 +244,7 @@ std::string recordTable(const Record& record) {
              padded(std::to_string(s.played), 9) + padded(std::to_string(s.won), 7) +
              padded(std::to_string(s.lost), 7) +
              padded(s.played ? std::to_string(percent(s.won, s.played)) + " %" : "-", 7) +
-             padded(std::to_string(s.pointsFor), 14) + padded(std::to_string(s.pointsAgainst), 9) +
+             padded(std::to_string(s.pointsFor), 14) + padded(std::to_string(s.pointsAgainst), 12) +
              padded(std::to_string(s.bestHand), 12) + "\n";
     if (s.firstPlayed.empty()) continue;
     more += std::string(name) + ": won " + std::to_string(s.currentStreak) + " in a row (best " +
@@ -224,6 +253,12 @@ std::string recordTable(const Record& record) {
             (s.firstPlayed == s.lastPlayed ? "" : " to " + s.lastPlayed) + ".\n";
   }
   return table + more;
+}
+
+std::string statsReport(const Record& record, std::string_view path) {
+  const auto none = [](const SideRecord& s) { return s.played == 0 && s.unfinished == 0; };
+  if (none(record.classic) && none(record.strong)) return "No games recorded yet.\n";
+  return "TELVA's lifetime record (" + std::string(path) + "):\n" + recordTable(record);
 }
 
 std::string localDate(std::time_t when) {

@@ -50,6 +50,9 @@ struct Record {
 // key is a new form: this one takes a key it does not know for damage. Form 2 added the easy
 // computer's lines; a record of form 1 is read with none of its games.
 inline constexpr int kRecordVersion = 2;
+// Beyond any count a person reaches: a number past it is damage, not play, and a count stops
+// there.
+inline constexpr std::int64_t kLargestCount = 1'000'000'000'000;
 // A record is a few hundred bytes; a file much larger is not one, and is not read whole.
 inline constexpr std::size_t kLargestRecordBytes = 64 * 1024;
 
@@ -74,6 +77,9 @@ std::string localDate(std::time_t when);
 
 // For telva --stats: a short table, a row for each computer.
 std::string recordTable(const Record& record);
+// What telva --stats prints: the table under a line naming the file kept at `path`, or, before
+// any game, that there is none yet.
+std::string statsReport(const Record& record, std::string_view path);
 // "Lifetime against classic: 41 of 77 won (53 %)."; empty before any game finished.
 std::string lifetimeLine(const Record& record, ComputerPlay computer);
 

@@ -11,8 +11,8 @@
 namespace telva {
 
 namespace {
-inline constexpr int kTotalsRow = 20;
-inline constexpr int kWinsRow = 19;
+// The games won row, cleared to this column before a hand's result.
+inline constexpr int kWinsRowBlanks = 65;
 
 // "Play again?  (Y, n)  ": a click on the Y or the n is that answer.
 constexpr PromptPiece kPlayAgain[] = {
@@ -47,7 +47,7 @@ void showRunTotals(Console& con, const Tally& tally) {
   con.putText("The computer has won");
   con.putNumber(tally.computerWins);
   con.putLine(tally.computerWins == 1 ? "game.  " : "games.");
-  con.setCursor(kTotalsRow, 1);
+  con.setCursor(kMessageRow, 1);
   con.putText("Your total score is");
   con.setColor(color::kLightCyan, color::kBlack);
   con.putNumber(tally.playerTotal);
@@ -93,14 +93,14 @@ std::optional<Key> playAgainClickAt(int column) {
 void endOfHand(GameState& state, Console& con, const HandResult& hand) {
   const Tally& tally = state.tally;
   con.setCursor(kResultRow, 1);
-  con.putText(std::string(80, ' '));
+  con.putText(std::string(kScreenColumns, ' '));
   con.setCursor(kWinsRow, 1);
-  con.putText(std::string(65, ' '));
+  con.putText(std::string(kWinsRowBlanks, ' '));
   con.setCursor(kResultRow, 1);
-  con.tone(880, 1);
+  con.tone(tone::kHandOverHz, tone::kTicks);
   showWinner(state, con, hand);
   showRunTotals(con, tally);
-  if (state.settings.sound) con.tone(220, 1);
+  if (state.settings.sound) con.tone(tone::kPromptHz, tone::kTicks);
   con.setCursor(kRefusalRow, 1);
   writePieces(con, kPlayAgain);
   con.setColor(color::kLightGrey, color::kBlack);

@@ -18,7 +18,8 @@ void sayStart(TextOut& out, const Options& options, std::uint64_t seed) {
   const std::string_view computer = computerName(options.computer);
   Message m{"start", "TELVA, version " TELVA_VERSION ": you against the " + std::string(computer) +
                          " computer. Seed " + std::to_string(seed) + "."};
-  m.fields.text("version", TELVA_VERSION)
+  m.fields.number("protocol", kProtocolVersion)
+      .text("version", TELVA_VERSION)
       .text("computer", computer)
       .text("seed", std::to_string(seed));  // as text: a seed may pass 2^53
   out.say(m);
@@ -117,7 +118,9 @@ void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& ta
   Dealer dealer(seed);  // shuffles the title's cards first, as the board's run does
   sayStart(out, options, seed);
   Table table;
-  while (playTextGame(out, in, options, tally, table, dealer, computer.player(), record)) {
+  // Stopped at the title, the run has dealt nothing, and counts nothing, as on the board.
+  while (!in.stopped() &&
+         playTextGame(out, in, options, tally, table, dealer, computer.player(), record)) {
   }
   sayEnd(out, tally, record, options.computer);
 }

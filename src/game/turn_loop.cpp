@@ -20,7 +20,7 @@ namespace {
 // Reads the answer to "Play again?".
 GameEnd askPlayAgain(Console& con) {
   for (;;) {
-    const Input in = con.waitKey();
+    const Input in = con.waitInput();
     std::optional<Key> k = keyOf(in);
     if (const std::optional<Click> at = clickOf(in))
       k = at->row == kRefusalRow ? playAgainClickAt(at->column) : std::nullopt;

@@ -47,7 +47,7 @@ Colour askColour(Console& con) {
   writePieces(con, kColourPrompt);
   con.setColor(color::kLightGrey, color::kBlack);
   for (;;) {
-    const Input in = con.waitKey();
+    const Input in = con.waitInput();
     std::optional<Key> k = keyOf(in);
     if (const std::optional<Click> at = clickOf(in))
       k = at->row == kMessageRow ? colourClickAt(at->column) : std::nullopt;
@@ -63,7 +63,7 @@ void startTurn(Context& ctx, const TableView& view) {
   highlightFirstCard(ctx, view.hand());
   toFirstCard(ctx);
   // Keys typed while the last move ran are not meant for this turn.
-  while (ctx.con.readKey()) {
+  while (ctx.con.readInput()) {
   }
 }
 
@@ -71,7 +71,7 @@ void refuse(Console& con, const std::string& message) {
   sayAndTell(con, Message{"refused", message});
   const int row = con.cursorRow();
   const int column = con.cursorColumn();
-  con.tone(440, 1);
+  con.tone(tone::kWarningHz, tone::kTicks);
   con.setColor(color::kYellow, color::kBlack);
   con.setCursor(kRefusalRow, 1);
   con.putText(message);
@@ -187,7 +187,7 @@ Decision HumanPlayer::choose(const TableView& view) {
     fresh = true;
     KeyResult result = KeyResult::Continue;
     while (result == KeyResult::Continue)
-      result = actOnInput(ctx, settings_, view, ctx.con.waitKey());
+      result = actOnInput(ctx, settings_, view, ctx.con.waitInput());
     switch (result) {
       case KeyResult::Play:
         return Play{ctx.drawn.view.cursor, std::nullopt};

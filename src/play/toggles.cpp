@@ -34,7 +34,7 @@ void toggleSound(Context& ctx, Settings& settings, const TableView& table) {
   con.putText(std::string(kSoundBlanks, ' '));
   con.setCursor(kComputerRow, 1);
   if (settings.sound) {
-    con.tone(220, 1);
+    con.tone(tone::kPromptHz, tone::kTicks);
     con.putText("SOUND prompt ON");
   } else {
     con.putText("SOUND prompt OFF");

@@ -46,24 +46,9 @@ Events HandState::apply(const Action& action) {
   Events events;
   step(action, events);
   for (const Event& e : events) {
-    SeenMove m = before;
-    if (const auto* p = std::get_if<CardPlayed>(&e)) {
-      m.kind = SeenMove::Kind::Played;
-      m.card = p->card;
-    } else if (const auto* n = std::get_if<ColourNamed>(&e)) {
-      m.kind = SeenMove::Kind::Named;
-      m.named = n->colour;
-    } else if (const auto* d = std::get_if<CardDrawn>(&e)) {
-      m.kind = d->penalty ? SeenMove::Kind::PenaltyDrew : SeenMove::Kind::Drew;
-      m.took = d->took;
-    } else if (std::holds_alternative<Passed>(e)) {
-      m.kind = SeenMove::Kind::Passed;
-    } else if (std::holds_alternative<DeckRenewed>(e)) {
-      m.kind = SeenMove::Kind::Renewed;
-    } else {
-      continue;
-    }
-    seen_.push_back(m);
+    if (!onRecord(e)) continue;
+    before.event = e;
+    seen_.push_back(before);
   }
   return events;
 }

@@ -6,6 +6,8 @@
 // terminal game, the page and the simulator differ only in who chooses the actions and who shows
 // the events.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "rules/hand_events.hpp"
@@ -13,6 +15,20 @@
 #include "rules/judge.hpp"
 
 namespace telva {
+
+// A hand as its parts, to keep it and set it back exactly (a saved run): the table and what the
+// hand machine holds of the turn, and the record both sides saw.
+struct HandParts {
+  Table table;
+  Phase phase = Phase::Move;
+  Side toMove = Side::Player;
+  TurnDraw drawn = TurnDraw::None;
+  int penaltyLeft = 0;
+  int penaltyCards = 0;
+  int points = 0;
+  std::vector<SeenMove> seen;
+  bool operator==(const HandParts&) const = default;
+};
 
 class HandState : public HandMachine<HandState> {
  public:
@@ -27,6 +43,13 @@ class HandState : public HandMachine<HandState> {
   static HandState afterPlay(const Table& table, Side mover);
   // A hand `winner` has just gone out of, scored (for tests of what follows a hand).
   static HandState wonBy(const Table& table, Side winner);
+
+  HandParts parts() const;
+  // The hand of these parts, exactly, when play from a deal can have reached it; none for parts no
+  // play makes (a deck that is not the game's, a card twice or missing, a count out of range, a
+  // phase that cannot be, a record that does not match the cards), with `problem` saying why in a
+  // few words.
+  static std::optional<HandState> fromParts(HandParts parts, std::string& problem);
 
   // The cards. Only apply() changes them in play; a test or a new game may set them up.
   Table table;

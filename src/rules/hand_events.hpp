@@ -46,35 +46,45 @@ struct CardPlayed {
   Side side;
   int slot;  // the slot of the side's hand it was offered from
   CardCode card;
+  bool operator==(const CardPlayed&) const = default;
 };
 struct ColourNamed {
   Side side;
   Colour colour;
+  bool operator==(const ColourNamed&) const = default;
 };
 struct DrawStarted {  // a side draws instead of playing; the deck and the card follow
   Side side;
+  bool operator==(const DrawStarted&) const = default;
 };
-struct DeckRenewed {};
+struct DeckRenewed {
+  bool operator==(const DeckRenewed&) const = default;
+};
 struct CardDrawn {
   Side side;
   bool took;     // false: a full hand takes no card
   bool penalty;  // one card of a Draw Two's or Wild Draw Four's penalty
+  bool operator==(const CardDrawn&) const = default;
 };
 struct PenaltyCard {  // the next card of a penalty of `cards` is to be drawn
   Side drawer;
   int cards;
+  bool operator==(const PenaltyCard&) const = default;
 };
 struct PenaltyTaken {
   Side drawer;
   int cards;
   bool afterWild;  // the penalty of a Wild Draw Four, whose colour was named first
+  bool operator==(const PenaltyTaken&) const = default;
 };
 struct Passed {
   Side side;
+  bool operator==(const Passed&) const = default;
 };
 struct HandOver {
   Side winner;
   int points;  // left in the loser's hand
+  bool operator==(const HandOver&) const = default;
 };
 using Event = std::variant<CardPlayed, ColourNamed, DrawStarted, DeckRenewed, CardDrawn,
                            PenaltyCard, PenaltyTaken, Passed, HandOver>;
@@ -95,27 +105,36 @@ class Events {
   int count_ = 0;
 };
 
-// One thing done in the hand as both sides saw it: who did it, in which phase, on which card in
-// play and colour to follow. A card drawn is not in it, only that one was: its drawer alone sees
-// it. The strong computer reads the opponent's hand from these.
+// One thing done in the hand, as both sides saw it: the event, with who was to move, in which
+// phase, on which card in play and colour to follow. The record keeps the events of what was
+// done (onRecord); a card drawn is in it only as a draw, since its drawer alone sees the card. The
+// strong computer reads the opponent's hand from these.
 struct SeenMove {
-  enum class Kind : std::uint8_t {
-    Played,       // `card` went into play
-    Named,        // `named` for the wild card in play
-    Drew,         // the turn's draw; `took`: a card went into the hand
-    PenaltyDrew,  // one card of a penalty; `took` as for Drew
-    Passed,
-    Renewed,  // the deck came round again
-  };
   Side side = Side::Player;
-  Kind kind = Kind::Played;
   Phase phase = Phase::Move;
-  bool took = false;
-  CardCode card = 0;
-  std::optional<Colour> named;
   CardCode inPlay = 0;  // the card in play and the colour to follow before it
   std::optional<Colour> colour;
+  Event event = Passed{Side::Player};
+
+  template <class E>
+  const E* as() const {
+    return std::get_if<E>(&event);
+  }
+  template <class E>
+  bool is() const {
+    return std::holds_alternative<E>(event);
+  }
+  bool operator==(const SeenMove&) const = default;
 };
+
+// The events the record keeps: a card played, a colour named, a card drawn, a pass and the
+// deck's renewal. The others only pace the telling (a draw begun, the next card of a penalty, the
+// penalty taken) or end the hand, and add nothing a side could read from them.
+constexpr bool onRecord(const Event& e) {
+  return std::holds_alternative<CardPlayed>(e) || std::holds_alternative<ColourNamed>(e) ||
+         std::holds_alternative<CardDrawn>(e) || std::holds_alternative<Passed>(e) ||
+         std::holds_alternative<DeckRenewed>(e);
+}
 
 // The actions open to the side to move: fixed in size, like Events.
 class Actions {

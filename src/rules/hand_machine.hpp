@@ -47,6 +47,9 @@ class HandMachine {
   // Over: the winner and the points left in the loser's hand.
   Side winner() const { return toMove_; }
   int points() const { return points_; }
+  // Penalty: the cards still to draw, of how many; after it the last penalty's size stays.
+  int penaltyLeft() const { return penaltyLeft_; }
+  int penaltyCards() const { return penaltyCards_; }
 
   // Carries out an action of the side to move in its phase; one the rules do not allow there is a
   // fault of the player that chose it: std::logic_error.

@@ -55,12 +55,15 @@ void makeCardAt(OpponentBelief::Hand& h, int place, int card) {
 }
 
 std::uint64_t digestOf(std::uint64_t d, const SeenMove& m) {
+  const CardPlayed* played = m.as<CardPlayed>();
+  const ColourNamed* named = m.as<ColourNamed>();
+  const CardDrawn* drawn = m.as<CardDrawn>();
   const std::uint64_t fields[] = {static_cast<std::uint64_t>(m.side),
-                                  static_cast<std::uint64_t>(m.kind),
+                                  static_cast<std::uint64_t>(m.event.index()),
                                   static_cast<std::uint64_t>(m.phase),
-                                  static_cast<std::uint64_t>(m.took),
-                                  static_cast<std::uint64_t>(m.card),
-                                  m.named ? static_cast<std::uint64_t>(*m.named) + 1 : 0,
+                                  drawn ? 1U + drawn->took + 2U * drawn->penalty : 0,
+                                  played ? static_cast<std::uint64_t>(played->card) : 0,
+                                  named ? static_cast<std::uint64_t>(named->colour) + 1 : 0,
                                   static_cast<std::uint64_t>(m.inPlay),
                                   m.colour ? static_cast<std::uint64_t>(*m.colour) + 1 : 0};
   for (std::uint64_t f : fields) d = (d ^ f) * 0x100000001b3ULL;
@@ -75,7 +78,7 @@ CardSet knownCards(const TableView& view) {
   for (int c = 1; c <= kDeckSize; ++c)
     if (view.played().times[c] > 0) known.add(c);
   for (const SeenMove& m : seen)
-    if (m.kind == SeenMove::Kind::Played && m.side != view.side()) known.remove(m.card);
+    if (const CardPlayed* p = m.as<CardPlayed>(); p && m.side != view.side()) known.remove(p->card);
   const HandCards& mine = view.hand();
   for (int i = 1; i <= mine.count && i <= kHandCapacity; ++i)
     if (isCard(mine.cards[i])) known.add(mine.cards[i]);
@@ -109,7 +112,7 @@ bool OpponentBelief::follow(const TableView& view, std::uint64_t& random) {
   for (std::size_t i = read_; i < seen.size(); ++i) {
     const SeenMove& m = seen[i];
     d = digestOf(d, m);
-    if (m.kind == SeenMove::Kind::Renewed) {
+    if (m.is<DeckRenewed>()) {
       read_ = 0;
       return false;
     }
@@ -125,12 +128,11 @@ bool OpponentBelief::follow(const TableView& view, std::uint64_t& random) {
 bool OpponentBelief::start(const TableView& view, const CardSet& known) {
   int dealt = view.opponentCount();
   for (const SeenMove& m : view.seen()) {
-    if (m.kind == SeenMove::Kind::Renewed) return false;
+    if (m.is<DeckRenewed>()) return false;
     if (m.side != them_) continue;
-    if (m.kind == SeenMove::Kind::Played) {
+    if (m.is<CardPlayed>()) {
       ++dealt;
-    } else if ((m.kind == SeenMove::Kind::Drew || m.kind == SeenMove::Kind::PenaltyDrew) &&
-               m.took) {
+    } else if (const CardDrawn* d = m.as<CardDrawn>(); d && d->took) {
       --dealt;
     }
   }
@@ -184,68 +186,78 @@ bool OpponentBelief::settle(const TableView& view) {
 }
 
 void OpponentBelief::opponentMove(const SeenMove& m) {
-  const double noise = settings_.noise;
   const std::uint8_t colour = colourCode(m.colour);
   const auto inPlay = static_cast<std::uint8_t>(isCard(m.inPlay) ? m.inPlay : 0);
   for (Hand& h : hands_) {
-    switch (m.kind) {
-      case SeenMove::Kind::Played: {
-        int place = -1;
-        if (m.phase == Phase::AfterDraw && h.drawnPlace >= 0) {
-          // The card it drew, played at once.
-          place = h.drawnPlace;
-          makeCardAt(h, place, m.card);
-        } else {
-          place = placeOf(h.cards, m.card);
-          if (place < 0) {
-            // This hand lacked it: one of its cards, picked at random, was that card.
-            std::uint64_t left = h.cards.all;
-            for (int n = static_cast<int>(
-                     below(random_, static_cast<std::uint32_t>(std::max(1, h.cards.count()))));
-                 n > 0 && left != 0; --n)
-              left &= left - 1;
-            if (left == 0) {
-              h.weight = 0;
-              break;
-            }
-            place = std::countr_zero(left);
-            makeCardAt(h, place, m.card);
-          }
-          const int legal = std::popcount(playableMask(h.cards, colour, inPlay));
-          const int classic = classicPlace(h.cards, colour, inPlay);
-          const bool alike = classic >= 0 &&
-                             kFacts.colour[h.cards.cards[classic]] == kFacts.colour[m.card] &&
-                             kFacts.face[h.cards.cards[classic]] == kFacts.face[m.card];
-          h.weight *= (alike ? 1 - noise : 0) + noise / std::max(1, legal);
-        }
-        // A hand the rules would not have let play it (a Wild Draw Four while it holds the
-        // colour to follow) is not the opponent's.
-        if ((playableMask(h.cards, colour, inPlay) >> place & 1) == 0) h.weight = 0;
-        h.cards.removeAt(place);
-        h.drawnPlace = -1;
-        break;
-      }
-      case SeenMove::Kind::Named: {
-        const bool classic = m.named && classicColourOf(h.cards) == *m.named;
-        h.weight *= (classic ? 1 - noise : 0) + noise / 4;
-        break;
-      }
-      case SeenMove::Kind::Drew:
-        if (playableMask(h.cards, colour, inPlay) != 0) h.weight *= settings_.drawWithCard;
-        h.drawnPlace = m.took ? drawUnseen(h) : -1;
-        break;
-      case SeenMove::Kind::Passed:
-        if (h.drawnPlace >= 0) passedOn(h, colour, inPlay);
-        h.drawnPlace = -1;
-        break;
-      case SeenMove::Kind::PenaltyDrew:
-        if (m.took) drawUnseen(h);
-        break;
-      case SeenMove::Kind::Renewed:
-        break;
+    if (const CardPlayed* p = m.as<CardPlayed>()) {
+      opponentPlayed(h, m.phase, static_cast<std::uint8_t>(p->card), colour, inPlay);
+    } else if (const ColourNamed* n = m.as<ColourNamed>()) {
+      const double noise = settings_.noise;
+      const bool classic = classicColourOf(h.cards) == n->colour;
+      h.weight *= (classic ? 1 - noise : 0) + noise / 4;
+    } else if (const CardDrawn* d = m.as<CardDrawn>()) {
+      opponentDrew(h, *d, colour, inPlay);
+    } else if (m.is<Passed>()) {
+      if (h.drawnPlace >= 0) passedOn(h, colour, inPlay);
+      h.drawnPlace = -1;
     }
   }
   resampleIfThin();
+}
+
+// It played `card`: the card it drew if it played that at once, else one of the hand's (one
+// picked at random becomes it where the hand lacked it), weighed by how likely the classic
+// order or any card it might play was to be that card.
+void OpponentBelief::opponentPlayed(Hand& h, Phase phase, std::uint8_t card, std::uint8_t colour,
+                                    std::uint8_t inPlay) {
+  const double noise = settings_.noise;
+  int place = -1;
+  if (phase == Phase::AfterDraw && h.drawnPlace >= 0) {
+    place = h.drawnPlace;
+    makeCardAt(h, place, card);
+  } else {
+    place = placeOf(h.cards, card);
+    if (place < 0) {
+      place = anyPlace(h.cards);
+      if (place < 0) {
+        h.weight = 0;
+        return;
+      }
+      makeCardAt(h, place, card);
+    }
+    const int legal = std::popcount(playableMask(h.cards, colour, inPlay));
+    const int classic = classicPlace(h.cards, colour, inPlay);
+    const bool alike = classic >= 0 &&
+                       kFacts.colour[h.cards.cards[classic]] == kFacts.colour[card] &&
+                       kFacts.face[h.cards.cards[classic]] == kFacts.face[card];
+    h.weight *= (alike ? 1 - noise : 0) + noise / std::max(1, legal);
+  }
+  // A hand the rules would not have let play it (a Wild Draw Four while it holds the colour to
+  // follow) is not the opponent's.
+  if ((playableMask(h.cards, colour, inPlay) >> place & 1) == 0) h.weight = 0;
+  h.cards.removeAt(place);
+  h.drawnPlace = -1;
+}
+
+// A place of the hand picked at random; -1 for an empty hand.
+int OpponentBelief::anyPlace(const HandIndex& cards) {
+  std::uint64_t left = cards.all;
+  for (int n =
+           static_cast<int>(below(random_, static_cast<std::uint32_t>(std::max(1, cards.count()))));
+       n > 0 && left != 0; --n)
+    left &= left - 1;
+  return left == 0 ? -1 : std::countr_zero(left);
+}
+
+// A draw of its turn, which it chose over any card it might play, or a penalty card.
+void OpponentBelief::opponentDrew(Hand& h, const CardDrawn& drawn, std::uint8_t colour,
+                                  std::uint8_t inPlay) {
+  if (drawn.penalty) {
+    if (drawn.took) drawUnseen(h);
+    return;
+  }
+  if (playableMask(h.cards, colour, inPlay) != 0) h.weight *= settings_.drawWithCard;
+  h.drawnPlace = drawn.took ? drawUnseen(h) : -1;
 }
 
 // A card drawn from the unseen ones into the hand, and its place; -1 when none is left.

@@ -80,6 +80,10 @@ class OpponentBelief {
   bool start(const TableView& view, const CardSet& known);
   void learn(const CardSet& known);
   void opponentMove(const SeenMove& m);
+  void opponentPlayed(Hand& h, Phase phase, std::uint8_t card, std::uint8_t colour,
+                      std::uint8_t inPlay);
+  int anyPlace(const HandIndex& cards);
+  void opponentDrew(Hand& h, const CardDrawn& drawn, std::uint8_t colour, std::uint8_t inPlay);
   int drawUnseen(Hand& h);
   void passedOn(Hand& h, std::uint8_t colour, std::uint8_t inPlay);
   void resampleIfThin();

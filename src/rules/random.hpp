@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
+#include <string_view>
 
 namespace telva {
 
@@ -27,6 +29,12 @@ class UnitRandom {
   // 53 random bits scaled into [0, 1).
   double next() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
   void seed(std::uint64_t seed) { engine_.seed(seed); }
+  // The generator's whole state as text (the C++ library's own form), to keep a run; and set back
+  // from such text exactly. False, and nothing changed, for text that is no state of a seeded
+  // generator as this library writes it.
+  std::string state() const;
+  bool setState(std::string_view text);
+  bool operator==(const UnitRandom&) const = default;
 
  private:
   std::mt19937_64 engine_{0};

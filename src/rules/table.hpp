@@ -22,8 +22,9 @@ constexpr Side opponentOf(Side s) {
 enum class TurnDraw : std::uint8_t { None, Took, HandFull };
 
 struct HandCards {
-  Hand cards{};  // slots 1..count; the slot after the last card holds 0
+  Hand cards{};  // slots 1..count; the slots after the last card hold 0
   int count = 0;
+  bool operator==(const HandCards&) const = default;
 };
 
 // A small set of the four colours.
@@ -47,6 +48,7 @@ class ColourSet {
 struct PlayedCards {
   std::array<std::uint16_t, kDeckSize + 1> times{};
   int total = 0;
+  bool operator==(const PlayedCards&) const = default;
 };
 
 struct Table {
@@ -63,6 +65,7 @@ struct Table {
   const HandCards& hand(Side s) const { return s == Side::Player ? player : computer; }
   ColourSet& notFollowedBy(Side s) { return notFollowed[static_cast<int>(s)]; }
   const ColourSet& notFollowedBy(Side s) const { return notFollowed[static_cast<int>(s)]; }
+  bool operator==(const Table&) const = default;
 };
 
 // The colour a card must match now: the colour named for a wild card in play, else the colour of

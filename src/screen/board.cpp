@@ -19,7 +19,6 @@ constexpr std::string_view kCardInPlayLabel = "Card in Play";
 constexpr int kCardInPlayLabelColumn = 67;
 constexpr std::string_view kComputerHas = "Computer has  ";
 constexpr std::string_view kAlertText = "T E L V A";
-constexpr int kAlertToneHz = 440;
 constexpr double kAlertSeconds = 2.0;
 constexpr int kPlayerAlertColor = color::kYellow + color::kBlink;
 constexpr int kComputerAlertColor = color::kLightCyan + color::kBlink;
@@ -96,7 +95,7 @@ void oneCardAlert(Context& ctx, int alertColor) {
   Console& con = ctx.con;
   con.setCursor(kComputerRow, kAlertColumn);
   con.setColor(alertColor, color::kBlack);
-  if (ctx.settings.sound) con.tone(kAlertToneHz, 1);
+  if (ctx.settings.sound) con.tone(tone::kWarningHz, tone::kTicks);
   con.putText(kAlertText);
 }
 

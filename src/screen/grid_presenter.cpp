@@ -15,9 +15,14 @@ namespace {
 
 constexpr double kDrawSeconds = 0.5;
 const std::string kDrawText = "Drawing a card . . . .";
-constexpr int kRenewalToneHz = 220;
 constexpr double kRenewalSeconds = 2.0;
 constexpr int kHeaderBlanks = 65;
+// Blanks after a message of the message row, over what a longer one before it left.
+constexpr int kMessageTailBlanks = 40;
+constexpr int kPassTailBlanks = 30;
+// The message row cleared before the computer's play is shown, and after it, its dots with it.
+constexpr int kBeforePlayBlanks = 60;
+constexpr int kAfterPlayBlanks = 65;
 const std::string kRenewalText = "Bringing in a new deck . . . .";
 
 constexpr double kComputerBeforeDraw = 0.75;
@@ -76,7 +81,7 @@ void keepingCursor(Console& con, Show show) {
 // It sounds even with the prompt beeps off.
 void showNewDeck(Console& con) {
   keepingCursor(con, [&] {
-    con.tone(kRenewalToneHz, 1);
+    con.tone(tone::kRenewalHz, tone::kTicks);
     con.setColor(color::kLightMagenta, color::kBlack);
     con.setCursor(kHeaderRow, 1);
     con.putText(std::string(kHeaderBlanks, ' '));
@@ -94,7 +99,7 @@ void showDrawMessage(Console& con, Side side) {
   keepingCursor(con, [&] {
     con.setCursor(kMessageRow, 1);
     write(con, side == Side::Player ? color::kYellow : color::kLightCyan,
-          kDrawText + std::string(40, ' '));
+          kDrawText + std::string(kMessageTailBlanks, ' '));
     con.setColor(color::kLightGrey, color::kBlack);
     con.waitSeconds(kDrawSeconds);
   });
@@ -107,7 +112,7 @@ namespace {
 void showPlayerDraw(Context& ctx, const TableView& table, bool took) {
   Console& con = ctx.con;
   if (!took) {
-    con.tone(440, 1);
+    con.tone(tone::kWarningHz, tone::kTicks);
     return;
   }
   showDrawMessage(con, Side::Player);
@@ -144,7 +149,7 @@ void showDrawStarted(Console& con, Side side) {
   if (side == Side::Player) return;
   con.setColor(color::kLightCyan, color::kBlack);
   con.setCursor(kMessageRow, 1);
-  con.putText(kComputerTurnText + std::string(40, ' '));
+  con.putText(kComputerTurnText + std::string(kMessageTailBlanks, ' '));
   con.waitSeconds(kComputerBeforeDraw);
 }
 
@@ -153,7 +158,7 @@ void showPassed(Console& con, Side side) {
     con.setCursor(kMessageRow, 1);
     con.setColor(color::kLightCyan, color::kBlack);
     con.waitSeconds(kComputerAroundPass);
-    con.putText(kComputerPassText + std::string(30, ' '));
+    con.putText(kComputerPassText + std::string(kPassTailBlanks, ' '));
     con.setColor(color::kLightGrey, color::kBlack);
     con.waitSeconds(kComputerAroundPass);
     return;
@@ -170,7 +175,7 @@ void showPassed(Console& con, Side side) {
 void animateComputerPlay(Console& con) {
   con.setColor(color::kLightCyan, color::kBlack);
   con.setCursor(kMessageRow, 1);
-  con.putText(std::string(60, ' '));
+  con.putText(std::string(kBeforePlayBlanks, ' '));
   std::string text = "Computer's turn.  Computer plays . .";
   for (int frame = 0; frame < kAnimationFrames; ++frame) {
     con.setCursor(kMessageRow, 1);
@@ -179,7 +184,7 @@ void animateComputerPlay(Console& con) {
     con.waitSeconds(kFrameSeconds);
   }
   con.setCursor(kMessageRow, 1);
-  con.putText(std::string(65, ' '));
+  con.putText(std::string(kAfterPlayBlanks, ' '));
   con.setColor(color::kLightGrey, color::kBlack);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Screen positions and colours the game uses in more than one place: where things go on the
+// Screen positions, colours and tones the game uses in more than one place: where things go on the
 // 25 x 80 board, for every layer that draws, from the cards up.
 
 namespace telva {
@@ -52,7 +52,10 @@ inline constexpr int kCardHeight = 5;
 // Where a card's colour letter stands, from its top-left corner: the interior's bottom-right cell.
 inline constexpr int kMarkRow = 3;
 inline constexpr int kMarkColumn = 7;
-inline constexpr int kResultRow = 18;  // first row of a hand's results
+// A hand's results: the winner on the result row, the games won below it, the totals on the
+// message row.
+inline constexpr int kResultRow = 18;
+inline constexpr int kWinsRow = kResultRow + 1;
 inline constexpr int kCardInPlayRow = 19;
 inline constexpr int kCardInPlayColumn = 68;
 inline constexpr int kMessageRow = 20;
@@ -61,5 +64,14 @@ inline constexpr int kWildLabelRow = 24;
 inline constexpr int kWildLabelColumn = 69;
 inline constexpr int kComputerRow = 25;
 inline constexpr int kAlertColumn = 55;
+
+// The board's tones, each a clock tick long.
+namespace tone {
+inline constexpr int kTicks = 1;
+inline constexpr int kHandOverHz = 880;  // the hand is over, before its result
+inline constexpr int kWarningHz = 440;   // a card refused, a full hand's draw, a last card
+inline constexpr int kPromptHz = 220;    // the turn's prompt, the question, sound turned on
+inline constexpr int kRenewalHz = 220;   // the deck comes round again, with sound on or off
+}  // namespace tone
 
 }  // namespace telva

@@ -114,7 +114,8 @@ std::vector<std::string> helpParagraphs() {
       continue;
     }
     // Where one piece runs on into the next the screen breaks the row between them: a blank here.
-    if (!paragraph.empty() && paragraph.back() != ' ' && piece.text.front() != ' ') paragraph += ' ';
+    if (!paragraph.empty() && paragraph.back() != ' ' && piece.text.front() != ' ')
+      paragraph += ' ';
     for (const char c : piece.text) {
       if (c == '{' || c == '}') continue;
       if (c == ' ' && (paragraph.empty() || paragraph.back() == ' ')) continue;
@@ -151,7 +152,7 @@ void helpScreen(Context& ctx) {
     }
   }
   sayHelpPage(con);
-  con.waitKey();
+  con.waitInput();
 }
 
 }  // namespace telva

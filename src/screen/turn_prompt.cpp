@@ -37,7 +37,7 @@ std::span<const PromptPiece> turnPromptPieces(TurnPrompt form) {
 void showTurnPrompt(Context& ctx, const TableView& table) {
   Console& con = ctx.con;
   con.setCursor(kMessageRow, 1);
-  if (ctx.settings.sound) con.tone(220, 1);
+  if (ctx.settings.sound) con.tone(tone::kPromptHz, tone::kTicks);
   const bool drawn = table.drawn() != TurnDraw::None;
   ctx.drawn.board.prompt = drawn ? TurnPrompt::AfterDraw : TurnPrompt::Full;
   writePieces(con, turnPromptPieces(ctx.drawn.board.prompt));

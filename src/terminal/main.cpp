@@ -34,7 +34,7 @@ int showRecord() {
   const telva::term::StatsResult read = telva::term::StatsFile(path).read();
   for (const std::string& p : read.problems) std::cerr << p << '\n';
   if (!read.record) return 1;
-  std::cout << "TELVA's lifetime record (" << path << "):\n" << telva::recordTable(*read.record);
+  std::cout << telva::statsReport(*read.record, path);
   return 0;
 }
 
@@ -93,29 +93,10 @@ int playInLines(const telva::Options& options) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The game on the terminal, and after it, with the terminal itself again, the run's notes, its
+// last lines and its exit status.
+int playOnTerminal(telva::Options& options) {
   using namespace telva;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  ParsedCommandLine parsed = parseCommandLine(args);
-  if (!parsed.error.empty()) {
-    std::cerr << parsed.error << '\n';
-    return 2;
-  }
-  Options& options = parsed.options;
-  if (options.showHelp) {
-    std::cout << usageText();
-    return 0;
-  }
-  if (options.showVersion) {
-    std::cout << "telva " TELVA_VERSION "\n";
-    return 0;
-  }
-
-  if (options.showStats) return showRecord();
-  if (options.text != TextMode::Off) return playInLines(options);
-
   std::string error;
   std::unique_ptr<TerminalBackend> terminal =
       TerminalBackend::open(options.tones, options.mouse, error);
@@ -158,4 +139,29 @@ int main(int argc, char** argv) {
     std::raise(outcome.signal);
   }
   return outcome.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace telva;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParsedCommandLine parsed = parseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::cerr << parsed.error << '\n';
+    return 2;
+  }
+  Options& options = parsed.options;
+  if (options.showHelp) {
+    std::cout << usageText();
+    return 0;
+  }
+  if (options.showVersion) {
+    std::cout << "telva " TELVA_VERSION "\n";
+    return 0;
+  }
+
+  if (options.showStats) return showRecord();
+  if (options.text != TextMode::Off) return playInLines(options);
+  return playOnTerminal(options);
 }

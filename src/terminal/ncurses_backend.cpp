@@ -132,12 +132,7 @@ void TerminalBackend::Impl::start() {
   }
   signals.install();
   term::releaseHeldOutputOnStop(true);
-  if (!measureWindow()) {
-    int rows = 0;
-    int columns = 0;
-    getmaxyx(stdscr, rows, columns);
-    showTooSmall(rows, columns);
-  }
+  if (!measureWindow()) showTooSmall();
 }
 
 // Ctrl-Z: the terminal as the program found it, the program stopped; on fg the terminal is set
@@ -189,7 +184,7 @@ void TerminalBackend::present(const Screen& screen) {
   impl_->flush();
 }
 
-std::optional<Input> TerminalBackend::takeKey() {
+std::optional<Input> TerminalBackend::takeInput() {
   impl_->answerSignals();
   impl_->readInput();
   if (impl_->keys.empty()) return std::nullopt;
@@ -217,7 +212,7 @@ void TerminalBackend::sleep(double seconds, bool stopOnKey, double /*requested*/
   }
 }
 
-void TerminalBackend::waitForKey() {
+void TerminalBackend::waitForInput() {
   Impl& im = *impl_;
   im.answerSignals();
   im.readInput();

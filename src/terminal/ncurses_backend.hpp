@@ -31,9 +31,9 @@ class TerminalBackend : public Backend {
   // Waits stop with RunStop: Signal on SIGINT, SIGTERM, SIGHUP or SIGQUIT, TerminalLost when the
   // terminal goes away, QuitWhileTooSmall on Esc while the window is too small.
   void present(const Screen& screen) override;
-  std::optional<Input> takeKey() override;
+  std::optional<Input> takeInput() override;
   void sleep(double seconds, bool stopOnKey, double requested) override;
-  void waitForKey() override;
+  void waitForInput() override;
   void tone(int freqHz, int ticks) override;
   double secondsSinceMidnight() override;
 

@@ -87,6 +87,8 @@ struct TerminalBackend::Impl {
   int windowRows = kScreenRows;    // rows of the screen the window shows: 25, or 24
   int hiddenRow = 0;               // the row left out in 24 rows (0: none chosen yet)
   Clock::duration heldTooSmall{};  // time spent at the too-small notice; no game time passes
+  int realRows = 0;                // the window's size as the terminal has it (0: unknown); curses
+  int realColumns = 0;             // has a giant one at a capped size
 
   void setUpGlyphs();
   void setUpColors();
@@ -95,7 +97,8 @@ struct TerminalBackend::Impl {
   void flush();
   void repaint();
   void handOver();
-  void showTooSmall(int rows, int columns);
+  // The notice, laid out in the window curses has, naming the window's real size.
+  void showTooSmall();
   // Takes the window's size from the terminal; false when it is too small for the game.
   bool measureWindow();
   // After a change of size: the notice, or the whole screen anew.

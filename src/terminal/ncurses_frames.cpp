@@ -5,6 +5,8 @@
 #include "terminal/ncurses_frames.hpp"
 
 #include "console/term_glyphs.hpp"
+#include "terminal/term_signals.hpp"
+#include "terminal/term_number_pattern.hpp"
 // clang-format off
 #include <curses.h>
 #include <term.h>
@@ -385,14 +387,15 @@ bool reportsMouse() {
 
 void writeToTerminal(const std::string& bytes) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
+  // A terminal given up at the end (never read) gets nothing more.
+  while (done < bytes.size() && !term::terminalGivenUp()) {
     const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // Someone made the terminal non-blocking: wait until it takes more.
+      // Handed over non-blocking: wait as a blocking write would; a signal ends the wait.
       pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      if (poll(&out, 1, 1000) <= 0) return;
+      poll(&out, 1, -1);
     } else if (n < 0 && errno != EINTR) {
       return;  // the terminal is gone; reading from it will tell
     }

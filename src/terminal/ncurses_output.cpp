@@ -161,11 +161,8 @@ void TerminalBackend::Impl::flush() {
 // Every cell anew, whatever the terminal shows now (someone else may have written on it).
 void TerminalBackend::Impl::repaint() {
   if (tooSmall) {
-    int rows = 0;
-    int columns = 0;
-    getmaxyx(stdscr, rows, columns);
     clearok(curscr, TRUE);
-    showTooSmall(rows, columns);
+    showTooSmall();
     return;
   }
   repaintAll = true;
@@ -187,7 +184,10 @@ void TerminalBackend::Impl::handOver() {
   writeToTerminal(encoder->release() + encoder->cursorTo(row, column));
 }
 
-void TerminalBackend::Impl::showTooSmall(int rows, int columns) {
+void TerminalBackend::Impl::showTooSmall() {
+  int rows = 0;
+  int columns = 0;
+  getmaxyx(stdscr, rows, columns);
   if (encoder) {
     // ncurses draws the notice on a screen it clears first, whatever the encoder left there.
     handOver();
@@ -195,7 +195,10 @@ void TerminalBackend::Impl::showTooSmall(int rows, int columns) {
   }
   attrset(A_NORMAL);
   erase();
-  for (const term::PlacedLine& line : term::tooSmallNotice(columns, rows)) {
+  const int namedRows = realRows > 0 ? realRows : rows;
+  const int namedColumns = realColumns > 0 ? realColumns : columns;
+  for (const term::PlacedLine& line :
+       term::tooSmallNotice(columns, rows, namedColumns, namedRows)) {
     mvaddnstr(line.row, line.column, line.text.c_str(), columns - line.column);
   }
   refresh();
@@ -204,7 +207,11 @@ void TerminalBackend::Impl::showTooSmall(int rows, int columns) {
 bool TerminalBackend::Impl::measureWindow() {
   // The terminal's own figure: LINES or COLUMNS left in the environment say nothing about it.
   winsize size{};
+  realRows = 0;
+  realColumns = 0;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    realRows = size.ws_row;
+    realColumns = size.ws_col;
     const int rows = term::cappedRows(size.ws_row);
     const int columns = term::cappedColumns(size.ws_col);
     if (rows != LINES || columns != COLS) resize_term(rows, columns);
@@ -225,10 +232,7 @@ bool TerminalBackend::Impl::measureWindow() {
 
 void TerminalBackend::Impl::fitWindow() {
   if (!measureWindow()) {
-    int rows = 0;
-    int columns = 0;
-    getmaxyx(stdscr, rows, columns);
-    showTooSmall(rows, columns);
+    showTooSmall();
     return;
   }
   // Large enough (again): the whole grid is shown anew from the last screen presented.

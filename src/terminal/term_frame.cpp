@@ -1,11 +1,12 @@
 #include "terminal/term_frame.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
+
+#include "terminal/term_order.hpp"
 
 namespace telva::term {
 
@@ -16,10 +17,6 @@ constexpr int kLongestWriteThrough = 6;
 // A pass of one look with at most this many runs has their order searched; a longer one (a
 // repaint) goes row by row, which costs little there.
 constexpr std::size_t kSearchedRuns = 16;
-// Runs moved together when the order is improved: one or two (three found no shorter order for
-// the cards of a cursor move).
-constexpr int kLongestShift = 2;
-constexpr int kFar = 1 << 20;  // a move the terminal cannot make
 // Rows are compared whole, as bytes: a cell is its three bytes and nothing else.
 static_assert(sizeof(Cell) == 3);
 
@@ -33,105 +30,10 @@ bool sgrParameters(std::string_view s, std::string_view& params) {
 }
 
 int sizeOf(const std::string& s) {
-  return s.empty() ? kFar : static_cast<int>(s.size());
-}
-
-// The bytes of the moves between runs, numbered from 1: step(i, j) from the end of run i to run
-// j, with 0 for the cursor as it is (as i) and for what comes after the last run (as j).
-struct Paths {
-  int nodes;  // runs and one
-  std::vector<int> bytes;
-  int step(int from, int to) const { return bytes[from * nodes + to]; }
-  int of(const std::vector<int>& path) const {
-    int total = step(path.back(), 0);
-    for (std::size_t k = 0; k < path.size(); ++k) total += step(k ? path[k - 1] : 0, path[k]);
-    return total;
-  }
-};
-
-// Moves the runs path[from] to path[from + length - 1] to the place before the k-th run of the
-// rest of the path, where that saves bytes; says whether it did.
-bool shiftShorter(std::vector<int>& path, const Paths& paths, int from, int length) {
-  const int n = static_cast<int>(path.size());
-  auto at = [&](int k) { return k < 0 || k >= n ? 0 : path[k]; };
-  const int first = path[from], last = path[from + length - 1];
-  const int before = at(from - 1), after = at(from + length);
-  const int gap = paths.step(before, after) - paths.step(before, first) - paths.step(last, after);
-  int best = 0, bestK = -1;
-  for (int k = 0; k <= n - length; ++k) {
-    if (k == from) continue;
-    const int a = at(k - 1 < from ? k - 1 : k - 1 + length);
-    const int b = at(k < from ? k : k + length);
-    const int saved = gap + paths.step(a, first) + paths.step(last, b) - paths.step(a, b);
-    if (saved < best) best = saved, bestK = k;
-  }
-  if (bestK < 0) return false;
-  if (bestK < from)
-    std::rotate(path.begin() + bestK, path.begin() + from, path.begin() + from + length);
-  else
-    std::rotate(path.begin() + from, path.begin() + from + length, path.begin() + bestK + length);
-  return true;
-}
-
-// Improves a path by moving one run, or two in a row, elsewhere, while that saves bytes.
-void shiftWhileShorter(std::vector<int>& path, const Paths& paths) {
-  const int n = static_cast<int>(path.size());
-  for (bool better = true; better;) {
-    better = false;
-    for (int length = 1; length <= kLongestShift && length < n; ++length)
-      for (int from = 0; from + length <= n; ++from)
-        better = shiftShorter(path, paths, from, length) || better;
-  }
+  return s.empty() ? kFarMove : static_cast<int>(s.size());
 }
 
 }  // namespace
-
-std::optional<NumberPattern> NumberPattern::learn(const Format& format) {
-  // Numbers no literal digits of a control string look like, and then checks where the count of
-  // digits changes, at the ends of the screen and in between.
-  constexpr int kFirst = 413, kSecond = 727;
-  constexpr std::pair<int, int> kChecks[] = {{0, 0}, {8, 9}, {9, 8}, {24, 79}, {99, 98}};
-  const std::string sample = format(kFirst, kSecond);
-  NumberPattern pattern;
-  for (std::size_t i = 0; i < sample.size();) {
-    std::size_t end = i;
-    while (end < sample.size() && sample[end] >= '0' && sample[end] <= '9') ++end;
-    if (end == i) {
-      if (pattern.pieces_.empty() || pattern.pieces_.back().number >= 0)
-        pattern.pieces_.emplace_back();
-      pattern.pieces_.back().text += sample[i++];
-      continue;
-    }
-    const std::string digits = sample.substr(i, end - i);
-    const long value = digits.size() <= 6 ? std::stol(digits) : -1;
-    Piece piece;
-    if (value - kFirst >= 0 && value - kFirst <= 2)
-      piece = Piece{"", 0, static_cast<int>(value - kFirst)};
-    if (value - kSecond >= 0 && value - kSecond <= 2)
-      piece = Piece{"", 1, static_cast<int>(value - kSecond)};
-    if (piece.number < 0) piece.text = digits;
-    pattern.pieces_.push_back(piece);
-    i = end;
-  }
-  for (const auto& [a, b] : kChecks)
-    if (pattern(a, b) != format(a, b)) return std::nullopt;
-  return pattern;
-}
-
-std::string NumberPattern::operator()(int a, int b) const {
-  std::string out;
-  for (const Piece& piece : pieces_) {
-    if (piece.number < 0) {
-      out += piece.text;
-      continue;
-    }
-    char digits[12];
-    const auto [end, error] =
-        std::to_chars(digits, digits + sizeof digits, (piece.number == 0 ? a : b) + piece.add);
-    out.append(digits, end);
-  }
-  return out;
-}
 
 void appendSgr(std::string& out, const std::string& sgr) {
   std::string_view added;
@@ -238,16 +140,16 @@ void FrameEncoder::setLineDrawing(std::string& out, bool on) {
   state_.lineDrawing = on ? 1 : 0;
 }
 
-// The bytes of writing the cells of `row` from `from` up to `to` again, or kFar when they need
+// The bytes of writing the cells of `row` from `from` up to `to` again, or kFarMove when they need
 // other colours or another character set than the ones in force.
 int FrameEncoder::writeThroughBytes(int row, int from, int to, const Screen& wanted) {
-  if (to - from > kLongestWriteThrough || !state_.current.known) return kFar;
+  if (to - from > kLongestWriteThrough || !state_.current.known) return kFarMove;
   int bytes = 0;
   for (int c = from; c < to; ++c) {
     const Cell& cell = wanted.at(row + 1, c + 1);
     const TermGlyph& glyph = glyphs_[cell.ch];
     if (!(lookOf(cell) == state_.current.look) || state_.lineDrawing != (glyph.lineDrawing ? 1 : 0))
-      return kFar;
+      return kFarMove;
     bytes += static_cast<int>(glyph.text.size());
   }
   return bytes;
@@ -262,7 +164,7 @@ int FrameEncoder::columnCost(int row, int from, int to, const Screen& wanted, Co
   auto take = [&](int bytes, ColumnStep s) {
     if (bytes < best) best = bytes, step = s;
   };
-  const int right1 = codes_.right1.empty() ? kFar : static_cast<int>(codes_.right1.size());
+  const int right1 = codes_.right1.empty() ? kFarMove : static_cast<int>(codes_.right1.size());
   if (to > from) {
     take(sizeOf(right(to - from)), ColumnStep::Right);
     take(right1 * (to - from), ColumnStep::Rights1);
@@ -314,12 +216,18 @@ void FrameEncoder::moveTo(std::string& out, int row, int column, const Screen& w
   const Move move = cheapestMove(row, column, wanted);
   if (move.absolute) {
     out += absolute(row, column);
-    state_.row = row;
-    state_.column = column;
-    return;
+  } else {
+    moveToRow(out, move.rowStep, row);
+    moveToColumn(out, move.columnStep, row, column, wanted);
   }
+  state_.row = row;
+  state_.column = column;
+}
+
+// The row part of a move: the cursor's column stays, or a line feed that returns takes it to 0.
+void FrameEncoder::moveToRow(std::string& out, RowStep step, int row) {
   const int rows = row - state_.row;
-  switch (move.rowStep) {
+  switch (step) {
     case RowStep::Stay:
       break;
     case RowStep::ToRow:
@@ -333,9 +241,16 @@ void FrameEncoder::moveTo(std::string& out, int row, int column, const Screen& w
       for (int n = 0; n < -rows; ++n) out += codes_.up;
       break;
   }
-  state_.row = row;
+}
+
+// The column part of a move, along `row` from the cursor's column.
+void FrameEncoder::moveToColumn(std::string& out, ColumnStep step, int row, int column,
+                                const Screen& wanted) {
   int from = state_.column;
-  switch (move.columnStep) {
+  const auto writeThrough = [&](int start) {
+    for (int c = start; c < column; ++c) out += glyphs_[wanted.at(row + 1, c + 1).ch].text;
+  };
+  switch (step) {
     case ColumnStep::Stay:
       break;
     case ColumnStep::ToColumn:
@@ -347,11 +262,10 @@ void FrameEncoder::moveTo(std::string& out, int row, int column, const Screen& w
     case ColumnStep::ReturnWriteThrough:
       out += codes_.carriageReturn;
       from = 0;
-      if (move.columnStep == ColumnStep::ReturnRight) out += right(column);
-      if (move.columnStep == ColumnStep::ReturnRights1)
+      if (step == ColumnStep::ReturnRight) out += right(column);
+      if (step == ColumnStep::ReturnRights1)
         for (int n = 0; n < column; ++n) out += codes_.right1;
-      if (move.columnStep == ColumnStep::ReturnWriteThrough)
-        for (int c = 0; c < column; ++c) out += glyphs_[wanted.at(row + 1, c + 1).ch].text;
+      if (step == ColumnStep::ReturnWriteThrough) writeThrough(0);
       break;
     case ColumnStep::Right:
       out += right(column - from);
@@ -360,7 +274,7 @@ void FrameEncoder::moveTo(std::string& out, int row, int column, const Screen& w
       for (int n = from; n < column; ++n) out += codes_.right1;
       break;
     case ColumnStep::WriteThrough:
-      for (int c = from; c < column; ++c) out += glyphs_[wanted.at(row + 1, c + 1).ch].text;
+      writeThrough(from);
       break;
     case ColumnStep::Left:
       out += left(from - column);
@@ -369,7 +283,6 @@ void FrameEncoder::moveTo(std::string& out, int row, int column, const Screen& w
       for (int n = column; n < from; ++n) out += codes_.backspace;
       break;
   }
-  state_.column = column;
 }
 
 bool FrameEncoder::normalEndsLineDrawing() const {
@@ -446,20 +359,21 @@ int FrameEncoder::moveBytes(int fromRow, int fromColumn, int row, int column,
   return bytes;
 }
 
-// An order of the runs whose moves take few bytes: two first orders, each bettered by moving runs
-// elsewhere; the shorter.
+// The runs in an order whose moves take few bytes: the bytes of every move between them, from the
+// cursor and on to the next look's runs, and the order of them that takes few (term_order.hpp).
 std::vector<FrameEncoder::Run> FrameEncoder::shortOrder(std::vector<Run> runs,
                                                         const std::vector<Run>& next,
                                                         const Screen& wanted) {
   const int n = static_cast<int>(runs.size());
-  Paths paths{n + 1, std::vector<int>(static_cast<std::size_t>((n + 1) * (n + 1)), 0)};
+  RunPaths paths{n + 1, std::vector<int>(static_cast<std::size_t>((n + 1) * (n + 1)), 0)};
   for (int j = 1; j <= n; ++j) {
     const Run& to = runs[j - 1];
     paths.bytes[j] = moveBytes(state_.row, state_.column, to.row, to.column, wanted);
     for (int i = 1; i <= n; ++i) {
       const Run& from = runs[i - 1];
       paths.bytes[i * (n + 1) + j] =
-          i == j ? kFar : moveBytes(from.row, from.column + from.length, to.row, to.column, wanted);
+          i == j ? kFarMove
+                 : moveBytes(from.row, from.column + from.length, to.row, to.column, wanted);
     }
     // The next look's runs begin where this one's end leaves the cursor: counted to those on
     // the rows next to it, and as an absolute move where none is.
@@ -470,29 +384,10 @@ std::vector<FrameEncoder::Run> FrameEncoder::shortOrder(std::vector<Run> runs,
         exit =
             std::min(exit, moveBytes(to.row, to.column + to.length, run.row, run.column, wanted));
   }
-  // Two first orders: back and forth along the rows (every other row of runs the other way
-  // round), and always on to the nearest run.
-  std::vector<std::vector<int>> seeds(2);
-  for (int k = 0, rowsSeen = 0; k < n; ++rowsSeen) {
-    int end = k;
-    while (end < n && runs[end].row == runs[k].row) ++end;
-    for (int m = 0; m < end - k; ++m) seeds[0].push_back(1 + (rowsSeen % 2 ? end - 1 - m : k + m));
-    k = end;
-  }
-  std::vector<bool> taken(runs.size() + 1, false);
-  for (int from = 0; static_cast<int>(seeds[1].size()) < n;) {
-    int nearest = 0;
-    for (int j = 1; j <= n; ++j)
-      if (!taken[j] && (nearest == 0 || paths.step(from, j) < paths.step(from, nearest)))
-        nearest = j;
-    taken[nearest] = true;
-    seeds[1].push_back(nearest);
-    from = nearest;
-  }
-  std::vector<int>* best = paths.of(seeds[1]) < paths.of(seeds[0]) ? &seeds[1] : &seeds[0];
-  shiftWhileShorter(*best, paths);
+  std::vector<int> rowOf;
+  for (const Run& run : runs) rowOf.push_back(run.row);
   std::vector<Run> ordered;
-  for (int k : *best) ordered.push_back(runs[k - 1]);
+  for (int k : fewestBytesOrder(paths, rowOf)) ordered.push_back(runs[k - 1]);
   return ordered;
 }
 

@@ -12,7 +12,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +111,8 @@ class FrameEncoder {
   int columnCost(int row, int from, int to, const Screen& wanted, ColumnStep& step);
   int writeThroughBytes(int row, int from, int to, const Screen& wanted);
   void moveTo(std::string& out, int row, int column, const Screen& wanted);
+  void moveToRow(std::string& out, RowStep step, int row);
+  void moveToColumn(std::string& out, ColumnStep step, int row, int column, const Screen& wanted);
   // Capability strings with their numbers, each made once when first needed.
   struct Strings {
     std::vector<std::string> made;
@@ -184,25 +185,6 @@ class FrameEncoder {
 
   State state_;
   int rows_ = kScreenRows;
-};
-
-// A control string for one or two numbers that is the same text around the numbers written in
-// decimal, each plus a small constant (as "\e[%i%p1%d;%p2%dH" is): learnt from a few strings the
-// terminal's own formatter makes, and then made without it. Null where the strings are not of
-// that shape (a number as a character, padded, or text that changes with the number).
-class NumberPattern {
- public:
-  using Format = std::function<std::string(int, int)>;
-  static std::optional<NumberPattern> learn(const Format& format);
-  std::string operator()(int a, int b = 0) const;
-
- private:
-  struct Piece {
-    std::string text;  // written as it is, when `number` is -1
-    int number = -1;   // 0 or 1: the first or second number
-    int add = 0;
-  };
-  std::vector<Piece> pieces_;
 };
 
 // Appends `sgr` to `out`, joined with an SGR sequence that `out` ends with ("\e[31m" and

@@ -77,16 +77,16 @@ std::vector<std::string> tooSmallText(int columns, int rows) {
           "Make the window larger, or press Esc to quit."};
 }
 
-std::vector<PlacedLine> tooSmallNotice(int columns, int rows) {
+std::vector<PlacedLine> tooSmallNotice(int columns, int rows, int namedColumns, int namedRows) {
   // The whole notice with a blank line between its parts, then without, then a short one for a
   // tiny window; the first that fits, else the short one cut at the bottom.
   const std::vector<std::string> shortText = {
       "TELVA needs " + std::to_string(kNeededColumns) + " x " + std::to_string(kNeededRows) +
-          "; this is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
+          "; this is " + std::to_string(namedColumns) + " x " + std::to_string(namedRows) + ".",
       "Esc quits."};
   std::vector<std::string> lines;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    lines = attempt < 2 ? wrapAll(tooSmallText(columns, rows), columns, attempt == 0)
+    lines = attempt < 2 ? wrapAll(tooSmallText(namedColumns, namedRows), columns, attempt == 0)
                         : wrapAll(shortText, columns, false);
     if (static_cast<int>(lines.size()) <= rows) break;
   }

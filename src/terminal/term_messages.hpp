@@ -23,8 +23,12 @@ struct PlacedLine {
   std::string text;
 };
 // The notice word-wrapped to the window's width and centred in it; the lines that do not fit
-// below the window's last row are left out.
-std::vector<PlacedLine> tooSmallNotice(int columns, int rows);
+// below the window's last row are left out. It names `namedColumns` x `namedRows`: the window's
+// real size where curses has it at a smaller one (a giant window is capped).
+std::vector<PlacedLine> tooSmallNotice(int columns, int rows, int namedColumns, int namedRows);
+inline std::vector<PlacedLine> tooSmallNotice(int columns, int rows) {
+  return tooSmallNotice(columns, rows, columns, rows);
+}
 
 // ---- Terminal types
 

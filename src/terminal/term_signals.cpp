@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace telva::term {
@@ -45,11 +48,104 @@ volatile std::sig_atomic_t gReleaseHeldOutput = 0;
 // the terminal's restore after it, would hold the ending up for as long as the terminal is held.
 // Only turning XON/XOFF off lets held output go (tcflow's restart undoes only its own stop); the
 // restore puts the settings back as they were. Both calls are safe in a handler.
-void releaseHeldOutput() {
+void releaseHeldOutput(int tty) {
   termios settings{};
-  if (tcgetattr(STDOUT_FILENO, &settings) != 0 || (settings.c_iflag & IXON) == 0) return;
+  if (tcgetattr(tty, &settings) != 0 || (settings.c_iflag & IXON) == 0) return;
   settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
-  tcsetattr(STDOUT_FILENO, TCSANOW, &settings);
+  tcsetattr(tty, TCSANOW, &settings);
+}
+
+// ---- Giving the terminal back
+// Everything the handlers read is set up before they are put in: they may only make
+// async-signal-safe calls, and the heap or the terminal's own state may be what broke.
+constexpr std::size_t kClosingRoom = 1024;
+// How long a crash waits for the terminal to take the closing, and how long after a signal that
+// ends the program the ending may take before the terminal is given up.
+constexpr long long kCrashWaitNs = 500'000'000;
+constexpr long long kEndingNs = 500'000'000;
+constexpr long long kGiveUpWaitNs = 200'000'000;
+
+char gClosing[kClosingRoom];
+std::size_t gClosingLength = 0;
+int gOut = -1;            // the terminal, non-blocking: a description of its own where one opens,
+bool gOutShared = false;  // else a copy of the caller's, made non-blocking only while written
+int gTtyFd = -1;
+termios gSettings{};
+int gNothing = -1;  // /dev/null, put in place of a terminal given up
+bool gErrIsTerminal = false;
+timer_t gEndingTimer{};
+bool gHaveEndingTimer = false;
+volatile std::sig_atomic_t gRestoreArmed = 0;
+volatile std::sig_atomic_t gEndingTimed = 0;
+volatile std::sig_atomic_t gGivenUp = 0;
+
+long long nowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+// Writes the closing and puts the settings back, all async-signal-safe. Output held by Ctrl-S
+// goes on first; a terminal that takes nothing until `deadline` has what it holds dropped
+// (where the kernel can: a pty cannot drop what its reader has not read) and the closing is
+// tried once more: nothing here blocks.
+void giveTerminalBack(long long deadline) {
+  if (gTtyFd >= 0) releaseHeldOutput(gTtyFd);
+  int flags = -1;
+  if (gOut >= 0 && gOutShared) {
+    flags = fcntl(gOut, F_GETFL);
+    if (flags >= 0) fcntl(gOut, F_SETFL, flags | O_NONBLOCK);
+  }
+  std::size_t done = 0;
+  bool dropped = false;
+  while (gOut >= 0 && done < gClosingLength) {
+    const ssize_t n = write(gOut, gClosing + done, gClosingLength - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const long long left = deadline - nowNs();
+      if (left > 0) {
+        pollfd out{gOut, POLLOUT, 0};
+        poll(&out, 1, static_cast<int>(left / 1'000'000) + 1);
+        continue;
+      }
+      if (!dropped) {
+        dropped = true;
+        tcflush(gOut, TCOFLUSH);
+        continue;
+      }
+    }
+    break;  // a vanished terminal, or one that takes nothing
+  }
+  if (flags >= 0) fcntl(gOut, F_SETFL, flags);
+  if (gTtyFd >= 0) tcsetattr(gTtyFd, TCSANOW, &gSettings);
+}
+
+// The ending has taken too long: the terminal is not being read (a stalled connection). The
+// closing is tried once, the settings put back, and standard output (and standard error on the
+// same terminal) become /dev/null, so that the write the program is held in, and every one
+// after it, goes through and the program can end.
+void giveUpTerminal() {
+  if (gRestoreArmed == 0 || gGivenUp != 0) return;
+  gGivenUp = 1;
+  if (gNothing >= 0) {
+    dup2(gNothing, STDOUT_FILENO);
+    if (gErrIsTerminal) dup2(gNothing, STDERR_FILENO);
+  }
+  giveTerminalBack(nowNs() + kGiveUpWaitNs);
+}
+
+// After a signal that ends the program, while the terminal is held: the ending gets so long.
+void timeTheEnding() {
+  if (gRestoreArmed == 0 || !gHaveEndingTimer || gEndingTimed != 0) return;
+  gEndingTimed = 1;
+  itimerspec once{};
+  once.it_value.tv_sec = static_cast<time_t>(kEndingNs / 1'000'000'000);
+  once.it_value.tv_nsec = static_cast<long>(kEndingNs % 1'000'000'000);
+  timer_settime(gEndingTimer, 0, &once, nullptr);
 }
 
 void onSignal(int sig) {
@@ -65,8 +161,15 @@ void onSignal(int sig) {
       gResumed = 1;
       break;
     default:
+      // The ending's own timer (it sends SIGALRM) once it has been set; before, SIGALRM ends the
+      // program as the others do.
+      if (sig == SIGALRM && gEndingTimed != 0) {
+        giveUpTerminal();
+        break;
+      }
       gStopSignal = sig;
-      if (gReleaseHeldOutput != 0) releaseHeldOutput();
+      if (gReleaseHeldOutput != 0) releaseHeldOutput(STDOUT_FILENO);
+      timeTheEnding();
       break;
   }
   if (gWakeFd >= 0) {
@@ -84,36 +187,16 @@ sigset_t heldBack() {
 }
 
 // ---- Crashes
-// Everything the crash handler reads is set up before it is put in: it may only make
-// async-signal-safe calls, and the heap or the terminal's own state may be what broke.
 constexpr std::array<int, 7> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-constexpr std::size_t kClosingRoom = 1024;
 // Far above MINSIGSTKSZ, which is not a constant everywhere.
 constexpr std::size_t kCrashStackSize = 64 * 1024;
 
-char gClosing[kClosingRoom];
-std::size_t gClosingLength = 0;
-int gClosingFd = -1;
-int gTtyFd = -1;
-termios gSettings{};
 std::array<struct sigaction, kFatal.size()> gPriorFatal{};
 alignas(16) char gCrashStack[kCrashStackSize];
 stack_t gPriorStack{};
-bool gCrashArmed = false;
 
 void onCrash(int sig, siginfo_t* info, void* /*context*/) {
-  std::size_t done = 0;
-  while (done < gClosingLength) {
-    const ssize_t n = write(gClosingFd, gClosing + done, gClosingLength - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;  // a full or vanished terminal must not hold the ending up
-    }
-  }
-  tcsetattr(gTtyFd, TCSANOW, &gSettings);
+  if (gGivenUp == 0) giveTerminalBack(nowNs() + kCrashWaitNs);
   for (std::size_t i = 0; i < kFatal.size(); ++i) {
     if (kFatal[i] == sig) sigaction(sig, &gPriorFatal[i], nullptr);
   }
@@ -128,19 +211,40 @@ void onCrash(int sig, siginfo_t* info, void* /*context*/) {
   }
 }
 
+// The same terminal (device), for standard error.
+bool sameTerminal(int a, int b) {
+  struct stat first {};
+  struct stat second {};
+  return isatty(a) == 1 && isatty(b) == 1 && fstat(a, &first) == 0 && fstat(b, &second) == 0 &&
+         first.st_rdev == second.st_rdev;
+}
+
 }  // namespace
 
 CrashRestore::CrashRestore(int out, std::string_view closing, int tty, const termios& settings) {
-  if (gCrashArmed || closing.size() > kClosingRoom) return;
+  if (gRestoreArmed != 0 || closing.size() > kClosingRoom) return;
   std::memcpy(gClosing, closing.data(), closing.size());
   gClosingLength = closing.size();
-  gClosingFd = out;
+  gOut = reopenNonBlocking(out);
+  gOutShared = gOut < 0;
+  if (gOutShared && out >= 0) gOut = fcntl(out, F_DUPFD_CLOEXEC, 0);
   gTtyFd = tty;
   gSettings = settings;
+  gNothing = out == STDOUT_FILENO ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
+  gErrIsTerminal = out == STDOUT_FILENO && sameTerminal(STDOUT_FILENO, STDERR_FILENO);
+  sigevent ending{};
+  ending.sigev_notify = SIGEV_SIGNAL;
+  ending.sigev_signo = SIGALRM;
+  gHaveEndingTimer = timer_create(CLOCK_MONOTONIC, &ending, &gEndingTimer) == 0;
+  gGivenUp = 0;
+  gEndingTimed = 0;
   stack_t stack{};
   stack.ss_sp = gCrashStack;
   stack.ss_size = sizeof gCrashStack;
-  if (sigaltstack(&stack, &gPriorStack) != 0) return;
+  if (sigaltstack(&stack, &gPriorStack) != 0) {
+    closeRestore();
+    return;
+  }
   struct sigaction action {};
   action.sa_sigaction = onCrash;
   sigfillset(&action.sa_mask);  // nothing else runs while the terminal is being given back
@@ -150,7 +254,7 @@ CrashRestore::CrashRestore(int out, std::string_view closing, int tty, const ter
     // Sent while ignored, the signal would not end the program: it is left alone.
     if (gPriorFatal[i].sa_handler != SIG_IGN) sigaction(kFatal[i], &action, nullptr);
   }
-  gCrashArmed = true;
+  gRestoreArmed = 1;
   armed_ = true;
 }
 
@@ -158,7 +262,38 @@ CrashRestore::~CrashRestore() {
   if (!armed_) return;
   for (std::size_t i = 0; i < kFatal.size(); ++i) sigaction(kFatal[i], &gPriorFatal[i], nullptr);
   sigaltstack(&gPriorStack, nullptr);
-  gCrashArmed = false;
+  gRestoreArmed = 0;
+  closeRestore();
+}
+
+void CrashRestore::closeRestore() {
+  if (gHaveEndingTimer) timer_delete(gEndingTimer);
+  gHaveEndingTimer = false;
+  for (int* fd : {&gOut, &gNothing}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+}
+
+bool terminalGivenUp() {
+  return gGivenUp != 0;
+}
+
+int reopenNonBlocking(int fd) {
+  struct stat was {};
+  if (fstat(fd, &was) != 0 || !(S_ISFIFO(was.st_mode) || S_ISCHR(was.st_mode))) return -1;
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  const int own = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (own < 0) return -1;
+  // The same pipe or device, not something put in its place meanwhile.
+  struct stat is {};
+  if (fstat(own, &is) != 0 || is.st_dev != was.st_dev || is.st_ino != was.st_ino ||
+      is.st_rdev != was.st_rdev) {
+    close(own);
+    return -1;
+  }
+  return own;
 }
 
 void releaseHeldOutputOnStop(bool on) {

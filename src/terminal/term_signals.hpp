@@ -60,6 +60,11 @@ class Signals {
   sigset_t waitMask_{};
 };
 
+// A description of its own for the pipe or terminal `fd` writes to, opened non-blocking: a write
+// on it never blocks, and the flag changes nothing for the others who share `fd` (a shell). -1
+// for anything else (a file, a socket) or where it does not open. The caller closes it.
+int reopenNonBlocking(int fd);
+
 // While on, a signal that ends the program lets output held by Ctrl-S go on (XON/XOFF off until
 // the terminal's settings are put back): on only while the game has the terminal, whose restore
 // puts the settings back.
@@ -80,10 +85,18 @@ class SignalIgnored {
 
 // While one lives, a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP or SIGSYS) gives the
 // terminal back before the program dies: its handler, on a stack of its own so that even a stack
-// overflow gets there, writes `closing` to `out`, puts `settings` back on `tty` and lets the
-// signal end the program as before (the same status and core dump; a handler that was there first,
-// such as a sanitizer's, still runs). One at a time; a second one, or a `closing` too long for the
-// room kept for it, arms nothing.
+// overflow gets there, lets output held by Ctrl-S go on, writes `closing` to `out`, puts
+// `settings` back on `tty` and lets the signal end the program as before (the same status and core
+// dump; a handler that was there first, such as a sanitizer's, still runs). It waits half a second
+// at most for a terminal that takes nothing, and drops what the terminal holds where it can.
+//
+// A signal that ends the program (see Signals) gives the ending half a second too: if the
+// program is still held then (a terminal never read blocks every write to it), the closing is
+// tried once, the settings put back, and standard output (and standard error on the same
+// terminal) are given up: /dev/null from then on, so that the program can end. The ending's timer
+// sends SIGALRM, which Signals must catch.
+//
+// One at a time; a second one, or a `closing` too long for the room kept for it, arms nothing.
 class CrashRestore {
  public:
   CrashRestore(int out, std::string_view closing, int tty, const termios& settings);
@@ -95,7 +108,11 @@ class CrashRestore {
   bool armed() const { return armed_; }
 
  private:
+  static void closeRestore();
   bool armed_ = false;
 };
+
+// The ending gave the terminal up: nothing more is written to it.
+bool terminalGivenUp();
 
 }  // namespace telva::term

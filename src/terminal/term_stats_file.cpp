@@ -58,6 +58,45 @@ std::string laterVersion(const std::string& path, const std::string& version) {
          "); it is left as it is, and this run is not counted";
 }
 
+// The record `name` of the folder (at `path`) read, changed and written back whole; a damaged
+// one moved aside first and a new one started, a later version's left alone.
+void changeRecord(const StateFolder& folder, const std::string& name, const std::string& path,
+                  const std::function<void(Record&)>& change, std::time_t now,
+                  StatsResult& result) {
+  Reading r = readRecord(folder, name);
+  if (!r.failure.empty()) {
+    result.problems.push_back(r.failure);
+    return;
+  }
+  if (r.kind == ParsedRecord::Kind::Later) {
+    result.problems.push_back(laterVersion(path, r.problem));
+    return;
+  }
+  if (r.kind == ParsedRecord::Kind::Damaged) {
+    const std::string aside = folder.setAside(name, now);
+    if (aside.empty()) {
+      result.problems.push_back("telva: the record " + path + " cannot be read (" + r.problem +
+                                ") nor moved aside: " + std::strerror(errno) +
+                                "; this run is not counted");
+      return;
+    }
+    result.problems.push_back("telva: the record " + path + " could not be read (" + r.problem +
+                              "); it is kept as " + aside + " and a new record starts");
+    r.record = Record{};
+  }
+  Record changed = *r.record;
+  change(changed);
+  std::string error;
+  if (folder.replace(name, formatRecord(changed), error)) {
+    result.record = changed;
+    return;
+  }
+  result.problems.push_back("telva: could not write the record " + path + ": " + error +
+                            "; what it held before is kept");
+  result.unwritten = true;
+  result.record = r.record;
+}
+
 }  // namespace
 
 std::string statsPath(const char* xdgStateHome, const char* home) {
@@ -119,38 +158,7 @@ StatsResult StatsFile::update(const std::function<void(Record&)>& change, std::t
   const std::string name = nameOf(path_);
   // Under the lock no writer is at work: temporary files left beside the record are no one's.
   folder.removeLeftovers(name + ".tmp.");
-  Reading r = readRecord(folder, name);
-  if (!r.failure.empty()) {
-    result.problems.push_back(r.failure);
-  } else if (r.kind == ParsedRecord::Kind::Later) {
-    result.problems.push_back(laterVersion(path_, r.problem));
-  } else {
-    if (r.kind == ParsedRecord::Kind::Damaged) {
-      const std::string aside = folder.setAside(name, now);
-      if (aside.empty()) {
-        result.problems.push_back("telva: the record " + path_ + " cannot be read (" + r.problem +
-                                  ") nor moved aside: " + std::strerror(errno) + "; this run is not counted");
-      } else {
-        result.problems.push_back("telva: the record " + path_ + " could not be read (" +
-                                  r.problem + "); it is kept as " + aside +
-                                  " and a new record starts");
-        r.record = Record{};
-      }
-    }
-    if (r.record) {
-      Record changed = *r.record;
-      change(changed);
-      std::string error;
-      if (folder.replace(name, formatRecord(changed), error)) {
-        result.record = changed;
-      } else {
-        result.problems.push_back("telva: could not write the record " + path_ + ": " + error +
-                                  "; what it held before is kept");
-        result.unwritten = true;
-        result.record = r.record;
-      }
-    }
-  }
+  changeRecord(folder, name, path_, change, now, result);
   return result;
 }
 

@@ -1,5 +1,6 @@
 #include "terminal/term_text_io.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -8,21 +9,40 @@
 #include <cmath>
 #include <ctime>
 
+#include "terminal/term_signals.hpp"
+
 namespace telva::term {
 
 namespace {
 volatile sig_atomic_t caught = 0;
+// A byte for each stop signal, so that a wait on the streams wakes for it even when the signal
+// comes just before the wait begins.
+int wakeRead = -1;
+volatile sig_atomic_t wakeWrite = -1;
 
 extern "C" void noteStop(int signo) {
+  const int savedErrno = errno;
   caught = signo;
+  if (wakeWrite >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeWrite, &byte, 1);
+  }
+  errno = savedErrno;
 }
 
 // No command is near this long; what a longer line holds past it is dropped, not kept.
 constexpr std::size_t kLongestLine = 4096;
 constexpr std::size_t kChunk = 4096;
+// After a stop signal, the run's last lines wait this long at most for a reader.
+constexpr std::chrono::milliseconds kLastWords{500};
 }  // namespace
 
 void endLinesOnStopSignals() {
+  int fds[2];
+  if (wakeRead < 0 && pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    wakeRead = fds[0];
+    wakeWrite = fds[1];
+  }
   struct sigaction action {};
   action.sa_handler = noteStop;
   sigemptyset(&action.sa_mask);
@@ -34,12 +54,51 @@ int stopSignalCaught() {
   return caught;
 }
 
+StdioLines::StdioLines(TextForm form, double pace, bool bell)
+    : form_(form), pace_(pace), bell_(bell), out_(reopenNonBlocking(STDOUT_FILENO)) {
+  // A file never holds a write up; nor can a socket be opened anew.
+  ownOut_ = out_ >= 0;
+  if (!ownOut_) out_ = STDOUT_FILENO;
+}
+
+StdioLines::~StdioLines() {
+  if (ownOut_) close(out_);
+}
+
+bool StdioLines::waitFor(int fd, short events) {
+  for (;;) {
+    int timeout = -1;
+    if (caught != 0) {
+      if (events == POLLIN) return false;  // what was typed and not yet read is left unanswered
+      const auto now = std::chrono::steady_clock::now();
+      if (!lastWordsBy_) lastWordsBy_ = now + kLastWords;
+      if (now >= *lastWordsBy_) return false;
+      timeout = static_cast<int>(
+          std::chrono::ceil<std::chrono::milliseconds>(*lastWordsBy_ - now).count());
+    }
+    pollfd fds[2] = {{fd, events, 0}, {caught == 0 ? wakeRead : -1, POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout);
+    // Ready, hung up or failed: the read or write itself tells which.
+    if (ready < 0 && errno != EINTR) return true;
+    if (ready > 0 && fds[0].revents != 0) return true;
+  }
+}
+
 void StdioLines::write(const std::string& bytes) {
   std::size_t done = 0;
-  while (!lost_ && done < bytes.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+  while (!lost_ && !dropped_ && done < bytes.size()) {
+    // A write that could block waits first, so a stop signal ends the wait.
+    if (ownOut_ || caught != 0) {
+      if (!waitFor(out_, POLLOUT)) {
+        dropped_ = true;
+        break;
+      }
+    }
+    const ssize_t n = ::write(out_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!ownOut_ && caught == 0) waitFor(out_, POLLOUT);  // handed over non-blocking
     } else if (n < 0 && errno != EINTR) {
       lost_ = true;
     }
@@ -52,7 +111,7 @@ void StdioLines::say(const Message& message) {
 
 void StdioLines::pause(double seconds) {
   const double paced = seconds * pace_;
-  if (lost_ || !(paced > 0)) return;
+  if (lost_ || dropped_ || !(paced > 0)) return;
   timespec left{};
   left.tv_sec = static_cast<time_t>(paced);
   left.tv_nsec = static_cast<long>((paced - std::floor(paced)) * 1e9);
@@ -118,15 +177,22 @@ std::optional<std::string> StdioLines::readLine() {
     }
     // A line too long for a command keeps only its start: it is refused all the same.
     if (pending_.size() > kLongestLine) pending_.resize(kLongestLine);
+    // Waited for first, so that a stop signal ends the wait, and so that standard input handed
+    // over non-blocking has something to read.
+    if (!waitFor(STDIN_FILENO, POLLIN)) continue;
     char chunk[kChunk];
     const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
     if (n > 0) {
       const std::string_view got(chunk, static_cast<std::size_t>(n));
       pending_.append(got);
-    } else if (n == 0 || errno != EINTR) {
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
       inputEnded_ = true;
     }
   }
+}
+
+bool StdioLines::stopped() const {
+  return caught != 0;
 }
 
 double StdioLines::secondsSinceMidnight() {

@@ -27,6 +27,11 @@ class JsonFields {
 // `value` as a JSON string, quotes included.
 std::string jsonString(std::string_view value);
 
+// The line protocol's version, in the first message (doc/protocol.md). It goes up only with a
+// change a client written for the last one could misread: a message or a field taken away or
+// given another meaning, a command no longer taken. New messages, fields and commands leave it.
+inline constexpr int kProtocolVersion = 1;
+
 struct Message {
   std::string_view type;  // what kind of message: "play", "turn", "ask", ... (doc/protocol.md)
   std::string text;       // the sentence

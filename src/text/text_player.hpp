@@ -19,6 +19,8 @@ class LineSource {
   virtual ~LineSource() = default;
   // The next line without its end; none at the end of input.
   virtual std::optional<std::string> readLine() = 0;
+  // The run was asked to end (a signal): no game is dealt after that.
+  virtual bool stopped() const { return false; }
 };
 
 // Off again at the start of every game, as on the board.

@@ -73,7 +73,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int telva_key(int shift, int shortcut) {
   gKeyName[kKeyNameRoom - 1] = '\0';
   if (gRunning == nullptr) return 0;
   telva::web::PageKey k = telva::web::keyForPageEvent(gKeyName, shift != 0, shortcut != 0);
-  if (k.key) gRunning->pushKey(*k.key);
+  if (k.key) gRunning->pushInput(*k.key);
   return k.fromBrowser ? 1 : 0;
 }
 
@@ -81,14 +81,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int telva_key(int shift, int shortcut) {
 extern "C" EMSCRIPTEN_KEEPALIVE void telva_click(int row, int column) {
   if (gRunning == nullptr || !gMouse) return;
   if (row < 1 || row > telva::kScreenRows || column < 1 || column > telva::kScreenColumns) return;
-  gRunning->pushKey(telva::Click{row, column});
+  gRunning->pushInput(telva::Click{row, column});
 }
 
 // Called by the phone layout for a tap on the card in `slot` of the player's hand (its place in
 // the hand the game last told the page, from 1).
 extern "C" EMSCRIPTEN_KEEPALIVE void telva_tap_card(int slot) {
   if (gRunning == nullptr || slot < 1 || slot > telva::kHandCapacity) return;
-  gRunning->pushKey(telva::CardTap{slot});
+  gRunning->pushInput(telva::CardTap{slot});
 }
 
 namespace telva::web {

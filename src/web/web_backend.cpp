@@ -42,7 +42,7 @@ namespace {
 constexpr double kLongestBusyMs = 50;
 }  // namespace
 
-void WebBackend::pushKey(const Input& key) {
+void WebBackend::pushInput(const Input& key) {
   keys_.push_back(key);
   telva_page_key_arrived();
 }
@@ -63,7 +63,7 @@ void WebBackend::present(const Screen& screen) {
   telva_page_draw(packed.data(), static_cast<int>(changes.size()));
 }
 
-std::optional<Input> WebBackend::takeKey() {
+std::optional<Input> WebBackend::takeInput() {
   if (keys_.empty()) return std::nullopt;
   const Input k = keys_.front();
   keys_.pop_front();
@@ -87,7 +87,7 @@ void WebBackend::sleep(double seconds, bool stopOnKey, double /*requested*/) {
   lastYieldMs_ = emscripten_get_now();
 }
 
-void WebBackend::waitForKey() {
+void WebBackend::waitForInput() {
   // A negative time is no deadline: only a key ends the wait.
   while (keys_.empty()) telva_page_wait(-1, 1);
   lastYieldMs_ = emscripten_get_now();

@@ -14,12 +14,12 @@ namespace telva::web {
 class WebBackend : public Backend {
  public:
   // A key from the page's keyboard handler; it ends a wait that keys end.
-  void pushKey(const Input& key);
+  void pushInput(const Input& key);
 
   void present(const Screen& screen) override;
-  std::optional<Input> takeKey() override;
+  std::optional<Input> takeInput() override;
   void sleep(double seconds, bool stopOnKey, double requested) override;
-  void waitForKey() override;
+  void waitForInput() override;
   void tone(int freqHz, int ticks) override;
   double secondsSinceMidnight() override;
   // Into the page's live region, for screen readers.

@@ -127,27 +127,27 @@ TEST_F(ConsoleTest, RestoreCursorPutsBackAPositionJustPastTheEndOfARow) {
   EXPECT_EQ(con.screen().textAt(8, 1, 1), "g");
 }
 
-TEST_F(ConsoleTest, ReadKeyNeverWaits) {
-  EXPECT_EQ(con.readKey(), std::nullopt);
+TEST_F(ConsoleTest, ReadInputNeverWaits) {
+  EXPECT_EQ(con.readInput(), std::nullopt);
   EXPECT_EQ(backend.elapsed(), 0);
   backend.typeAhead('a');
-  EXPECT_EQ(con.readKey(), Input('a'));
-  EXPECT_EQ(con.readKey(), std::nullopt);
+  EXPECT_EQ(con.readInput(), Input('a'));
+  EXPECT_EQ(con.readInput(), std::nullopt);
 }
 
-TEST_F(ConsoleTest, WaitKeyShowsTheScreenThenReturnsTheKey) {
+TEST_F(ConsoleTest, WaitInputShowsTheScreenThenReturnsTheKey) {
   backend.press({key::kUp, key::kEnterKey});
   con.setCursor(20, 1);
   con.putText("Your turn.");
-  EXPECT_EQ(con.waitKey(), key::extended(0x48));
+  EXPECT_EQ(con.waitInput(), key::extended(0x48));
   EXPECT_EQ(backend.shown(), con.screen()) << "the frame was shown before the wait";
-  EXPECT_EQ(con.waitKey(), Key('\r'));
+  EXPECT_EQ(con.waitInput(), Key('\r'));
 }
 
 TEST_F(ConsoleTest, AKeyAlreadyQueuedIsReturnedWithoutShowingAgain) {
   backend.typeAhead('x');
   const long before = backend.presents();
-  EXPECT_EQ(con.waitKey(), Key('x'));
+  EXPECT_EQ(con.waitInput(), Key('x'));
   EXPECT_EQ(backend.presents(), before);
 }
 

@@ -58,11 +58,11 @@ TEST_F(Scripted, TheClockGoesBackToZeroAtMidnightAndAWaitAcrossItStillEnds) {
 
 TEST_F(Scripted, PressedKeysAreTypedOnlyWhenTheGameBlocksForAKey) {
   backend.press('a');
-  EXPECT_EQ(con.readKey(), std::nullopt)
+  EXPECT_EQ(con.readInput(), std::nullopt)
       << "a pressed key is not in the keyboard before the game waits";
   con.pauseSeconds(3);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 3.0) << "nor does it end a pause";
-  EXPECT_EQ(con.waitKey(), Key('a'));
+  EXPECT_EQ(con.waitInput(), Key('a'));
   EXPECT_DOUBLE_EQ(backend.elapsed(), 3.0) << "blocking for a pressed key takes no time";
 }
 
@@ -70,23 +70,23 @@ TEST_F(Scripted, AKeyPressedAtAMomentEndsAPauseThenAndStaysQueued) {
   backend.pressAt(1.25, 'x');
   con.pauseSeconds(5);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 1.25);
-  EXPECT_EQ(con.readKey(), Input('x')) << "the key that ended the pause is still there";
+  EXPECT_EQ(con.readInput(), Input('x')) << "the key that ended the pause is still there";
 }
 
 TEST_F(Scripted, AKeyPressedAfterThePauseLeavesItToRunItsFullTime) {
   backend.pressAt(6, 'x');
   con.pauseSeconds(5);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 5.0);
-  EXPECT_EQ(con.readKey(), std::nullopt);
+  EXPECT_EQ(con.readInput(), std::nullopt);
   con.waitSeconds(1);
-  EXPECT_EQ(con.readKey(), Input('x'));
+  EXPECT_EQ(con.readInput(), Input('x'));
 }
 
 TEST_F(Scripted, APauseWithAKeyAlreadyQueuedEndsAtOnce) {
   backend.typeAhead('k');
   con.pauseSeconds(1);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 0.0);
-  EXPECT_EQ(con.readKey(), Input('k'));
+  EXPECT_EQ(con.readInput(), Input('k'));
   ASSERT_EQ(backend.log().size(), 2u);
   EXPECT_EQ(backend.log()[0].kind, LogEntry::Kind::Pause) << "the pause is logged all the same";
 }
@@ -96,14 +96,14 @@ TEST_F(Scripted, AWaitRunsItsFullTimeAndKeepsTheKeysTypedMeanwhileInOrder) {
   backend.pressAt(0.4, '2');
   con.waitSeconds(1);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 1.0);
-  EXPECT_EQ(con.readKey(), Input('1'));
-  EXPECT_EQ(con.readKey(), Input('2'));
-  EXPECT_EQ(con.readKey(), std::nullopt);
+  EXPECT_EQ(con.readInput(), Input('1'));
+  EXPECT_EQ(con.readInput(), Input('2'));
+  EXPECT_EQ(con.readInput(), std::nullopt);
 }
 
 TEST_F(Scripted, BlockingForATimedKeyMovesTheClockToItsMoment) {
   backend.pressAt(30, 'q');
-  EXPECT_EQ(con.waitKey(), Key('q'));
+  EXPECT_EQ(con.waitInput(), Key('q'));
   EXPECT_DOUBLE_EQ(backend.elapsed(), 30.0);
   ASSERT_EQ(keysRead(), std::vector<Input>{Key('q')});
   EXPECT_DOUBLE_EQ(backend.log().back().at, 30.0);
@@ -114,23 +114,23 @@ TEST_F(Scripted, KeysAreTypedInScriptOrderALaterOneWaitsForThoseBefore) {
   backend.pressAt(0.5, '2');  // its moment comes, but the first key is still untyped
   con.pauseSeconds(1);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 1.0);
-  EXPECT_EQ(con.readKey(), std::nullopt);
-  EXPECT_EQ(con.waitKey(), Key('1'));
-  EXPECT_EQ(con.readKey(), Input('2'));
+  EXPECT_EQ(con.readInput(), std::nullopt);
+  EXPECT_EQ(con.waitInput(), Key('1'));
+  EXPECT_EQ(con.readInput(), Input('2'));
 }
 
 TEST_F(Scripted, ATypedAheadKeyIsInTheKeyboardAtOnceEvenWithPressedKeysWaiting) {
   backend.press('L');
   backend.typeAhead('N');
-  EXPECT_EQ(con.readKey(), Input('N'));
-  EXPECT_EQ(con.waitKey(), Key('L'));
+  EXPECT_EQ(con.readInput(), Input('N'));
+  EXPECT_EQ(con.waitInput(), Key('L'));
 }
 
 TEST_F(Scripted, AnEmptyScriptStopsTheRunWhenTheGameWaitsForAKey) {
   backend.press('a');
-  EXPECT_EQ(con.waitKey(), Key('a'));
+  EXPECT_EQ(con.waitInput(), Key('a'));
   try {
-    con.waitKey();
+    con.waitInput();
     FAIL() << "no stop";
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.why, RunStop::Why::ScriptEnded);
@@ -141,7 +141,7 @@ TEST_F(Scripted, AnEmptyScriptStopsTheRunWhenTheGameWaitsForAKey) {
 TEST_F(Scripted, AnEmptyScriptDoesNotStopAWaitOrAPause) {
   EXPECT_NO_THROW(con.waitSeconds(1));
   EXPECT_NO_THROW(con.pauseSeconds(1));
-  EXPECT_EQ(con.readKey(), std::nullopt);
+  EXPECT_EQ(con.readInput(), std::nullopt);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 2.0);
 }
 
@@ -149,7 +149,7 @@ TEST_F(Scripted, KeysLeftCountsTheScriptAndTheKeyboard) {
   backend.press({'a', 'b'});
   backend.typeAhead('c');
   EXPECT_EQ(backend.keysLeft(), 3u);
-  con.readKey();
+  con.readInput();
   EXPECT_EQ(backend.keysLeft(), 2u);
 }
 
@@ -160,11 +160,11 @@ TEST_F(Scripted, ThePlayerProgramAnswersOnceTheScriptIsEmpty) {
     if (++asked > 2) return std::nullopt;
     return Key(static_cast<char>('0' + asked));
   });
-  EXPECT_EQ(con.waitKey(), Key('s'));
+  EXPECT_EQ(con.waitInput(), Key('s'));
   EXPECT_EQ(asked, 0);
-  EXPECT_EQ(con.waitKey(), Key('1'));
-  EXPECT_EQ(con.waitKey(), Key('2'));
-  EXPECT_THROW(con.waitKey(), RunStop);
+  EXPECT_EQ(con.waitInput(), Key('1'));
+  EXPECT_EQ(con.waitInput(), Key('2'));
+  EXPECT_THROW(con.waitInput(), RunStop);
 }
 
 TEST_F(Scripted, TheLogKeepsWaitsPausesTonesAndKeysInOrderWithTheFrameShown) {
@@ -173,7 +173,7 @@ TEST_F(Scripted, TheLogKeepsWaitsPausesTonesAndKeysInOrderWithTheFrameShown) {
   con.waitSeconds(0.5);
   con.tone(440, 1);
   con.putText("B");
-  EXPECT_EQ(con.waitKey(), Key('z'));
+  EXPECT_EQ(con.waitInput(), Key('z'));
   con.pauseSeconds(1);
   const auto& log = backend.log();
   ASSERT_EQ(log.size(), 4u);
@@ -188,12 +188,12 @@ TEST_F(Scripted, TheLogKeepsWaitsPausesTonesAndKeysInOrderWithTheFrameShown) {
 
 TEST_F(Scripted, TheKeyHookSeesEveryKeyTheGameTakes) {
   std::vector<Input> seen;
-  backend.onKeyTaken([&](const Input& k) { seen.push_back(k); });
+  backend.onInputTaken([&](const Input& k) { seen.push_back(k); });
   backend.press({'a', key::kEnd});
   backend.typeAhead('b');
-  con.readKey();
-  con.waitKey();
-  con.waitKey();
+  con.readInput();
+  con.waitInput();
+  con.waitInput();
   EXPECT_EQ(seen, (std::vector<Input>{Key('b'), Key('a'), key::kEnd}));
 }
 
@@ -201,12 +201,12 @@ TEST_F(Scripted, ClicksAreTypedAmongTheKeysInScriptOrderAndEndAPauseAsAKeyDoes) 
   backend.press('a');
   backend.click(4, 12);
   backend.clickAt(3.0, 25, 80);
-  EXPECT_EQ(con.waitKey(), Key('a'));
-  const Input first = con.waitKey();
+  EXPECT_EQ(con.waitInput(), Key('a'));
+  const Input first = con.waitInput();
   EXPECT_EQ(clickOf(first), (Click{4, 12}));
   con.pauseSeconds(5);
   EXPECT_DOUBLE_EQ(backend.elapsed(), 3.0) << "the timed click ended the pause";
-  EXPECT_EQ(con.readKey(), Input(Click{25, 80})) << "and stayed in the keyboard";
+  EXPECT_EQ(con.readInput(), Input(Click{25, 80})) << "and stayed in the keyboard";
   EXPECT_EQ(keysRead().size(), 3u);
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The game stopped in a real terminal where the terminal tests do not stop it: SIGINT during the
-# computer's move, SIGTERM at the help page, SIGHUP at the window-too-small notice; each ends by
+# The game stopped in a real terminal where the terminal tests do not stop it: SIGTERM at the title
+# (nothing counted in the record), SIGINT during the computer's move, SIGTERM at the help page, SIGHUP at the window-too-small notice; each ends by
 # its signal with the terminal as it was. A window made 60 x 20 shows the size notice, and made
 # 80 x 25 again shows the board as it was, and play goes on.
 # Usage: game_stops.sh TELVA
@@ -15,6 +15,15 @@ stopped_by() {
   kill -s "$1" "$(e2e_pid)"
   ends_with "$2"
 }
+
+# Nothing is dealt before the title has gone: a signal there leaves the record as it was.
+WHAT="SIGTERM at the title"
+rm -rf "$XDG_STATE_HOME"
+game_start --seed 7
+e2e_wait_for "T  E  L  V  A" 5
+stopped_by TERM 143
+[ ! -e "$XDG_STATE_HOME/telva/stats" ] ||
+  e2e_fail "$WHAT: the record: $(cat "$XDG_STATE_HOME/telva/stats")"
 
 WHAT="SIGINT during the computer's move"
 game_start F --seed 7

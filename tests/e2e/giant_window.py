@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A window far larger than any screen: the game on a pty of 25 x 40,000, then resized to
 25 x 65,535 and 65,535 x 300 (rows x columns), plays on and leaves with Esc, its memory small
-throughout.
+throughout; in 10 x 65,535 and 65,535 x 50 the too-small notice names the window's real size.
 
     giant_window.py TELVA
 """
@@ -26,14 +26,19 @@ def main():
     pid, master = start(telva, ["F", "--seed", "7", "--pace", "0"], rows=25, columns=40000)
     if read_until(master, b"Your turn.", 15) is None:
         fail("no turn prompt in a window of 25 x 40,000")
-    for rows, columns in ((25, 65535), (65535, 300), (25, 80)):
+    for rows, columns in ((25, 65535), (65535, 300), (10, 65535), (65535, 50), (25, 80)):
         set_size(master, rows, columns)
         os.kill(pid, signal.SIGWINCH)
         time.sleep(0.3)
         waited, status = os.waitpid(pid, os.WNOHANG)
         if waited:
             fail("the game ended (status %d) in a window of %d x %d" % (status, rows, columns))
-        read_some(master, 0.3)  # what it drew
+        drawn = read_some(master, 0.3)
+        # Too few rows or columns: the notice names the window as it is, however large.
+        named = ("%d x %d." % (columns, rows)).encode()
+        if (rows < 24 or columns < 80) and named not in drawn:
+            fail("the notice in a window of %d x %d does not name it (%r)"
+                 % (columns, rows, drawn[-300:]))
     peak = peak_kb(pid)
     os.write(master, b"\x1b")
     deadline = time.monotonic() + 10
@@ -49,7 +54,8 @@ def main():
         fail("the game ended with status %d" % status)
     if peak > LIMIT_KB:
         fail("the game's memory peaked at %d kB" % peak)
-    print("giant window: 25 x 40,000, 25 x 65,535 and 65,535 x 300 (rows x columns) played on;"
+    print("giant window: 25 x 40,000, 25 x 65,535 and 65,535 x 300 (rows x columns) played on,"
+          " the notice named 10 x 65,535 and 65,535 x 50;"
           " memory peak %d kB" % peak)
 
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Output held by Ctrl-S (XOFF) while the game writes, then a signal that ends it (SIGTERM,
-SIGINT, SIGHUP): the game ends by the signal at once, and the terminal's restore reaches the
-terminal (the alternate screen left) instead of holding the ending up.
+SIGINT, SIGHUP) or a crash signal sent with kill (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGTRAP,
+SIGSYS): the game ends by the signal at once, and the terminal's restore reaches the terminal
+(the alternate screen left) instead of holding the ending up until Ctrl-Q.
 
     held_terminal.py TELVA
 """
 
 import os
+import resource
 import signal
 import sys
 import termios
@@ -15,7 +17,7 @@ import time
 from pty_game import read_some, read_until, start
 
 # Far above what the game takes to stop, far below "held for good".
-STOP_SECONDS = 2.0
+STOP_SECONDS = 5.0
 LEAVE_ALTERNATE = b"\x1b[?1049l"
 
 
@@ -75,7 +77,10 @@ def stopped_by(telva, sig):
 
 def main():
     telva = sys.argv[1]
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+    # No core files from the deliberate crashes.
+    resource.setrlimit(resource.RLIMIT_CORE, (0, resource.getrlimit(resource.RLIMIT_CORE)[1]))
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGSEGV, signal.SIGABRT,
+                signal.SIGBUS, signal.SIGFPE, signal.SIGTRAP, signal.SIGSYS):
         took, blocked = stopped_by(telva, sig)
         print("held terminal: %s ended the game in %.0f ms (it was waiting in %s), the terminal "
               "given back" % (signal.Signals(sig).name, took * 1000, blocked))

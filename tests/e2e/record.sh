@@ -21,10 +21,14 @@ stats_row() {
   "$TELVA" --stats | awk -v who="$1" '$1 == who { print $2, $3, $4, $7, $8 }'
 }
 
+WHAT="no record yet"
+[ "$("$TELVA" --stats)" = "No games recorded yet." ] || e2e_fail "$WHAT: $("$TELVA" --stats)"
+[ ! -e "$STATS" ] || e2e_fail "$WHAT: --stats made the record"
+
 WHAT="runs against both computers"
 for run in "5 classic 4" "21 classic 3" "12 strong 2"; do
   set -- $run
-  python3 "$CLIENT" --telva "$TELVA" --seed "$1" --computer "$2" --games "$3" \
+  python3 "$CLIENT" --count-games --telva "$TELVA" --seed "$1" --computer "$2" --games "$3" \
     --record "$E2E_DIR/commands-$1" >"$E2E_DIR/summary-$1" 2>"$E2E_DIR/err" ||
     e2e_fail "$WHAT: seed $1: $(cat "$E2E_DIR/err")"
   [ ! -s "$E2E_DIR/err" ] || e2e_fail "$WHAT: seed $1 said: $(cat "$E2E_DIR/err")"
@@ -44,6 +48,13 @@ grep -qE '\. Lifetime against strong: [0-9]+ of 2 won \([0-9]+ %\)\.$' "$E2E_DIR
   e2e_fail "$WHAT: the second classic run's last line: $(cat "$E2E_DIR/summary-21")"
 "$TELVA" --stats | head -1 | grep -qF "TELVA's lifetime record ($STATS):" ||
   e2e_fail "$WHAT: --stats begins \"$("$TELVA" --stats | head -1)\""
+
+WHAT="the example client"
+cp "$STATS" "$E2E_DIR/kept"
+python3 "$CLIENT" --telva "$TELVA" --seed 5 --games 2 >"$E2E_DIR/out" 2>"$E2E_DIR/err" ||
+  e2e_fail "$WHAT: $(cat "$E2E_DIR/err")"
+cmp -s "$STATS" "$E2E_DIR/kept" || e2e_fail "$WHAT: a bot's games went into the player's record"
+grep -q 'Lifetime' "$E2E_DIR/out" && e2e_fail "$WHAT: a lifetime without the record: $(cat "$E2E_DIR/out")"
 
 WHAT="--no-stats"
 cp "$STATS" "$E2E_DIR/kept"
@@ -117,6 +128,28 @@ for name in stats stats.lock; do
     [ -f "$STATS" ] && [ ! -L "$STATS" ] && [ ! -L "$STATS.lock" ] || e2e_fail "$WHAT: no record of its own"
   done
 done
+WHAT="counts at the largest the record takes"
+top=1000000000000
+{
+  echo "version 1"
+  for side in classic strong; do
+    printf '%s.played %s\n%s.won %s\n%s.lost 0\n' $side $top $side $top $side
+    printf '%s.unfinished %s\n%s.points_for %s\n%s.points_against %s\n' $side $top $side $top $side $top
+    printf '%s.best_hand 50\n%s.longest_streak %s\n%s.current_streak %s\n' $side $side $top $side $top
+    printf '%s.first_played 2026-01-01\n%s.last_played 2026-01-01\n' $side $side
+  done
+} >"$STATS"
+rm -f "$STATS".bad-*
+for run in 1 2; do
+  "$TELVA" --text --pace 0 --seed 5 <"$E2E_DIR/commands-5" >/dev/null 2>"$E2E_DIR/err" ||
+    e2e_fail "$WHAT: run $run: status $?"
+  [ ! -s "$E2E_DIR/err" ] || e2e_fail "$WHAT: run $run said: $(cat "$E2E_DIR/err")"
+done
+ls "$STATS".bad-* >/dev/null 2>&1 && e2e_fail "$WHAT: the record was set aside"
+[ "$(stats_row classic)" = "$top $top 0 $top $top" ] ||
+  e2e_fail "$WHAT: --stats shows classic \"$(stats_row classic)\""
+grep -qx "classic.unfinished $top" "$STATS" || e2e_fail "$WHAT: the record: $(cat "$STATS")"
+
 # A text run stopped by a signal while it waits for a command (a closed terminal window, Ctrl-C,
 # kill) counts its game as unfinished, says its last line, and ends with the signal's status.
 for signal in HUP INT TERM; do
@@ -139,5 +172,25 @@ for signal in HUP INT TERM; do
   [ "$(tail -1 "$E2E_DIR/out")" = "TELVA: no game was played to its end." ] ||
     e2e_fail "$WHAT: the last line: $(tail -1 "$E2E_DIR/out")"
   [ ! -s "$E2E_DIR/err" ] || e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
+done
+# Stopped at the title, before the first deal: no game is counted, as on the board.
+for signal in TERM HUP; do
+  WHAT="--text stopped by SIG$signal at the title"
+  rm -f "$STATS" "$E2E_DIR/in"
+  mkfifo "$E2E_DIR/in"
+  "$TELVA" --text --seed 5 <"$E2E_DIR/in" >"$E2E_DIR/out" 2>"$E2E_DIR/err" &
+  game=$!
+  exec 7>"$E2E_DIR/in"
+  for _ in $(seq 100); do grep -q "^TELVA, version" "$E2E_DIR/out" && break; sleep 0.05; done
+  grep -q "^TELVA, version" "$E2E_DIR/out" || e2e_fail "$WHAT: no title: $(cat "$E2E_DIR/out")"
+  kill -s "$signal" "$game"
+  wait "$game"
+  status=$?
+  exec 7>&-
+  [ "$status" = $((128 + $(kill -l "$signal"))) ] || e2e_fail "$WHAT: status $status"
+  [ ! -e "$STATS" ] || e2e_fail "$WHAT: the record: $(cat "$STATS")"
+  grep -q "^Game 1" "$E2E_DIR/out" && e2e_fail "$WHAT: a game was dealt: $(cat "$E2E_DIR/out")"
+  [ "$(tail -1 "$E2E_DIR/out")" = "TELVA: no game was played to its end." ] ||
+    e2e_fail "$WHAT: the last line: $(tail -1 "$E2E_DIR/out")"
 done
 echo "record: all checks passed"

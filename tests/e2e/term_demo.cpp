@@ -110,7 +110,7 @@ void run(Console& con, const telva::TerminalTraits& traits) {
   show(con, kCountRow, "Keys: 0");
   for (;;) {
     show(con, kStatusRow, "Waiting for a key");
-    const telva::Input k = con.waitKey();
+    const telva::Input k = con.waitInput();
     ++keys;
     show(con, kKeyRow, "Last key: " + describeKey(k));
     show(con, kCountRow, "Keys: " + std::to_string(keys));

@@ -27,7 +27,8 @@ for args in "-h" "F -h" "-h --seed 3"; do
 done
 answers 0 --version
 grep -qx 'telva [0-9.]*' "$E2E_DIR/out" || e2e_fail "--version: $(cat "$E2E_DIR/out")"
-for args in "--seed x" "--pace -1" "--tones=loud" "--seed"; do
+for args in "--seed x" "--pace -1" "--tones=loud" "--seed" "--help=foo" "--version=3" \
+  "--stats=1" "--no-stats=0"; do
   # shellcheck disable=SC2086
   answers 2 $args
   [ "$(wc -l <"$E2E_DIR/err")" -eq 1 ] && grep -q '^telva: --' "$E2E_DIR/err" ||

@@ -29,9 +29,9 @@ class WatchedBackend : public ScriptedBackend {
     if (++presentsSinceKey_ > kMostPresentsWithoutKey)
       throw RunStop{RunStop::Why::ScriptEnded, 0, "the game ran on without asking for a key"};
   }
-  void waitForKey() override {
+  void waitForInput() override {
     if (onBlock) onBlock();
-    ScriptedBackend::waitForKey();
+    ScriptedBackend::waitForInput();
   }
 
  private:
@@ -64,7 +64,7 @@ FuzzResult fuzzOneInput(const std::uint8_t* data, std::size_t size) {
     if (!pending) pending = stream.next();
   };
 
-  backend.onKeyTaken([&](const Input& k) {
+  backend.onInputTaken([&](const Input& k) {
     ++result.keys;
     lastKey = k;
     backend.keyTaken();

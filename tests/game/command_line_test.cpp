@@ -95,12 +95,29 @@ TEST(CommandLine, MalformedValuesOfKnownOptionsAreErrors) {
                                                      {"--marks"},
                                                      {"--marks="},
                                                      {"--mouse=auto"},
-                                                     {"--mouse"}};
+                                                     {"--mouse"},
+                                                     {"--help=foo"},
+                                                     {"--version=3"},
+                                                     {"--stats=1"},
+                                                     {"--no-stats=0"},
+                                                     {"--help="}};
   for (const auto& args : bad) {
     const auto parsed = parseCommandLine(args);
     EXPECT_FALSE(parsed.error.empty()) << args[0];
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line only";
     EXPECT_EQ(parsed.error.rfind("telva: ", 0), 0u);
+  }
+  // Every option that takes no value refuses one, in the same words, and sets nothing.
+  for (const OptionEntry& option : optionTable()) {
+    if (!option.flag || !option.onCommandLine) continue;
+    const std::string word = "--" + std::string(option.name);
+    SCOPED_TRACE(word);
+    const ParsedCommandLine plain = parseCommandLine({word});
+    EXPECT_TRUE(plain.error.empty()) << plain.error;
+    const ParsedCommandLine given = parseCommandLine({word + "=1"});
+    EXPECT_EQ(given.error, "telva: " + word + " takes no value");
+    EXPECT_FALSE(given.options.showHelp || given.options.showVersion ||
+                 given.options.showStats || given.options.noStats);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -39,8 +40,8 @@ TEST(ReportCrash, WritesTheReportOnTheNextLineAndFailsTheRun) {
   const std::string report = "     Error number 5 caused this program to crash.     ";
   EXPECT_EQ(g.text(21, 1, 80), report + std::string(80 - report.size(), ' '));
   for (int c = 1; c <= static_cast<int>(report.size()); ++c) {
-    EXPECT_EQ(g.cell(21, c).fg, 7);
-    EXPECT_EQ(g.cell(21, c).bg, 0);
+    EXPECT_EQ(g.cell(21, c).fg, color::kLightGrey);
+    EXPECT_EQ(g.cell(21, c).bg, color::kBlack);
   }
   EXPECT_EQ(g.text(19, 68, 4), "card") << "the rest of the board stays";
   EXPECT_EQ(g.con.screen().scrollCount(), 0);

@@ -67,7 +67,9 @@ TEST(Record, ItsTextIsReadBackAsItWasAndAPersonCanReadIt) {
   EXPECT_EQ(parseRecord(formatRecord(Record{})).record, Record{});
 
   const std::string table = recordTable(r);
-  EXPECT_NE(table.find("strong         1      1      0  100 %           118        0         118"),
+  EXPECT_EQ(table.substr(0, table.find('\n')),
+            "computer  played    won   lost  won %   your points  its points   best hand");
+  EXPECT_NE(table.find("strong         1      1      0  100 %           118           0         118"),
             std::string::npos)
       << table;
   EXPECT_NE(table.find("\nclassic: won 0 in a row (best 0), 1 unfinished, 2026-12-21.\n"),
@@ -76,6 +78,21 @@ TEST(Record, ItsTextIsReadBackAsItWasAndAPersonCanReadIt) {
   for (std::size_t at = 0, end; at < table.size(); at = end + 1) {
     end = table.find('\n', at);
     EXPECT_LE(end - at, 79u) << "a line of the table is wider than a terminal";
+  }
+}
+
+// telva --stats: the table under the file's name once a game is kept, even one left unfinished;
+// before any, one line and no file named.
+TEST(Record, TheStatsReportSaysWhenNoGameIsRecordedYet) {
+  EXPECT_EQ(statsReport(Record{}, "/home/you/.local/state/telva/stats"),
+            "No games recorded yet.\n");
+  Record cut;
+  countUnfinished(cut, ComputerPlay::Strong, "2026-12-21");
+  Record one;
+  countGame(one, ComputerPlay::Classic, won(12), "2026-12-21");
+  for (const Record& r : {cut, one}) {
+    const std::string report = statsReport(r, "/s/stats");
+    EXPECT_EQ(report, "TELVA's lifetime record (/s/stats):\n" + recordTable(r));
   }
 }
 
@@ -119,6 +136,67 @@ TEST(Record, TextsThatAreNoRecordAreToldApart) {
   const ParsedRecord later = parseRecord("# a later TELVA\nversion 3\nclassic.elo 1500\n");
   EXPECT_EQ(later.kind, ParsedRecord::Kind::Later);
   EXPECT_EQ(later.problem, "3");
+}
+
+// Counts that reach the largest the reader takes stop there, so that every record written is
+// read back; won and lost still add up to the games played.
+TEST(Record, CountsStopAtTheLargestTheReaderTakes) {
+  constexpr std::int64_t top = kLargestCount;
+  struct Case {
+    const char* what;
+    SideRecord before;
+    HandResult game;
+    bool cut;
+    SideRecord after;
+  };
+  const Case cases[] = {
+      {"games played at the top: neither won nor lost grows",
+       {top, top - 5, 5, 0, 10, 20, 30, top - 5, top - 5, "2026-01-01", "2026-01-01"},
+       won(40),
+       false,
+       {top, top - 5, 5, 0, 10, 20, 30, top - 5, top - 5, "2026-01-01", "2026-12-21"}},
+      {"the last game below the top is counted",
+       {top - 1, 0, top - 1, 0, 0, 0, 0, 0, 0, "2026-01-01", "2026-01-01"},
+       won(7),
+       false,
+       {top, 1, top - 1, 0, 7, 0, 7, 1, 1, "2026-01-01", "2026-12-21"}},
+      {"points for stop at the top",
+       {2, 2, 0, 0, top - 3, 0, 50, 2, 2, "2026-01-01", "2026-01-01"},
+       won(50),
+       false,
+       {3, 3, 0, 0, top, 0, 50, 3, 3, "2026-01-01", "2026-12-21"}},
+      {"points against stop at the top",
+       {2, 0, 2, 0, 0, top, 0, 0, 0, "2026-01-01", "2026-01-01"},
+       lost(9),
+       false,
+       {3, 0, 3, 0, 0, top, 0, 0, 0, "2026-01-01", "2026-12-21"}},
+      {"unfinished games stop at the top",
+       {0, 0, 0, top, 0, 0, 0, 0, 0, "2026-01-01", "2026-01-01"},
+       won(0),
+       true,
+       {0, 0, 0, top, 0, 0, 0, 0, 0, "2026-01-01", "2026-12-21"}},
+  };
+  for (const Case& c : cases) {
+    Record r;
+    r.classic = c.before;
+    ASSERT_EQ(parseRecord(formatRecord(r)).kind, ParsedRecord::Kind::Read) << c.what;
+    if (c.cut) {
+      countUnfinished(r, ComputerPlay::Classic, "2026-12-21");
+    } else {
+      countGame(r, ComputerPlay::Classic, c.game, "2026-12-21");
+    }
+    EXPECT_EQ(r.classic, c.after) << c.what;
+    const ParsedRecord back = parseRecord(formatRecord(r));
+    EXPECT_EQ(back.kind, ParsedRecord::Kind::Read) << c.what << ": " << back.problem;
+  }
+  // A number wider than its column of the table still stands apart from its neighbours.
+  Record full;
+  full.classic = cases[0].before;
+  const std::string table = recordTable(full);
+  EXPECT_NE(table.find("\nclassic 1000000000000 999999999995      5  100 %            10          20"
+                       "          30\n"),
+            std::string::npos)
+      << table;
 }
 
 // The run tells the record each game as the board scored it.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -27,23 +28,24 @@ TEST(EndOfHand, PlayerWinScoresTheComputersCardsAndRevealsThem) {
   EXPECT_EQ(g.state.tally.playerWins, 1);
   EXPECT_EQ(g.state.tally.computerWins, 0);
   EXPECT_EQ(g.state.settings.cheat, Cheat::Full) << "the computer's cards are shown";
-  EXPECT_EQ(g.text(25, 1, 22), "Computer has  7 W = 2 ");
-  EXPECT_EQ(g.cell(25, 15).fg, 2) << "the green 7 in green";
-  EXPECT_EQ(g.cell(25, 17).fg, 5) << "the wild card in magenta";
-  EXPECT_EQ(g.row(18), padded("You win!   Your score is 57 points."));
-  EXPECT_EQ(g.row(19), padded("You have won 1 game.   The computer has won 0 games."));
-  EXPECT_EQ(g.row(20), padded("Your total score is 57.   Computer's total score is 0."));
-  EXPECT_EQ(g.text(22, 1, 21), "Play again?  (Y, n)  ");
+  EXPECT_EQ(g.text(kComputerRow, 1, 22), "Computer has  7 W = 2 ");
+  EXPECT_EQ(g.cell(kComputerRow, 15).fg, color::kGreen) << "the green 7 in green";
+  EXPECT_EQ(g.cell(kComputerRow, 17).fg, color::kMagenta) << "the wild card in magenta";
+  EXPECT_EQ(g.row(kResultRow), padded("You win!   Your score is 57 points."));
+  EXPECT_EQ(g.row(kWinsRow), padded("You have won 1 game.   The computer has won 0 games."));
+  EXPECT_EQ(g.row(kMessageRow), padded("Your total score is 57.   Computer's total score is 0."));
+  EXPECT_EQ(g.text(kRefusalRow, 1, 21), "Play again?  (Y, n)  ");
 
   // The score in yellow, the totals in light cyan, the rest light grey.
-  EXPECT_EQ(g.cell(18, 26).fg, 14);
-  EXPECT_EQ(g.cell(18, 1).fg, 7);
-  EXPECT_EQ(g.cell(18, 29).fg, 7);
-  EXPECT_EQ(g.cell(20, 21).fg, 11);
-  EXPECT_EQ(g.cell(20, 23).fg, 7) << "the full stop covers the number's blank";
-  EXPECT_EQ(g.cell(22, 1).fg, 14);
-  EXPECT_EQ(g.con.screen().foreground(), 7);
-  EXPECT_EQ(g.con.cursorRow(), 22);
+  EXPECT_EQ(g.cell(kResultRow, 26).fg, color::kYellow);
+  EXPECT_EQ(g.cell(kResultRow, 1).fg, color::kLightGrey);
+  EXPECT_EQ(g.cell(kResultRow, 29).fg, color::kLightGrey);
+  EXPECT_EQ(g.cell(kMessageRow, 21).fg, color::kLightCyan);
+  EXPECT_EQ(g.cell(kMessageRow, 23).fg, color::kLightGrey)
+      << "the full stop covers the number's blank";
+  EXPECT_EQ(g.cell(kRefusalRow, 1).fg, color::kYellow);
+  EXPECT_EQ(g.con.screen().foreground(), color::kLightGrey);
+  EXPECT_EQ(g.con.cursorRow(), kRefusalRow);
   EXPECT_EQ(g.con.cursorColumn(), 22);
 }
 
@@ -56,12 +58,13 @@ TEST(EndOfHand, ToneAtEveryEndAndTheLowToneOnlyWithSound) {
     g.endHand();
     auto tones = g.logOf(LogEntry::Kind::Tone);
     ASSERT_EQ(tones.size(), sound ? 2u : 1u);
-    EXPECT_EQ(tones[0].freqHz, 880);
+    EXPECT_EQ(tones[0].freqHz, tone::kHandOverHz);
     if (sound) {
-      EXPECT_EQ(tones[1].freqHz, 220);
+      EXPECT_EQ(tones[1].freqHz, tone::kPromptHz);
     }
     EXPECT_EQ(g.state.settings.cheat, Cheat::Off) << "the computer's win reveals nothing";
-    EXPECT_EQ(g.text(25, 1, 14), std::string(14, ' ')) << "the computer's line is not drawn";
+    EXPECT_EQ(g.text(kComputerRow, 1, 14), std::string(14, ' '))
+        << "the computer's line is not drawn";
   }
 }
 
@@ -80,8 +83,8 @@ TEST(EndOfHand, SingularAndPluralWords) {
     g.setPlayerHand({c.loserCard});
     g.setComputerHand({});
     g.endHand();
-    EXPECT_EQ(g.row(18), padded(c.row18));
-    EXPECT_EQ(g.row(19), padded("You have won 0 games.   The computer has won 1 game.  "));
+    EXPECT_EQ(g.row(kResultRow), padded(c.row18));
+    EXPECT_EQ(g.row(kWinsRow), padded("You have won 0 games.   The computer has won 1 game.  "));
   }
 }
 
@@ -99,8 +102,8 @@ TEST(EndOfHand, TotalsAddUpOverGames) {
   g.endHand();
   EXPECT_EQ(g.state.tally.playerTotal, 12);
   EXPECT_EQ(g.state.tally.computerTotal, 63);
-  EXPECT_EQ(g.row(19), padded("You have won 1 game.   The computer has won 2 games."));
-  EXPECT_EQ(g.row(20), padded("Your total score is 12.   Computer's total score is 63."));
+  EXPECT_EQ(g.row(kWinsRow), padded("You have won 1 game.   The computer has won 2 games."));
+  EXPECT_EQ(g.row(kMessageRow), padded("Your total score is 12.   Computer's total score is 63."));
 }
 
 TEST(EndOfHand, TotalsDoNotOverflowSixteenBits) {
@@ -112,7 +115,7 @@ TEST(EndOfHand, TotalsDoNotOverflowSixteenBits) {
   g.endHand();
   EXPECT_EQ(g.state.tally.computerTotal, 32860);
   EXPECT_EQ(g.state.tally.computerWins, 40001);
-  EXPECT_NE(g.row(20).find("Computer's total score is 32860."), std::string::npos);
+  EXPECT_NE(g.row(kMessageRow).find("Computer's total score is 32860."), std::string::npos);
 }
 
 TEST(EndOfHand, AlreadyInSupercheatStaysThere) {

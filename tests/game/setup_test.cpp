@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -33,9 +34,10 @@ TEST(SetUpGame, ResetsThePerGameStateAndCarriesTheRunsTotals) {
   EXPECT_EQ(g.state.hand.table.namedColour, Colour::Green);
   EXPECT_EQ(g.timeline(), std::vector<std::string>{"P1"}) << "the later games' legend";
   const Screen legend = g.logOf(LogEntry::Kind::Pause).at(0).frame;
-  EXPECT_EQ(testing::readable(legend.textAt(25, 1, 21)), "  {S}OUND mode is OFF");
-  EXPECT_EQ(g.text(25, 1, 32), "Computer has  # # # # # # # = 7 ") << "the legend gives way";
-  EXPECT_EQ(g.text(25, 67, 12), "Card in Play");
+  EXPECT_EQ(testing::readable(legend.textAt(kComputerRow, 1, 21)), "  {S}OUND mode is OFF");
+  EXPECT_EQ(g.text(kComputerRow, 1, 32), "Computer has  # # # # # # # = 7 ")
+      << "the legend gives way";
+  EXPECT_EQ(g.text(kComputerRow, 67, 12), "Card in Play");
 }
 
 TEST(SetUpGame, TheGameCountDoesNotWrapInALongRun) {

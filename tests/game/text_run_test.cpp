@@ -63,6 +63,27 @@ TEST(TextRun, EndsWithTheRunsTotalsAsTheTerminalPrintsThem) {
   EXPECT_NE(lines.said.back().json.find("\"games\":3"), std::string::npos);
 }
 
+// The first message names the protocol's version, for a client to check before it reads on.
+TEST(TextRun, TheFirstMessageCarriesTheProtocolsVersion) {
+  ScriptedLines lines;
+  textRun(testing::seededOptions(5), 0, &lines);
+  ASSERT_FALSE(lines.said.empty());
+  EXPECT_EQ(lines.said.front().json.rfind("{\"type\":\"start\",\"protocol\":" +
+                                              std::to_string(kProtocolVersion) +
+                                              ",\"version\":\"" TELVA_VERSION "\",",
+                                          0),
+            0u)
+      << lines.said.front().json;
+  const std::string doc = [] {
+    std::ifstream in(testing::sourceFile("doc/protocol.md"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }();
+  EXPECT_NE(doc.find("\"protocol\":" + std::to_string(kProtocolVersion) + ","), std::string::npos)
+      << "the document's example session shows this version";
+}
+
 TEST(TextRun, KeepsTheBoardsPausesAndPaceScalesNone) {
   // The title's five seconds and the first legend's five come before the first question.
   ScriptedLines lines({"q"});
@@ -116,6 +137,35 @@ TEST(TextRun, EndOfInputAnywhereEndsTheRunWithItsTotals) {
     runTextGame(lines, lines, testing::seededOptions(8), tally, 0);
     ASSERT_FALSE(lines.said.empty());
     EXPECT_EQ(lines.said.back().type, "end") << "cut after " << cut << " lines";
+  }
+}
+
+class CountingKeeper final : public RecordKeeper {
+ public:
+  void gameEnded(ComputerPlay, const HandResult&) override { ++ended; }
+  void gameCut(ComputerPlay) override { ++cut; }
+  int ended = 0;
+  int cut = 0;
+};
+
+// A signal during the title's pause deals nothing and counts nothing; one at the first game's
+// legend (the second pause) counts that game as unfinished.
+TEST(TextRun, AStopAtTheTitleCountsNothing) {
+  struct Case {
+    int stopAtPause;
+    int games;
+    int cut;
+  };
+  for (const Case c : {Case{1, 0, 0}, Case{2, 1, 1}}) {
+    ScriptedLines lines({}, testing::firstCardPolicy(3));
+    lines.stopAtPause = c.stopAtPause;
+    CountingKeeper keeper;
+    Tally tally;
+    runTextGame(lines, lines, testing::seededOptions(5), tally, 0, &keeper);
+    EXPECT_EQ(tally.gameNumber, c.games) << "stopped at pause " << c.stopAtPause;
+    EXPECT_EQ(keeper.cut, c.cut) << "stopped at pause " << c.stopAtPause;
+    EXPECT_EQ(keeper.ended, 0);
+    EXPECT_EQ(lines.said.back().text, "TELVA: no game was played to its end.");
   }
 }
 

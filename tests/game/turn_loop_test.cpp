@@ -9,6 +9,7 @@
 #include "game/endings.hpp"
 #include "game/scoring.hpp"
 #include "screen/board.hpp"
+#include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -47,14 +48,16 @@ TEST(ComputerMove, PausesAnimatesAndRefreshesInOrder) {
   for (int k = 1; k <= 8; ++k) {
     const Screen& frame = waits[k].frame;
     const std::string rest(60 - expected.size(), ' ');
-    EXPECT_EQ(frame.textAt(20, 1, 60), expected + rest) << "frame " << k << " on a cleared line";
-    EXPECT_EQ(frame.at(20, 1).fg, 11);
+    EXPECT_EQ(frame.textAt(kMessageRow, 1, 60), expected + rest)
+        << "frame " << k << " on a cleared line";
+    EXPECT_EQ(frame.at(kMessageRow, 1).fg, color::kLightCyan);
     expected += " .";
   }
   // The first pause still shows the old card count: the refresh comes after the animation.
-  EXPECT_EQ(testing::readable(waits[0].frame.textAt(25, 1, 24)), "Computer has  # # # = 3 ");
-  EXPECT_EQ(g.text(25, 1, 22), "Computer has  # # = 2 ");
-  EXPECT_EQ(g.text(20, 1, 65), std::string(65, ' ')) << "the animation line is cleared";
+  EXPECT_EQ(testing::readable(waits[0].frame.textAt(kComputerRow, 1, 24)),
+            "Computer has  # # # = 3 ");
+  EXPECT_EQ(g.text(kComputerRow, 1, 22), "Computer has  # # = 2 ");
+  EXPECT_EQ(g.text(kMessageRow, 1, 65), std::string(65, ' ')) << "the animation line is cleared";
 }
 
 TEST(ComputerMove, ChainsExtraMovesEachWithItsOwnAnimation) {
@@ -86,7 +89,8 @@ TEST(ComputerMove, APassGoesStraightBackToThePlayer) {
   EXPECT_EQ(g.state.hand.table.computer.count, 3);
   EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W0.75", "W0.5", "W0.5", "W1", "W1"}))
       << "the draw and the pass, then no animation, refresh or effect";
-  EXPECT_EQ(g.text(25, 1, 24), "Computer has  # # # = 3 ") << "the drawn card is on the line";
+  EXPECT_EQ(g.text(kComputerRow, 1, 24), "Computer has  # # # = 3 ")
+      << "the drawn card is on the line";
 }
 
 TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {
@@ -101,7 +105,7 @@ TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {
   g.backend.press({key::kEnterKey, key::kEnterKey});
   std::vector<std::string> timelineAtSecondKey;
   int enters = 0;
-  g.backend.onKeyTaken([&](const Input&) {
+  g.backend.onInputTaken([&](const Input&) {
     if (++enters == 2) timelineAtSecondKey = g.timeline();
   });
   EXPECT_THROW(playGame(g.state, g.con), RunStop)
@@ -182,7 +186,7 @@ TEST(TurnLoop, AKeyTypedDuringTheComputersLastMoveAnswersTheQuestion) {
   for (int i = 1; i <= kDeckSize; ++i) g.state.hand.table.deck[i] = code('G', "8");
   g.backend.press({key::kEnd, key::kEnd});
   int ends = 0;
-  g.backend.onKeyTaken([&](const Input& k) {
+  g.backend.onInputTaken([&](const Input& k) {
     if (k == key::kEnd && ++ends == 2) g.backend.typeAhead('n');  // typed as the pass begins
   });
   EXPECT_EQ(playGame(g.state, g.con), GameEnd::Leave);

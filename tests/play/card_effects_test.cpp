@@ -6,6 +6,7 @@
 #include "play/human_player.hpp"
 #include "rules/classic.hpp"
 #include "screen/board.hpp"
+#include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva {
@@ -98,7 +99,7 @@ void expectColoured(const Screen& s, int row, int column, const std::string& tex
   EXPECT_EQ(s.textAt(row, column, static_cast<int>(text.size())), text) << "row " << row;
   for (int c = column; c < column + static_cast<int>(text.size()); ++c) {
     EXPECT_EQ(s.at(row, c).fg, fg) << "row " << row << " column " << c;
-    EXPECT_EQ(s.at(row, c).bg, 0) << "row " << row << " column " << c;
+    EXPECT_EQ(s.at(row, c).bg, color::kBlack) << "row " << row << " column " << c;
   }
 }
 
@@ -121,10 +122,11 @@ TEST(WildColour, TheComputerAnnouncesItsChoiceShowsItAndLabelsIt) {
     ASSERT_EQ(g.timeline(), (std::vector<std::string>{"W1.5", "W1"}));
     const auto waits = g.logOf(LogEntry::Kind::Wait);
     expectColoured(waits[0].frame, 20, 1, "Let's make this one . . . ", 11);
-    EXPECT_EQ(waits[0].frame.textAt(20, 27, 10), std::string(10, ' ')) << "chosen after the pause";
+    EXPECT_EQ(waits[0].frame.textAt(kMessageRow, 27, 10), std::string(10, ' '))
+        << "chosen after the pause";
     expectColoured(waits[1].frame, 20, 28, want.name, want.colour);
     expectColoured(waits[1].frame, 24, 69, want.label, want.colour);
-    EXPECT_EQ(g.text(20, 1, 65), std::string(65, ' '));
+    EXPECT_EQ(g.text(kMessageRow, 1, 65), std::string(65, ' '));
     expectColoured(g.con.screen(), 24, 69, want.label, want.colour);
   }
 }
@@ -147,7 +149,7 @@ TEST(WildColour, ThePlayerIsAskedAndOnlyTheFourLettersInEitherCaseAnswer) {
     g.state.hand.table.cardInPlay = code('B', "W");
     for (const auto& k : tc.keys) g.backend.press(k);
     std::vector<Screen> seen;  // the screen as each key was taken
-    g.backend.onKeyTaken([&](const Input&) { seen.push_back(g.con.screen()); });
+    g.backend.onInputTaken([&](const Input&) { seen.push_back(g.con.screen()); });
     applyCardEffect(g, Side::Player);
 
     EXPECT_EQ(namedLetter(g), tc.letter);
@@ -156,7 +158,7 @@ TEST(WildColour, ThePlayerIsAskedAndOnlyTheFourLettersInEitherCaseAnswer) {
     ASSERT_EQ(seen.size(), tc.keys.size());
     // The prompt, each letter in its own colour; ignored keys change nothing on the screen.
     const Screen& prompt = seen.front();
-    EXPECT_EQ(prompt.textAt(20, 1, 24), "What color?  ( B G R Y )");
+    EXPECT_EQ(prompt.textAt(kMessageRow, 1, 24), "What color?  ( B G R Y )");
     const int colours[24] = {14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14,
                              14, 14, 14, 9,  9,  2,  2,  4,  4,  14, 14, 14};
     for (int c = 1; c <= 24; ++c) EXPECT_EQ(prompt.at(20, c).fg, colours[c - 1]) << c;
@@ -167,7 +169,7 @@ TEST(WildColour, ThePlayerIsAskedAndOnlyTheFourLettersInEitherCaseAnswer) {
     const Screen shown = g.logOf(LogEntry::Kind::Wait)[0].frame;
     expectColoured(shown, 20, 27, want.name, want.colour);
     expectColoured(shown, 24, 69, want.label, want.colour);
-    EXPECT_EQ(g.text(20, 1, 65), std::string(65, ' '));
+    EXPECT_EQ(g.text(kMessageRow, 1, 65), std::string(65, ' '));
   }
 }
 
@@ -301,15 +303,17 @@ TEST(ApplyCardEffect, PenaltyCardsAreAnnouncedAndDrawnOneByOne) {
     }
     if (computerDraws) {
       const std::string count = "= " + std::to_string(before + tc.n) + " ";
-      EXPECT_NE(g.row(25).find(count), std::string::npos) << g.row(25);
+      EXPECT_NE(g.row(kComputerRow).find(count), std::string::npos) << g.row(kComputerRow);
     } else {
       EXPECT_EQ(g.cell(9, 1 + 11 * (tc.n - 1)).ch, 218) << "the last card drawn is laid out";
-      EXPECT_EQ(g.cell(3, 1).fg, 15) << "the first card carries the highlight";
+      EXPECT_EQ(g.cell(kHandTopRow, 1).fg, color::kWhite) << "the first card carries the highlight";
     }
     if (tc.n == 2) {
-      EXPECT_EQ(g.text(20, 1, 22), "Drawing a card . . . .") << "a D2 leaves the last draw shown";
+      EXPECT_EQ(g.text(kMessageRow, 1, 22), "Drawing a card . . . .")
+          << "a D2 leaves the last draw shown";
     } else {
-      EXPECT_EQ(g.text(20, 1, 65), std::string(65, ' ')) << "a WD4 clears the message line";
+      EXPECT_EQ(g.text(kMessageRow, 1, 65), std::string(65, ' '))
+          << "a WD4 clears the message line";
     }
   }
 }

@@ -307,7 +307,7 @@ TEST(ClickOnTheBoard, RowsTheComputersMoveBlankedShowNoCard) {
 TEST(ClickOnTheBoard, NoCardOnTheHelpPageAndTheCardsAreBackAfterIt) {
   Board b(blueHand(), code('B', "9"));
   std::vector<std::string> seen;
-  b.backend.onKeyTaken([&](const Input&) { seen.push_back(meaning(b, onCard(2))); });
+  b.backend.onInputTaken([&](const Input&) { seen.push_back(meaning(b, onCard(2))); });
   b.script({'?', 'x', key::kEscKey});
   EXPECT_EQ(playerTurn(b), TurnOutcome::Quit);
   EXPECT_EQ(seen, (std::vector<std::string>{"card 2", "nothing", "card 2"}))

@@ -7,6 +7,7 @@
 
 #include "console/faults.hpp"
 #include "screen/board.hpp"
+#include "screen/layout.hpp"
 #include "screen/turn_prompt.hpp"
 #include "support/game_fixture.hpp"
 
@@ -52,7 +53,7 @@ struct Turn : TestGame {
     state.view.cursor = 1;
     con.setCursor(state.view.topRow, state.view.leftColumn);
     backend.clearLog();
-    backend.onKeyTaken([this](const Input& k) {
+    backend.onInputTaken([this](const Input& k) {
       seen.push_back({k, con.screen(), con.cursorRow(), con.cursorColumn(), state.view.cursor,
                       state.settings.cheat, state.settings.sound});
     });
@@ -79,7 +80,7 @@ const std::string kSecondForm = "Your turn.   Play a card or Pass.   {?} {End}  
 void expectColours(const Screen& s, int row, int from, int to, int fg) {
   for (int c = from; c <= to; ++c) {
     EXPECT_EQ(s.at(row, c).fg, fg) << "row " << row << " column " << c;
-    EXPECT_EQ(s.at(row, c).bg, 0) << "row " << row << " column " << c;
+    EXPECT_EQ(s.at(row, c).bg, color::kBlack) << "row " << row << " column " << c;
   }
 }
 
@@ -109,25 +110,26 @@ TEST(ShowTurnPrompt, WritesEitherFormCellByCell) {
     showTurnPrompt(g.ctx, g.table());
     const int n = static_cast<int>(tc.text.size());
     ASSERT_EQ(n, tc.drawn ? 53 : 54);
-    EXPECT_EQ(g.text(20, 1, n), tc.text);
-    EXPECT_EQ(g.text(20, n + 1, 70 - n), std::string(70 - n, 'x')) << "nothing past the prompt";
+    EXPECT_EQ(g.text(kMessageRow, 1, n), tc.text);
+    EXPECT_EQ(g.text(kMessageRow, n + 1, 70 - n), std::string(70 - n, 'x'))
+        << "nothing past the prompt";
     const Screen& s = g.con.screen();
     expectColours(s, 20, 1, 12, 14);
     expectColours(s, 20, 13, tc.yellowTo, 14);
     expectColours(s, 20, tc.yellowTo + 1, n, 7);
     if (!tc.drawn) {
-      EXPECT_EQ(s.at(20, 13).ch, 27);
-      EXPECT_EQ(s.at(20, 15).ch, 24);
-      EXPECT_EQ(s.at(20, 17).ch, 25);
-      EXPECT_EQ(s.at(20, 19).ch, 26);
+      EXPECT_EQ(s.at(kMessageRow, 13).ch, glyph::kArrowLeft);
+      EXPECT_EQ(s.at(kMessageRow, 15).ch, glyph::kArrowUp);
+      EXPECT_EQ(s.at(kMessageRow, 17).ch, glyph::kArrowDown);
+      EXPECT_EQ(s.at(kMessageRow, 19).ch, glyph::kArrowRight);
     }
     const auto tones = g.logOf(LogEntry::Kind::Tone);
     ASSERT_EQ(tones.size(), tc.sound ? 1u : 0u);
     if (tc.sound) {
-      EXPECT_EQ(tones[0].freqHz, 220);
+      EXPECT_EQ(tones[0].freqHz, tone::kPromptHz);
     }
-    EXPECT_EQ(s.foreground(), 7);
-    EXPECT_EQ(s.background(), 0);
+    EXPECT_EQ(s.foreground(), color::kLightGrey);
+    EXPECT_EQ(s.background(), color::kBlack);
   }
 }
 
@@ -145,16 +147,16 @@ TEST(PlayerTurn, TheFirstEndDrawsAndTheSecondPasses) {
   // The two seconds after the draw: the new card laid out, the first card selected, the prompt in
   // its second form.
   const Screen afterDraw = t.logOf(LogEntry::Kind::Pause)[0].frame;
-  EXPECT_EQ(readable(afterDraw.textAt(20, 1, 53)), kSecondForm);
+  EXPECT_EQ(readable(afterDraw.textAt(kMessageRow, 1, 53)), kSecondForm);
   EXPECT_EQ(afterDraw.at(slotRow(6), slotColumn(6)).ch, 218);
   EXPECT_TRUE(highlighted(afterDraw, 1));
   EXPECT_EQ(t.logOf(LogEntry::Kind::Pause)[0].at, t.logOf(LogEntry::Kind::Wait)[0].at + 0.5);
 
   // The pass: " Passing . . . ." in yellow over a blanked prompt.
   const Screen passing = t.logOf(LogEntry::Kind::Wait)[1].frame;
-  EXPECT_EQ(passing.textAt(20, 1, 66), " Passing . . . ." + std::string(50, ' '));
+  EXPECT_EQ(passing.textAt(kMessageRow, 1, 66), " Passing . . . ." + std::string(50, ' '));
   expectColours(passing, 20, 1, 16, 14);
-  EXPECT_EQ(t.con.screen().foreground(), 7);
+  EXPECT_EQ(t.con.screen().foreground(), color::kLightGrey);
 }
 
 TEST(PlayerTurn, AFullHandBeepsInsteadOfDrawingAndTheNextEndPasses) {
@@ -168,11 +170,11 @@ TEST(PlayerTurn, AFullHandBeepsInsteadOfDrawingAndTheNextEndPasses) {
   EXPECT_EQ(t.state.hand.table.nextDeckIndex, 16);
   const auto tones = t.logOf(LogEntry::Kind::Tone);
   ASSERT_EQ(tones.size(), 1u);
-  EXPECT_EQ(tones[0].freqHz, 440);
+  EXPECT_EQ(tones[0].freqHz, tone::kWarningHz);
   EXPECT_EQ(tones[0].ticks, 1);
   EXPECT_EQ(t.timeline(), std::vector<std::string>{"W1"}) << "no draw, no pause: only the pass";
   ASSERT_EQ(t.seen.size(), 2u);
-  EXPECT_EQ(readable(t.seen[1].screen.textAt(20, 1, 20)), "Your turn.  < ^ v > ")
+  EXPECT_EQ(readable(t.seen[1].screen.textAt(kMessageRow, 1, 20)), "Your turn.  < ^ v > ")
       << "the prompt keeps its arrows";
 }
 
@@ -203,9 +205,9 @@ TEST(PlayerTurn, CheatAndSoundTogglesConfirmOnTheBottomLineForASecond) {
   ASSERT_EQ(t.timeline(), std::vector<std::string>(steps.size(), "W1"));
   ASSERT_EQ(t.seen.size(), steps.size() + 1);
   double lastTone = -1;
-  for (const auto& tone : t.logOf(LogEntry::Kind::Tone)) {
-    EXPECT_EQ(tone.freqHz, 220);
-    lastTone = tone.at;
+  for (const auto& beep : t.logOf(LogEntry::Kind::Tone)) {
+    EXPECT_EQ(beep.freqHz, tone::kPromptHz);
+    lastTone = beep.at;
   }
   EXPECT_EQ(t.logOf(LogEntry::Kind::Tone).size(), 1u) << "only switching sound on beeps";
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -213,7 +215,7 @@ TEST(PlayerTurn, CheatAndSoundTogglesConfirmOnTheBottomLineForASecond) {
     SCOPED_TRACE(s.text);
     const Screen& shown = waits[i].frame;
     const int n = static_cast<int>(s.text.size());
-    EXPECT_EQ(shown.textAt(25, 1, n), s.text);
+    EXPECT_EQ(shown.textAt(kComputerRow, 1, n), s.text);
     if (s.magentaTo > 0) expectColours(shown, 25, 1, s.magentaTo, 13);
     expectColours(shown, 25, s.magentaTo + 1, n, 7);
     if (s.beeps) {
@@ -223,11 +225,11 @@ TEST(PlayerTurn, CheatAndSoundTogglesConfirmOnTheBottomLineForASecond) {
     const Seen& next = t.seen[i + 1];
     EXPECT_EQ(next.cheatMode, s.cheatMode);
     EXPECT_EQ(next.soundMode, s.soundMode);
-    EXPECT_EQ(readable(next.screen.textAt(25, 1, 14)), "Computer has  ");
-    EXPECT_EQ(readable(next.screen.textAt(25, 67, 12)), "Card in Play");
+    EXPECT_EQ(readable(next.screen.textAt(kComputerRow, 1, 14)), "Computer has  ");
+    EXPECT_EQ(readable(next.screen.textAt(kComputerRow, 67, 12)), "Card in Play");
   }
   // In supercheat the computer's line shows its cards' values.
-  EXPECT_EQ(readable(t.seen[2].screen.textAt(25, 15, 6)), "1 2 3 ");
+  EXPECT_EQ(readable(t.seen[2].screen.textAt(kComputerRow, 15, 6)), "1 2 3 ");
 }
 
 TEST(PlayerTurn, TogglesKeepTheSelectedCardAndItsHighlight) {
@@ -263,14 +265,15 @@ TEST(PlayerTurn, AfterHelpTheBoardIsBackAndOneEndPasses) {
         << "the help page waits for its key";
     const Seen& back = t.seen[4];
     EXPECT_NE(readable(back.screen.rowText(1)).find("T    E    L    V    A"), std::string::npos);
-    EXPECT_EQ(readable(back.screen.textAt(20, 1, 53)), kSecondForm);
+    EXPECT_EQ(readable(back.screen.textAt(kMessageRow, 1, 53)), kSecondForm);
     EXPECT_EQ(back.cursorIndex, 1);
     EXPECT_EQ(back.cursorRow, 3);
     EXPECT_EQ(back.cursorColumn, 1);
     EXPECT_TRUE(highlighted(back.screen, 1));
     EXPECT_FALSE(highlighted(back.screen, 2));
-    EXPECT_EQ(back.screen.textAt(24, 69, 6), " Blue ") << "the wild colour is labelled again";
-    EXPECT_EQ(back.screen.at(24, 70).fg, 9);
+    EXPECT_EQ(back.screen.textAt(kWildLabelRow, 69, 6), " Blue ")
+        << "the wild colour is labelled again";
+    EXPECT_EQ(back.screen.at(kWildLabelRow, 70).fg, color::kLightBlue);
   }
 }
 
@@ -313,11 +316,11 @@ TEST(PlayerTurn, ARefusedCardStartsTheTurnOverAndADrawStillCounts) {
   EXPECT_EQ(t.state.hand.table.cardInPlay, code('B', "9"));
   EXPECT_EQ(t.timeline(), (std::vector<std::string>{"W0.5", "P2", "W2.5", "W1"}));
   const Seen& again = t.lastKey();
-  EXPECT_EQ(readable(again.screen.textAt(20, 1, 53)), kSecondForm);
+  EXPECT_EQ(readable(again.screen.textAt(kMessageRow, 1, 53)), kSecondForm);
   EXPECT_EQ(again.cursorIndex, 1);
   EXPECT_TRUE(highlighted(again.screen, 1));
   EXPECT_FALSE(highlighted(again.screen, 2));
-  EXPECT_EQ(again.screen.textAt(22, 1, 50), std::string(50, ' '));
+  EXPECT_EQ(again.screen.textAt(kRefusalRow, 1, 50), std::string(50, ' '));
 }
 
 TEST(PlayerTurn, AfterARefusalTheWildLabelIsBackAndKeysTypedMeanwhileAreDiscarded) {
@@ -329,9 +332,9 @@ TEST(PlayerTurn, AfterARefusalTheWildLabelIsBackAndKeysTypedMeanwhileAreDiscarde
 
   EXPECT_EQ(t.state.hand.table.cardInPlay, code('G', "4")) << "Enter offers card 1 again";
   const Seen& again = t.lastKey();
-  EXPECT_EQ(again.screen.textAt(24, 69, 7), " Green ");
-  EXPECT_EQ(again.screen.at(24, 70).fg, 2);
-  EXPECT_EQ(again.screen.textAt(22, 1, 50), std::string(50, ' '));
+  EXPECT_EQ(again.screen.textAt(kWildLabelRow, 69, 7), " Green ");
+  EXPECT_EQ(again.screen.at(kWildLabelRow, 70).fg, color::kGreen);
+  EXPECT_EQ(again.screen.textAt(kRefusalRow, 1, 50), std::string(50, ' '));
 }
 
 TEST(PlayerTurn, AnAcceptedCardGoesIntoPlayLeavesTheHandAndTakesEffect) {
@@ -346,7 +349,7 @@ TEST(PlayerTurn, AnAcceptedCardGoesIntoPlayLeavesTheHandAndTakesEffect) {
   EXPECT_EQ(t.state.hand.table.player.cards[3], code('Y', "1"));
   EXPECT_EQ(t.state.hand.table.player.cards[4], 0);
   EXPECT_EQ(t.state.hand.drawn(), TurnDraw::None);
-  EXPECT_EQ(t.text(20, 70, 4), "Skip") << "the board shows the new card in play";
+  EXPECT_EQ(t.text(kMessageRow, 70, 4), "Skip") << "the board shows the new card in play";
   EXPECT_TRUE(highlighted(t.con.screen(), 1));
 }
 
@@ -356,7 +359,7 @@ TEST(PlayerTurn, AWildCardAsksForItsColour) {
   EXPECT_EQ(t.run(), TurnOutcome::Played);
   EXPECT_EQ(t.state.hand.table.cardInPlay, code('B', "W"));
   EXPECT_EQ(t.state.hand.table.namedColour, Colour::Yellow);
-  EXPECT_EQ(t.text(24, 69, 6), "Yellow");
+  EXPECT_EQ(t.text(kWildLabelRow, 69, 6), "Yellow");
 }
 
 TEST(PlayerTurn, EveryTurnStartsWithTheHighlightOnTheFirstCard) {
@@ -411,10 +414,11 @@ TEST(PlayerTurn, TakingTheHighlightOffALastRowCardLeavesThePlayAreaAlone) {
     for (int r = 19; r <= 23; ++r)
       for (int col = 68; col <= 76; ++col)
         EXPECT_EQ(after.at(r, col), before.at(r, col)) << r << "," << col << " card " << c.cursorOn;
-    EXPECT_EQ(after.at(3, 1).fg, 15) << "the first card carries the highlight";
+    EXPECT_EQ(after.at(kHandTopRow, 1).fg, color::kWhite) << "the first card carries the highlight";
     const int row = slotRow(c.cursorOn);
     const int column = slotColumn(c.cursorOn);
-    EXPECT_EQ(after.at(row, column).fg, 7) << "the old highlight is off, card " << c.cursorOn;
+    EXPECT_EQ(after.at(row, column).fg, color::kLightGrey)
+        << "the old highlight is off, card " << c.cursorOn;
   }
 }
 
@@ -429,7 +433,7 @@ TEST(PlayerTurn, TheHighlightDrawnOverTheCardInPlayComesOffWhereItShows) {
   ASSERT_EQ(t.run(), TurnOutcome::Passed);
   ASSERT_EQ(t.state.view.cursor, kHandCapacity);
   const Screen before = t.con.screen();
-  ASSERT_EQ(before.at(21, 68).fg, 15) << "the cursor's frame over the card in play";
+  ASSERT_EQ(before.at(21, 68).fg, color::kWhite) << "the cursor's frame over the card in play";
   EXPECT_THROW(t.run(), RunStop) << "no more keys: the new turn waits";
   const Screen& after = t.backend.shown();
   int takenOff = 0;
@@ -437,7 +441,7 @@ TEST(PlayerTurn, TheHighlightDrawnOverTheCardInPlayComesOffWhereItShows) {
     for (int col = 67; col <= 75; ++col) {
       const bool onFrame = r == 21 || r == 25 || col == 67 || col == 75;
       if (!onFrame || before.at(r, col).fg != 15) continue;
-      EXPECT_EQ(after.at(r, col).fg, 7) << r << "," << col;
+      EXPECT_EQ(after.at(r, col).fg, color::kLightGrey) << r << "," << col;
       EXPECT_EQ(after.at(r, col).ch, before.at(r, col).ch) << r << "," << col;
       ++takenOff;
     }

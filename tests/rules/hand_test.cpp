@@ -172,37 +172,47 @@ TEST(Hand, TheRecordBothSidesSeeHoldsEveryMoveAndTheCardItWasMadeOnButNoCardDraw
   for (int card = 0; card < 4; ++card) h.apply(Draw{});
   h.apply(Draw{});  // the player moves again and draws a green 6 from the deck: it follows
   h.apply(Pass{});  // and keeps it
-  using K = SeenMove::Kind;
+  // The events, in the record's words: each the event as the hand told it.
+  const CardPlayed played{Side::Player, 1, code('B', "WD4")};
+  const ColourNamed named{Side::Player, Colour::Green};
+  const CardDrawn penalty{Side::Computer, true, true};
+  const CardDrawn drew{Side::Player, true, false};
+  const Passed passed{Side::Player};
   struct Expected {
     Side side;
-    K kind;
+    Event event;
     Phase phase;
     CardCode inPlay;
+    std::optional<Colour> colour;  // to follow, before the move
   };
+  const CardCode y9 = code('Y', "9"), wd4 = code('B', "WD4");
   const std::vector<Expected> expected = {
-      {Side::Player, K::Played, Phase::Move, code('Y', "9")},
-      {Side::Player, K::Named, Phase::Move, code('Y', "9")},
-      {Side::Computer, K::PenaltyDrew, Phase::Penalty, code('B', "WD4")},
-      {Side::Computer, K::PenaltyDrew, Phase::Penalty, code('B', "WD4")},
-      {Side::Computer, K::PenaltyDrew, Phase::Penalty, code('B', "WD4")},
-      {Side::Computer, K::PenaltyDrew, Phase::Penalty, code('B', "WD4")},
-      {Side::Player, K::Drew, Phase::Move, code('B', "WD4")},
-      {Side::Player, K::Passed, Phase::AfterDraw, code('B', "WD4")},
+      {Side::Player, played, Phase::Move, y9, Colour::Yellow},
+      {Side::Player, named, Phase::Move, y9, Colour::Yellow},
+      {Side::Computer, penalty, Phase::Penalty, wd4, Colour::Green},
+      {Side::Computer, penalty, Phase::Penalty, wd4, Colour::Green},
+      {Side::Computer, penalty, Phase::Penalty, wd4, Colour::Green},
+      {Side::Computer, penalty, Phase::Penalty, wd4, Colour::Green},
+      {Side::Player, drew, Phase::Move, wd4, Colour::Green},
+      {Side::Player, passed, Phase::AfterDraw, wd4, Colour::Green},
   };
   ASSERT_EQ(h.seen().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
     const SeenMove& m = h.seen()[i];
     EXPECT_EQ(m.side, expected[i].side);
-    EXPECT_EQ(m.kind, expected[i].kind);
+    EXPECT_EQ(m.event.index(), expected[i].event.index());
     EXPECT_EQ(m.phase, expected[i].phase);
     EXPECT_EQ(m.inPlay, expected[i].inPlay);
-    EXPECT_EQ(m.card, i == 0 ? code('B', "WD4") : 0) << "a drawn card stays its drawer's";
+    EXPECT_EQ(m.colour, expected[i].colour);
   }
-  EXPECT_EQ(h.seen()[1].named, Colour::Green);
-  EXPECT_EQ(h.seen()[0].colour, Colour::Yellow) << "the colour to follow before the move";
-  EXPECT_EQ(h.seen()[7].colour, Colour::Green);
-  EXPECT_TRUE(h.seen()[2].took);
+  EXPECT_EQ(h.seen()[0].as<CardPlayed>()->card, wd4);
+  EXPECT_EQ(h.seen()[1].as<ColourNamed>()->colour, Colour::Green);
+  for (std::size_t i = 2; i < expected.size() - 1; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(h.seen()[i].as<CardDrawn>()->took);
+    EXPECT_EQ(h.seen()[i].as<CardDrawn>()->penalty, i < 6);
+  }
   EXPECT_EQ(TableView(h).seen().size(), expected.size()) << "the view lets the record through";
   EXPECT_TRUE(TableView(h.table, Side::Player).seen().empty()) << "a bare table has none";
 }

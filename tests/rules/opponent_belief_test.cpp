@@ -44,7 +44,7 @@ bool holds(const HandCards& hand, int card) {
 
 bool renewed(const HandState& h) {
   for (const SeenMove& m : h.seen())
-    if (m.kind == SeenMove::Kind::Renewed) return true;
+    if (m.is<DeckRenewed>()) return true;
   return false;
 }
 

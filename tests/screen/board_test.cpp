@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "screen/card_face.hpp"
+#include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva::testing {
@@ -79,13 +80,14 @@ TEST(Header, GameNameBetweenTwoShortLines) {
   TestGame g;
   g.con.setColor(12, 3);
   drawHeader(g.con);
-  EXPECT_EQ(g.row(1), padded(std::string(16, ' ') + "-----      T    E    L    V    A      -----"));
+  EXPECT_EQ(g.row(kHeaderRow),
+            padded(std::string(16, ' ') + "-----      T    E    L    V    A      -----"));
   for (int c = 17; c <= 59; ++c) {
-    EXPECT_EQ(g.cell(1, c).fg, 7) << c;
-    EXPECT_EQ(g.cell(1, c).bg, 0) << c;
+    EXPECT_EQ(g.cell(kHeaderRow, c).fg, color::kLightGrey) << c;
+    EXPECT_EQ(g.cell(kHeaderRow, c).bg, color::kBlack) << c;
   }
-  EXPECT_EQ(g.con.screen().foreground(), 7);
-  EXPECT_EQ(g.con.screen().background(), 0);
+  EXPECT_EQ(g.con.screen().foreground(), color::kLightGrey);
+  EXPECT_EQ(g.con.screen().background(), color::kBlack);
 }
 
 // ---- the computer's line ----
@@ -118,20 +120,20 @@ TEST_P(PlayArea, Row25) {
 
   drawPlayArea(g.ctx, g.table());
 
-  EXPECT_EQ(g.row(25), pc.row25);
+  EXPECT_EQ(g.row(kComputerRow), pc.row25);
   std::vector<int> fg(81, 7);
   for (const Span& s : pc.colours)
     for (int c = s.column; c < s.column + s.length; ++c) fg[c] = s.fg;
   for (int c = 1; c <= 80; ++c) {
-    EXPECT_EQ(g.cell(25, c).fg, fg[c]) << "column " << c;
-    EXPECT_EQ(g.cell(25, c).bg, 0) << "column " << c;
+    EXPECT_EQ(g.cell(kComputerRow, c).fg, fg[c]) << "column " << c;
+    EXPECT_EQ(g.cell(kComputerRow, c).bg, color::kBlack) << "column " << c;
   }
   EXPECT_EQ(g.row(24), padded("row 24 stays"));
   EXPECT_EQ(g.con.screen().scrollCount(), 0);
-  EXPECT_EQ(g.con.cursorRow(), 20);
+  EXPECT_EQ(g.con.cursorRow(), kMessageRow);
   EXPECT_EQ(g.con.cursorColumn(), 33);
-  EXPECT_EQ(g.con.screen().foreground(), 7);
-  EXPECT_EQ(g.con.screen().background(), 0);
+  EXPECT_EQ(g.con.screen().foreground(), color::kLightGrey);
+  EXPECT_EQ(g.con.screen().background(), color::kBlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,11 +256,11 @@ TEST(PlayArea, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {
   g.con.putText("0123456789");  // ends in column 80
   ASSERT_EQ(g.con.cursorColumn(), 81);
   drawPlayArea(g.ctx, g.table());
-  EXPECT_EQ(g.con.cursorRow(), 20);
+  EXPECT_EQ(g.con.cursorRow(), kMessageRow);
   EXPECT_EQ(g.con.cursorColumn(), 81);
   g.con.putText("x");
   EXPECT_EQ(g.text(21, 1, 1), "x");
-  EXPECT_EQ(g.text(20, 71, 10), "0123456789");
+  EXPECT_EQ(g.text(kMessageRow, 71, 10), "0123456789");
 }
 
 // ---- full redraw ----
@@ -296,26 +298,27 @@ TEST(RedrawBoard, DrawsTheWholeBoardFromAClearedScreen) {
 
   redrawBoard(g.ctx, g.table());
 
-  EXPECT_EQ(g.row(1), padded(std::string(16, ' ') + "-----      T    E    L    V    A      -----"));
+  EXPECT_EQ(g.row(kHeaderRow),
+            padded(std::string(16, ' ') + "-----      T    E    L    V    A      -----"));
   EXPECT_EQ(g.row(2), std::string(80, ' '));
-  EXPECT_EQ(g.row(3), padded("+-------+  +-------+  +-------+"));
+  EXPECT_EQ(g.row(kHandTopRow), padded("+-------+  +-------+  +-------+"));
   EXPECT_EQ(g.row(4), padded("| 7     |  | Draw  |  | Skip  |"));
   EXPECT_EQ(g.row(5), padded("|       |  |#Two###|  |       |"));
-  EXPECT_EQ(g.cell(3, 1).fg, 15);  // the card cursor on the first card
-  EXPECT_EQ(g.cell(3, 12).fg, 7);
+  EXPECT_EQ(g.cell(kHandTopRow, 1).fg, color::kWhite);  // the card cursor on the first card
+  EXPECT_EQ(g.cell(kHandTopRow, 12).fg, color::kLightGrey);
   for (int r = 8; r <= 18; ++r) EXPECT_EQ(g.row(r), std::string(80, ' ')) << r;
   EXPECT_TRUE(sameCells(g.con.screen(), cardAlone(code('R', "5"), 19, 68), 19, 68, 5, 9));
-  EXPECT_EQ(g.row(20).substr(0, 67), std::string(67, ' '));
-  EXPECT_EQ(g.row(25), playAreaRow("Computer has  " + blocks(7) + "= 7 "));
+  EXPECT_EQ(g.row(kMessageRow).substr(0, 67), std::string(67, ' '));
+  EXPECT_EQ(g.row(kComputerRow), playAreaRow("Computer has  " + blocks(7) + "= 7 "));
   // The blanks of the board are light grey on black whatever colour the caller left.
   for (int r : {2, 12, 24}) {
-    EXPECT_EQ(g.cell(r, 40).fg, 7);
-    EXPECT_EQ(g.cell(r, 40).bg, 0);
+    EXPECT_EQ(g.cell(r, 40).fg, color::kLightGrey);
+    EXPECT_EQ(g.cell(r, 40).bg, color::kBlack);
   }
   EXPECT_TRUE(g.timeline().empty());
   EXPECT_TRUE(g.logOf(LogEntry::Kind::Tone).empty());
-  EXPECT_EQ(g.con.screen().foreground(), 7);
-  EXPECT_EQ(g.con.screen().background(), 0);
+  EXPECT_EQ(g.con.screen().foreground(), color::kLightGrey);
+  EXPECT_EQ(g.con.screen().background(), color::kBlack);
   EXPECT_EQ(g.con.screen().scrollCount(), 0);
 }
 
@@ -330,7 +333,7 @@ TEST(RedrawBoard, CardInPlayCoversCard21) {
   EXPECT_TRUE(sameCells(g.con.screen(), cardAlone(code('Y', "8"), 19, 68), 19, 68, 5, 9));
   // Card 21 (row 15, column 67) keeps its left column, which the card in play does not reach.
   EXPECT_EQ(g.text(19, 67, 1), "+");
-  EXPECT_EQ(g.cell(19, 67).bg, 1);
+  EXPECT_EQ(g.cell(19, 67).bg, color::kBlue);
 }
 
 TEST(RedrawBoard, FourthRowLosesItsBottomBordersToTheComputerLine) {
@@ -341,12 +344,16 @@ TEST(RedrawBoard, FourthRowLosesItsBottomBordersToTheComputerLine) {
   setComputerCards(g, sevenMixed());
   g.state.hand.table.cardInPlay = code('R', "R");
   redrawBoard(g.ctx, g.table());
-  EXPECT_EQ(g.row(25), playAreaRow("Computer has  " + blocks(7) + "= 7 "));
+  EXPECT_EQ(g.row(kComputerRow), playAreaRow("Computer has  " + blocks(7) + "= 7 "));
   EXPECT_EQ(g.row(24).substr(0, 66), repeated("|       |  ", 6));
   EXPECT_EQ(g.con.screen().scrollCount(), 0);
 }
 
 // ---- one-card alerts ----
+
+// The alert blinks: yellow for the player's last card, light cyan for the computer's.
+constexpr int kYellowBlink = color::kBlink + color::kYellow;
+constexpr int kCyanBlink = color::kBlink + color::kLightCyan;
 
 struct AlertCase {
   const char* name;
@@ -381,29 +388,30 @@ TEST_P(OneCardAlert, BlinksForTwoSeconds) {
   const auto tones = g.logOf(LogEntry::Kind::Tone);
   if (a.sound != 0) {
     ASSERT_EQ(tones.size(), 1u);
-    EXPECT_EQ(tones[0].freqHz, 440);
+    EXPECT_EQ(tones[0].freqHz, tone::kWarningHz);
     EXPECT_EQ(tones[0].ticks, 1);
   } else {
     EXPECT_TRUE(tones.empty());
   }
   const Screen during = g.logOf(LogEntry::Kind::Wait).at(0).frame;
-  EXPECT_EQ(readable(during.textAt(25, 55, 9)), "T E L V A");
+  EXPECT_EQ(readable(during.textAt(kComputerRow, 55, 9)), "T E L V A");
   for (int c = 55; c <= 63; ++c) {
     EXPECT_EQ(during.at(25, c).fg, a.alertFg) << c;
-    EXPECT_EQ(during.at(25, c).bg, 0) << c;
+    EXPECT_EQ(during.at(25, c).bg, color::kBlack) << c;
   }
-  EXPECT_EQ(g.text(25, 55, 9), "         ");
-  for (int c = 55; c <= 63; ++c) EXPECT_EQ(g.cell(25, c).fg, a.blankFg) << c;
-  EXPECT_EQ(g.con.screen().foreground(), 7);
-  EXPECT_EQ(g.con.screen().background(), 0);
+  EXPECT_EQ(g.text(kComputerRow, 55, 9), "         ");
+  for (int c = 55; c <= 63; ++c) EXPECT_EQ(g.cell(kComputerRow, c).fg, a.blankFg) << c;
+  EXPECT_EQ(g.con.screen().foreground(), color::kLightGrey);
+  EXPECT_EQ(g.con.screen().background(), color::kBlack);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSides, OneCardAlert,
-                         ::testing::Values(AlertCase{"PlayerSoundOff", false, 0, 30, 7},
-                                           AlertCase{"PlayerSoundOn", false, -1, 30, 7},
-                                           AlertCase{"ComputerSoundOff", true, 0, 27, 27},
-                                           AlertCase{"ComputerSoundOn", true, -1, 27, 27}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    BothSides, OneCardAlert,
+    ::testing::Values(AlertCase{"PlayerSoundOff", false, 0, kYellowBlink, color::kLightGrey},
+                      AlertCase{"PlayerSoundOn", false, -1, kYellowBlink, color::kLightGrey},
+                      AlertCase{"ComputerSoundOff", true, 0, kCyanBlink, kCyanBlink},
+                      AlertCase{"ComputerSoundOn", true, -1, kCyanBlink, kCyanBlink}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OneCardAlert, NoneWithMoreThanOneCardOrOnTheOtherSidesRedraw) {
   TestGame g;
@@ -415,8 +423,8 @@ TEST(OneCardAlert, NoneWithMoreThanOneCardOrOnTheOtherSidesRedraw) {
   refreshPlayArea(g.ctx, g.table());
   EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W2", "W2"}));
   const auto waits = g.logOf(LogEntry::Kind::Wait);
-  EXPECT_EQ(waits[0].frame.at(25, 55).fg, 30);
-  EXPECT_EQ(waits[1].frame.at(25, 55).fg, 27);
+  EXPECT_EQ(waits[0].frame.at(kComputerRow, kAlertColumn).fg, kYellowBlink);
+  EXPECT_EQ(waits[1].frame.at(kComputerRow, kAlertColumn).fg, kCyanBlink);
 
   TestGame many;
   many.setPlayerHand({code('B', "1"), code('B', "2")});
@@ -437,7 +445,7 @@ TEST(OneCardAlert, CoversALongComputerLineAndLeavesItsPlaceBlank) {
   const Screen during = g.logOf(LogEntry::Kind::Wait).at(0).frame;
   EXPECT_EQ(readable(during.rowText(25)),
             playAreaRow("Computer has  " + blocks(19) + "= T E L V A"));
-  EXPECT_EQ(g.row(25), playAreaRow("Computer has  " + blocks(19) + "= "));
+  EXPECT_EQ(g.row(kComputerRow), playAreaRow("Computer has  " + blocks(19) + "= "));
 }
 
 // ---- partial redraw ----
@@ -461,16 +469,16 @@ TEST(RefreshPlayArea, BlanksRows24And25AndRedrawsTheCardInPlay) {
 
   refreshPlayArea(g.ctx, g.table());
 
-  EXPECT_EQ(g.row(24), std::string(79, ' ') + "z");
-  for (int c = 1; c <= 79; ++c) EXPECT_EQ(g.cell(24, c).fg, 7) << c;
-  EXPECT_EQ(g.row(25), playAreaRow("Computer has  " + blocks(2) + "= 2 "));
+  EXPECT_EQ(g.row(kWildLabelRow), std::string(79, ' ') + "z");
+  for (int c = 1; c <= 79; ++c) EXPECT_EQ(g.cell(kWildLabelRow, c).fg, color::kLightGrey) << c;
+  EXPECT_EQ(g.row(kComputerRow), playAreaRow("Computer has  " + blocks(2) + "= 2 "));
   EXPECT_TRUE(sameCells(g.con.screen(), cardAlone(code('B', "WD4"), 19, 68), 19, 68, 5, 9));
   // The hand, its highlight and the message line stay as they were.
   EXPECT_TRUE(sameCells(g.con.screen(), before, 1, 1, 18, 80));
   EXPECT_TRUE(sameCells(g.con.screen(), before, 19, 1, 5, 67));
   EXPECT_TRUE(g.timeline().empty());
-  EXPECT_EQ(g.con.screen().foreground(), 7);
-  EXPECT_EQ(g.con.screen().background(), 0);
+  EXPECT_EQ(g.con.screen().foreground(), color::kLightGrey);
+  EXPECT_EQ(g.con.screen().background(), color::kBlack);
 }
 
 // ---- key legend ----
@@ -493,18 +501,18 @@ TEST(KeyLegend, EightPiecesInAlternatingColours) {
   };
   for (const Piece& p : pieces) {
     const int n = static_cast<int>(p.text.size());
-    EXPECT_EQ(g.text(25, p.column, n), p.text);
+    EXPECT_EQ(g.text(kComputerRow, p.column, n), p.text);
     for (int c = p.column; c < p.column + n; ++c) {
-      EXPECT_EQ(g.cell(25, c).fg, p.fg) << c;
-      EXPECT_EQ(g.cell(25, c).bg, 0) << c;
+      EXPECT_EQ(g.cell(kComputerRow, c).fg, p.fg) << c;
+      EXPECT_EQ(g.cell(kComputerRow, c).bg, color::kBlack) << c;
     }
   }
-  EXPECT_EQ(g.text(25, 80, 1), " ");
+  EXPECT_EQ(g.text(kComputerRow, 80, 1), " ");
   EXPECT_EQ(g.con.screen().scrollCount(), 0);
-  EXPECT_EQ(g.con.screen().foreground(), 7);
-  EXPECT_EQ(g.con.screen().background(), 0);
+  EXPECT_EQ(g.con.screen().foreground(), color::kLightGrey);
+  EXPECT_EQ(g.con.screen().background(), color::kBlack);
   // What the player sees during the pause.
-  EXPECT_EQ(readable(g.logOf(LogEntry::Kind::Pause).at(0).frame.rowText(25)), g.row(25));
+  EXPECT_EQ(readable(g.logOf(LogEntry::Kind::Pause).at(0).frame.rowText(25)), g.row(kComputerRow));
 }
 
 struct LegendPause {
@@ -531,7 +539,7 @@ TEST(KeyLegend, AKeyEndsThePauseAndStaysQueued) {
   g.backend.pressAt(1.5, 'c');
   showKeyLegend(g.con, g.state.tally.gameNumber == 1);
   EXPECT_DOUBLE_EQ(g.backend.elapsed(), 1.5);
-  EXPECT_EQ(g.con.readKey(), Input('c'));
+  EXPECT_EQ(g.con.readInput(), Input('c'));
 }
 
 // ---- wild colour label ----
@@ -549,14 +557,14 @@ TEST_P(WildLabel, Row24Column69) {
   TestGame g;
   g.con.setColor(12, 3);
   showWildLabel(g.ctx, colourNamed(lc.letter).value_or(Colour::Wild));
-  EXPECT_EQ(g.row(24), padded(std::string(68, ' ') + lc.text));
+  EXPECT_EQ(g.row(kWildLabelRow), padded(std::string(68, ' ') + lc.text));
   for (int c = 69; c < 69 + static_cast<int>(lc.text.size()); ++c) {
-    EXPECT_EQ(g.cell(24, c).fg, lc.fg) << c;
-    EXPECT_EQ(g.cell(24, c).bg, 0) << c;
+    EXPECT_EQ(g.cell(kWildLabelRow, c).fg, lc.fg) << c;
+    EXPECT_EQ(g.cell(kWildLabelRow, c).bg, color::kBlack) << c;
   }
   if (!lc.text.empty()) {
-    EXPECT_EQ(g.con.screen().foreground(), 7);
-    EXPECT_EQ(g.con.screen().background(), 0);
+    EXPECT_EQ(g.con.screen().foreground(), color::kLightGrey);
+    EXPECT_EQ(g.con.screen().background(), color::kBlack);
   }
 }
 
@@ -584,8 +592,8 @@ TEST_P(EndsInNormalColour, SevenOnZero) {
   g.con.setCursor(20, 1);
   g.con.setColor(12, 3);
   GetParam().run(g);
-  EXPECT_EQ(g.con.screen().foreground(), 7);
-  EXPECT_EQ(g.con.screen().background(), 0);
+  EXPECT_EQ(g.con.screen().foreground(), color::kLightGrey);
+  EXPECT_EQ(g.con.screen().background(), color::kBlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,6 +11,7 @@
 #include "cell_picture.hpp"
 #include "screen/card_cursor.hpp"
 #include "screen/hand_layout.hpp"
+#include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva::testing {
@@ -46,8 +47,8 @@ TEST_P(CardFace, DrawsFrameGroundAndFaceText) {
   EXPECT_EQ(isCard(c.card) ? faceToken(faceOf(c.card)) : "", c.token);
   EXPECT_EQ(g.con.cursorRow(), 9);
   EXPECT_EQ(g.con.cursorColumn(), 12);
-  EXPECT_EQ(g.con.screen().foreground(), 7);
-  EXPECT_EQ(g.con.screen().background(), 0);
+  EXPECT_EQ(g.con.screen().foreground(), color::kLightGrey);
+  EXPECT_EQ(g.con.screen().background(), color::kBlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,10 +232,10 @@ TEST(CardFace, HighlightKeepsTheCardsGround) {
   TestGame g;
   drawCardFace(g.ctx, code('B', "7"), 3, 1);
   EXPECT_EQ(g.cell(4, 3).ch, '7');
-  EXPECT_EQ(g.cell(4, 3).fg, 15);
-  EXPECT_EQ(g.cell(4, 3).bg, 1);
-  EXPECT_EQ(g.cell(3, 1).bg, 1);
-  EXPECT_EQ(g.cell(7, 9).bg, 1);
+  EXPECT_EQ(g.cell(4, 3).fg, color::kWhite);
+  EXPECT_EQ(g.cell(4, 3).bg, color::kBlue);
+  EXPECT_EQ(g.cell(3, 1).bg, color::kBlue);
+  EXPECT_EQ(g.cell(7, 9).bg, color::kBlue);
 }
 
 // ---- colour marks ----
@@ -275,8 +276,8 @@ TEST_P(ColourMark, OnlyTheBottomRightInteriorCellChanges) {
     }
     EXPECT_EQ(marked.con.cursorRow(), row);
     EXPECT_EQ(marked.con.cursorColumn(), column);
-    EXPECT_EQ(marked.con.screen().foreground(), 7);
-    EXPECT_EQ(marked.con.screen().background(), 0);
+    EXPECT_EQ(marked.con.screen().foreground(), color::kLightGrey);
+    EXPECT_EQ(marked.con.screen().background(), color::kBlack);
   }
 }
 
@@ -308,8 +309,8 @@ TEST(ColourMark, EveryCardOfTheHandCarriesItsLetterAndTheCursorStillMoves) {
             "|      B|  |      G|  |      R|  |######Y|  |       |  |######Y|  | Four  |");
   EXPECT_EQ(g.text(12, 1, 9), "|      B|");
   drawCursor(g.ctx, g.state.hand.table.player, key::kDown);
-  EXPECT_EQ(g.cell(9, 1).fg, 15) << "the cursor frame moved to card 8";
-  EXPECT_EQ(g.cell(3, 1).fg, 7);
+  EXPECT_EQ(g.cell(9, 1).fg, color::kWhite) << "the cursor frame moved to card 8";
+  EXPECT_EQ(g.cell(3, 1).fg, color::kLightGrey);
   EXPECT_EQ(g.cell(12, 8).ch, 'B') << "the frame's move leaves the letter alone";
 }
 
@@ -374,8 +375,8 @@ TEST_P(CursorMove, SelectsTheCardAndMovesTheHighlight) {
   const int r = rowOf(m.wantSlot), c = columnOf(m.wantSlot);
   EXPECT_EQ(g.con.cursorRow(), r);
   EXPECT_EQ(g.con.cursorColumn(), c);
-  EXPECT_EQ(g.con.screen().foreground(), 7);
-  EXPECT_EQ(g.con.screen().background(), 0);
+  EXPECT_EQ(g.con.screen().foreground(), color::kLightGrey);
+  EXPECT_EQ(g.con.screen().background(), color::kBlack);
   // Only the selected card's frame is white; every frame keeps its card's ground and characters.
   for (int slot = 1; slot <= m.count; ++slot) {
     const int wantFg = slot == m.wantSlot ? 15 : 7;
@@ -434,7 +435,7 @@ TEST(CursorMove, LeftWrapFollowsTheRecordedLastCard) {
   EXPECT_EQ(g.state.view.cursor, 10);
   EXPECT_EQ(g.con.cursorRow(), 15);
   EXPECT_EQ(g.con.cursorColumn(), 45);
-  EXPECT_EQ(g.cell(15, 45).fg, 15);
+  EXPECT_EQ(g.cell(15, 45).fg, color::kWhite);
 }
 
 }  // namespace

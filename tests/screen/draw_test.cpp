@@ -47,7 +47,7 @@ void expectText(const Screen& screen, int row, int from, const std::string& text
   EXPECT_EQ(screen.textAt(row, from, static_cast<int>(text.size())), text);
   for (int c = from; c < from + static_cast<int>(text.size()); ++c) {
     EXPECT_EQ(screen.at(row, c).fg, fg) << "row " << row << " column " << c;
-    EXPECT_EQ(screen.at(row, c).bg, 0) << "row " << row << " column " << c;
+    EXPECT_EQ(screen.at(row, c).bg, color::kBlack) << "row " << row << " column " << c;
   }
 }
 
@@ -136,22 +136,23 @@ TEST(DrawCard, TheNinetyFourthDrawBringsInANewDeck) {
 
     const auto tones = g.logOf(LogEntry::Kind::Tone);
     ASSERT_EQ(tones.size(), 1u);
-    EXPECT_EQ(tones[0].freqHz, 220);
-    EXPECT_EQ(tones[0].ticks, 1);
+    EXPECT_EQ(tones[0].freqHz, tone::kRenewalHz);
+    EXPECT_EQ(tones[0].ticks, tone::kTicks);
     ASSERT_EQ(g.timeline(), (std::vector<std::string>{"W2", "W0.5"}));
 
     const auto waits = g.logOf(LogEntry::Kind::Wait);
     const Screen& notice = waits[0].frame;
     expectText(notice, 1, 1, "Bringing in a new deck . . . .", color::kLightMagenta);
-    EXPECT_EQ(notice.textAt(1, 31, 35), std::string(35, ' '));
-    EXPECT_EQ(notice.textAt(1, 66, 15), std::string(15, 'Z')) << "only 65 columns are blanked";
+    EXPECT_EQ(notice.textAt(kHeaderRow, 31, 35), std::string(35, ' '));
+    EXPECT_EQ(notice.textAt(kHeaderRow, 66, 15), std::string(15, 'Z'))
+        << "only 65 columns are blanked";
 
     // The notice is gone again and the header is back between columns 17 and 59.
-    EXPECT_EQ(g.text(1, 17, 43), "-----      T    E    L    V    A      -----");
-    EXPECT_EQ(g.text(1, 1, 16), std::string(16, ' '));
-    EXPECT_EQ(g.text(1, 60, 6), std::string(6, ' '));
-    EXPECT_EQ(g.text(1, 66, 15), std::string(15, 'Z'));
-    EXPECT_EQ(g.row(1).find("Bringing"), std::string::npos);
+    EXPECT_EQ(g.text(kHeaderRow, 17, 43), "-----      T    E    L    V    A      -----");
+    EXPECT_EQ(g.text(kHeaderRow, 1, 16), std::string(16, ' '));
+    EXPECT_EQ(g.text(kHeaderRow, 60, 6), std::string(6, ' '));
+    EXPECT_EQ(g.text(kHeaderRow, 66, 15), std::string(15, 'Z'));
+    EXPECT_EQ(g.row(kHeaderRow).find("Bringing"), std::string::npos);
     expectText(waits[1].frame, kMessageRow, 1, kDrawLine, color::kYellow);
 
     // The deck was not reshuffled: the draw took slot 1 of the same order.

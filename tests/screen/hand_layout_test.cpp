@@ -8,6 +8,7 @@
 #include <string>
 
 #include "screen/card_face.hpp"
+#include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva::testing {
@@ -68,11 +69,11 @@ TEST_P(HandLayout, SevenToARowSixRowsApart) {
   EXPECT_EQ(g.state.view.lastCardColumn, lc.lastColumn);
   EXPECT_EQ(g.con.cursorRow(), lc.lastRow);
   EXPECT_EQ(g.con.cursorColumn(), lc.lastColumn);
-  EXPECT_EQ(g.con.screen().foreground(), 7);
-  EXPECT_EQ(g.con.screen().background(), 0);
+  EXPECT_EQ(g.con.screen().foreground(), color::kLightGrey);
+  EXPECT_EQ(g.con.screen().background(), color::kBlack);
   EXPECT_EQ(g.con.screen().scrollCount(), 0);
   // The first card carries the card cursor.
-  EXPECT_EQ(g.cell(3, 1).fg, 15);
+  EXPECT_EQ(g.cell(kHandTopRow, 1).fg, color::kWhite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HandLayout,
@@ -89,7 +90,7 @@ TEST(HandLayout, SevenCardsLeaveTheSecondRowEmpty) {
   g.con.setCursor(3, 1);
   layOutHand(g.ctx, g.state.hand.table.player);
   for (int r = 8; r <= 25; ++r) EXPECT_EQ(g.row(r), std::string(80, ' ')) << "row " << r;
-  EXPECT_EQ(g.text(3, 76, 5), "     ");
+  EXPECT_EQ(g.text(kHandTopRow, 76, 5), "     ");
 }
 
 TEST(HandLayout, TwentyEightCardsReachRow25) {
@@ -97,7 +98,7 @@ TEST(HandLayout, TwentyEightCardsReachRow25) {
   dealCards(g, 28);
   g.con.setCursor(3, 1);
   layOutHand(g.ctx, g.state.hand.table.player);
-  EXPECT_EQ(g.row(25).substr(0, 75),
+  EXPECT_EQ(g.row(kComputerRow).substr(0, 75),
             "+-------+  +-------+  +-------+  +-------+  +-------+  +-------+  +-------+");
 }
 
@@ -108,7 +109,7 @@ TEST(HandLayout, FirstCardGoesToColumnOneWhereverTheTextCursorIs) {
   layOutHand(g.ctx, g.state.hand.table.player);
   EXPECT_TRUE(cardStandsAt(g, nthCard(1), 3, 1));
   EXPECT_TRUE(cardStandsAt(g, nthCard(2), 3, 12));
-  EXPECT_EQ(g.text(3, 40, 1), " ");  // nothing drawn at the cursor's own column
+  EXPECT_EQ(g.text(kHandTopRow, 40, 1), " ");  // nothing drawn at the cursor's own column
 }
 
 TEST(HandLayout, StartsAtTheRowItIsGiven) {
@@ -121,7 +122,7 @@ TEST(HandLayout, StartsAtTheRowItIsGiven) {
   EXPECT_EQ(g.state.view.lastCardRow, 7);
   EXPECT_EQ(g.state.view.lastCardColumn, 12);
   // Row 1 is not the hand's origin: no card carries the cursor.
-  EXPECT_EQ(g.cell(1, 1).fg, 7);
+  EXPECT_EQ(g.cell(kHeaderRow, 1).fg, color::kLightGrey);
 }
 
 TEST(HandLayout, DrawsOnlyCardsAndClearsNothing) {
@@ -133,8 +134,8 @@ TEST(HandLayout, DrawsOnlyCardsAndClearsNothing) {
   dealCards(g, 2);
   g.con.setCursor(3, 1);
   layOutHand(g.ctx, g.state.hand.table.player);
-  EXPECT_EQ(g.text(3, 40, 3), "old");
-  EXPECT_EQ(g.text(20, 1, 7), "message");
+  EXPECT_EQ(g.text(kHandTopRow, 40, 3), "old");
+  EXPECT_EQ(g.text(kMessageRow, 1, 7), "message");
 }
 
 TEST(HandLayout, EmptyHandDrawsNothing) {
@@ -180,7 +181,7 @@ TEST(HandView, ALayoutFromTheOriginRecordsTheHighlightOnTheFirstCard) {
   EXPECT_EQ(g.state.view.highlighted, std::nullopt);
   layOutHand(g.ctx, g.state.hand.table.player);
   EXPECT_EQ(g.state.view.highlighted, 1);
-  EXPECT_EQ(g.cell(3, 1).fg, 15);
+  EXPECT_EQ(g.cell(kHandTopRow, 1).fg, color::kWhite);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "console/faults.hpp"
 #include "game/setup.hpp"
 #include "screen/card_face.hpp"
+#include "screen/layout.hpp"
 #include "support/game_fixture.hpp"
 
 namespace telva::testing {
@@ -58,7 +59,7 @@ TEST(TitleScreen, FourRowsOfSevenCardsFromRowOne) {
         }
   }
   // No card carries the card cursor: top borders are grey.
-  for (int c : columns) EXPECT_EQ(g.cell(1, c).fg, 7) << c;
+  for (int c : columns) EXPECT_EQ(g.cell(1, c).fg, color::kLightGrey) << c;
   EXPECT_EQ(g.row(24), std::string(80, ' '));
 }
 
@@ -77,8 +78,8 @@ TEST(TitleScreen, TwoYellowBandsWithTheName) {
   for (const Band& b : bands) {
     EXPECT_EQ(g.text(b.row, 17, 43), b.text) << "row " << b.row;
     for (int c = 17; c <= 59; ++c) {
-      EXPECT_EQ(g.cell(b.row, c).fg, 14) << b.row << "," << c;
-      EXPECT_EQ(g.cell(b.row, c).bg, 0) << b.row << "," << c;
+      EXPECT_EQ(g.cell(b.row, c).fg, color::kYellow) << b.row << "," << c;
+      EXPECT_EQ(g.cell(b.row, c).bg, color::kBlack) << b.row << "," << c;
     }
   }
   // Between the bands the cards show: bottom borders, a blank row, top borders.
@@ -93,11 +94,11 @@ TEST(TitleScreen, VersionInDarkGreyOnTheLastRow) {
   titleScreen(g.ctx, dealTitleCards(g.state));
   EXPECT_EQ(g.row(25), padded("     Version 1.6"));
   for (int c = 6; c <= 16; ++c) {
-    EXPECT_EQ(g.cell(25, c).fg, 8) << c;
-    EXPECT_EQ(g.cell(25, c).bg, 0) << c;
+    EXPECT_EQ(g.cell(25, c).fg, color::kDarkGrey) << c;
+    EXPECT_EQ(g.cell(25, c).bg, color::kBlack) << c;
   }
-  EXPECT_EQ(g.con.screen().foreground(), 8);
-  EXPECT_EQ(g.con.screen().background(), 0);
+  EXPECT_EQ(g.con.screen().foreground(), color::kDarkGrey);
+  EXPECT_EQ(g.con.screen().background(), color::kBlack);
   EXPECT_EQ(g.con.screen().scrollCount(), 0);
 }
 
@@ -126,7 +127,7 @@ TEST(TitleScreen, AKeyEndsThePause) {
   g.con.clearScreen();
   titleScreen(g.ctx, dealTitleCards(g.state));
   EXPECT_DOUBLE_EQ(g.backend.elapsed(), 0.5);
-  EXPECT_EQ(g.con.readKey(), Input('x'));
+  EXPECT_EQ(g.con.readInput(), Input('x'));
 }
 
 // ---- help page ----
@@ -191,15 +192,15 @@ TEST(HelpScreen, PageRowByRow) {
     EXPECT_EQ(g.row(h.row), padded(h.text)) << "row " << h.row;
     for (int c = 1; c <= 80; ++c) {
       const Cell& cell = g.cell(h.row, c);
-      EXPECT_EQ(cell.bg, 0) << h.row << "," << c;
+      EXPECT_EQ(cell.bg, color::kBlack) << h.row << "," << c;
       if (c <= static_cast<int>(h.text.size())) {
         EXPECT_EQ(cell.fg, isCyan(h.row, c) ? 3 : 7) << h.row << "," << c;
       }
     }
   }
   EXPECT_EQ(g.con.screen().scrollCount(), 0);
-  EXPECT_EQ(g.con.screen().foreground(), 3);
-  EXPECT_EQ(g.con.screen().background(), 0);
+  EXPECT_EQ(g.con.screen().foreground(), color::kCyan);
+  EXPECT_EQ(g.con.screen().background(), color::kBlack);
 }
 
 TEST(HelpScreen, StaysUntilOneKeyIsPressed) {

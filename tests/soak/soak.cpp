@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
               std::to_string(state.tally.playerWins + state.tally.computerWins + 1) + ")";
     throw RunStop{RunStop::Why::ScriptEnded, 0, "soak check failed"};
   };
-  backend.onKeyTaken([&](const Input&) {
+  backend.onInputTaken([&](const Input&) {
     ++keys;
     if (std::string p = fuzz::checkAfterKey(state, con.screen()); !p.empty()) stop(p);
   });

@@ -14,16 +14,10 @@
 #include "rules/hand_loop.hpp"
 #include "screen/board.hpp"
 #include "screen/context.hpp"
+#include "support/card_names.hpp"
 #include "support/input_print.hpp"
 
 namespace telva::testing {
-
-// The code of a card by colour letter ('B', 'G', 'R', 'Y'; any for wild cards) and value token
-// ("0".."9", "D2", "R", "S", "W", "WD4"); copy 2 picks the second card of a pair.
-CardCode code(char colour, const std::string& token, int copy = 1);
-
-// The colour a letter names ("B", "G", "R", "Y"); none for any other text, "" included.
-std::optional<Colour> colourNamed(const std::string& letter);
 
 // Positions of hands dealt from `seed`, `player` against `computer`, where the computer is about
 // to begin a move and the hand's record holds at least `fewestSeen` entries, with that record.

@@ -103,8 +103,8 @@ class HashingBackend : public ScriptedBackend {
     ScriptedBackend::present(screen);
     last_ = screen;
   }
-  std::optional<Input> takeKey() override {
-    std::optional<Input> k = ScriptedBackend::takeKey();
+  std::optional<Input> takeInput() override {
+    std::optional<Input> k = ScriptedBackend::takeInput();
     if (k) note("key " + keyText(*k));
     return k;
   }
@@ -116,10 +116,10 @@ class HashingBackend : public ScriptedBackend {
       typeAhead(strayKeys()[random_() % strayKeys().size()]);
     ScriptedBackend::sleep(seconds, stopOnKey, requested);
   }
-  void waitForKey() override {
+  void waitForInput() override {
     note("block " + hex(screenHash(last_)));
     if (dump_ && std::getenv("TELVA_REFERENCE_SCREENS")) dumpScreen();
-    ScriptedBackend::waitForKey();
+    ScriptedBackend::waitForInput();
   }
   void tone(int freqHz, int ticks) override {
     note("tone " + std::to_string(freqHz) + " " + std::to_string(ticks));
@@ -199,7 +199,8 @@ std::vector<ReferenceRun> referenceRuns() {
   return runs;
 }
 
-ReferenceResult playReferenceRun(const ReferenceRun& run, std::ostream* dump) {
+ReferenceResult playReferenceRun(const ReferenceRun& run, std::ostream* dump,
+                                 const AtEachWait& atEachWait) {
   HashingBackend backend(run.typeAhead, run.seed * 7919 + 17, dump);
   backend.keepLog(false);
   backend.keepFrames(false);
@@ -208,6 +209,7 @@ ReferenceResult playReferenceRun(const ReferenceRun& run, std::ostream* dump) {
   Bot bot(backend, state, run.hands, run.mischief, run.seed);
   backend.whenIdle([&]() -> std::optional<Input> {
     const Screen& shown = backend.shown();
+    if (atEachWait) atEachWait(state, showsAt(shown, 22, "Play again?"));
     const bool turn = showsAt(shown, 20, "Your turn.");
     if (turn && run.hoard > 0 && backend.chance() < run.hoard) return key::kEnd;
     if (run.clicks > 0 && backend.chance() < run.clicks && !showsAt(shown, 22, "Play again?")) {

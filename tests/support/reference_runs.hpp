@@ -7,9 +7,14 @@
 // changes anything outside shows up.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+namespace telva {
+struct GameState;
+}
 
 namespace telva::testing {
 
@@ -33,8 +38,13 @@ struct ReferenceResult {
 
 // The table of runs the reference holds.
 std::vector<ReferenceRun> referenceRuns();
+// The run's state each time the game waits for the player's key, and whether it asks "Play
+// again?" then: for tests of what the run holds at its decisions.
+using AtEachWait = std::function<void(const GameState& state, bool playAgain)>;
+
 // One run; with `dump`, every entry also as a line of text, for comparing two builds.
-ReferenceResult playReferenceRun(const ReferenceRun& run, std::ostream* dump = nullptr);
+ReferenceResult playReferenceRun(const ReferenceRun& run, std::ostream* dump = nullptr,
+                                 const AtEachWait& atEachWait = {});
 // Where the recording is kept in the source tree.
 std::string referenceFile();
 // The line the reference file holds for a run and its result.

@@ -29,7 +29,10 @@ class ScriptedLines final : public TextOut, public LineSource {
   void say(const Message& m) override {
     said.push_back({std::string(m.type), m.text, formatMessage(m, TextForm::Json)});
   }
-  void pause(double seconds) override { pausedSeconds += seconds; }
+  void pause(double seconds) override {
+    pausedSeconds += seconds;
+    if (++pauses == stopAtPause) stopped_ = true;
+  }
   // The first `linesTypedInPauses` pauses that a typed line ends are ended at once by one.
   void pauseForLine(double seconds) override {
     ++pausesForLine;
@@ -47,9 +50,11 @@ class ScriptedLines final : public TextOut, public LineSource {
       script_.pop_front();
       return line;
     }
+    if (stopped_) return std::nullopt;
     if (policy_) return policy_(*this);
     return std::nullopt;
   }
+  bool stopped() const override { return stopped_; }
 
   // The latest message of that type, or null.
   const SaidMessage* last(const std::string& type) const {
@@ -70,10 +75,14 @@ class ScriptedLines final : public TextOut, public LineSource {
   int linesRead = 0;
   int pausesForLine = 0;
   int linesTypedInPauses = 0;
+  int pauses = 0;
+  // A signal that ends the run comes during this pause (1: the first); the lines end with it.
+  int stopAtPause = 0;
 
  private:
   std::deque<std::string> script_;
   Policy policy_;
+  bool stopped_ = false;
 };
 
 // The words of a JSON list field of a message: "legal":["1","draw"] gives 1 and draw. Enough for

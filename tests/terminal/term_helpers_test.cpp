@@ -338,6 +338,15 @@ TEST(TooSmall, AWindowOfFewRowsDropsTheBlankLineBeforeTheShortNotice) {
   EXPECT_EQ(lines[1].text, "Make the window larger, or press Esc to quit.");
 }
 
+// A giant window is laid out at the size curses has it, and named at its own.
+TEST(TooSmall, TheNoticeNamesTheRealSizeOfAGiantWindow) {
+  const std::vector<PlacedLine> lines = tooSmallNotice(400, 10, 65535, 10);
+  EXPECT_EQ(joined(lines),
+            "TELVA needs a window of at least 80 x 24; this one is 65535 x 10. Make the window "
+            "larger, or press Esc to quit.");
+  for (const PlacedLine& l : lines) EXPECT_LE(l.column + static_cast<int>(l.text.size()), 400);
+}
+
 TEST(TooSmall, AWideWindowShowsBothParagraphsWhole) {
   const std::vector<PlacedLine> lines = tooSmallNotice(100, 10);
   EXPECT_EQ(joined(lines),

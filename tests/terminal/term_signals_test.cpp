@@ -201,6 +201,57 @@ TEST(CrashRestore, AStackOverflowStillGetsTheTerminalBack) {
   expectDiedBy(crashInChild([] { overflow(0); }), SIGSEGV);
 }
 
+// The terminal's output full and never read: the crash gives up on the closing within a moment,
+// puts the settings back all the same and ends the program by its signal.
+TEST(CrashRestore, AnOutputNeverReadDoesNotHoldTheCrashUp) {
+  PseudoTerminal tty;
+  ASSERT_GE(tty.slave, 0);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  termios start{};
+  ASSERT_EQ(tcgetattr(tty.slave, &start), 0);
+  start.c_lflag |= ECHO | ICANON;
+  ASSERT_EQ(tcsetattr(tty.slave, TCSANOW, &start), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    signal(SIGABRT, SIG_DFL);
+    termios game = start;
+    game.c_lflag &= ~(ECHO | ICANON);
+    tcsetattr(tty.slave, TCSANOW, &game);
+    // Full: the next blocking write would wait for good.
+    const int flags = fcntl(out[1], F_GETFL);
+    fcntl(out[1], F_SETFL, flags | O_NONBLOCK);
+    const char page[4096] = {};
+    while (write(out[1], page, sizeof page) > 0) {
+    }
+    fcntl(out[1], F_SETFL, flags);
+    CrashRestore restore(out[1], kClosing, tty.slave, start);
+    if (!restore.armed()) _exit(3);
+    kill(getpid(), SIGABRT);
+    _exit(4);
+  }
+  close(out[1]);
+  int status = 0;
+  pid_t waited = 0;
+  // Half a second is what the crash waits; far more is still no wait for good.
+  for (int tenths = 0; tenths < 100 && waited == 0; ++tenths) {
+    waited = waitpid(child, &status, WNOHANG);
+    if (waited == 0) usleep(100'000);
+  }
+  if (waited == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  close(out[0]);
+  ASSERT_EQ(waited, child) << "the crash was held up by the full output";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  termios after{};
+  ASSERT_EQ(tcgetattr(tty.slave, &after), 0);
+  EXPECT_EQ(after.c_lflag & (ECHO | ICANON), static_cast<tcflag_t>(ECHO | ICANON));
+}
+
 TEST(CrashRestore, OnlyOneAtATimeAndTheHandlersAndStackFromBeforeComeBack) {
   struct sigaction before {};
   sigaction(SIGSEGV, nullptr, &before);

@@ -218,6 +218,8 @@ def check_title_and_board(args):
             raise Failure("the first board differs: " + first_difference(game.grid(),
                                                                          want["board"]))
         print("first board: the same as the scripted screen")
+        expect(not page.evaluate("document.getElementById('touch').checkVisibility()"),
+               "a screen without touch shows the grid without the touch panel")
         # The grid keeps the PC screen's proportions at any window size, and fits the window.
         for width, height in ((1600, 900), (700, 640), (1000, 300)):
             page.resize(width, height)
@@ -943,6 +945,36 @@ def check_phone_start_quit(args):
         game.expect_clean_console()
 
 
+TOUCH_BUTTONS_JS = """[...document.querySelectorAll('#touch button')]
+  .filter((b) => b.checkVisibility())
+  .map((b) => { const r = b.getBoundingClientRect();
+    return {name: b.textContent.trim(), x: r.left, y: r.top, w: r.width, h: r.height,
+            enabled: !b.disabled}; })"""
+
+
+def touch_buttons(page):
+    return page.evaluate(TOUCH_BUTTONS_JS)
+
+
+def tap_touch(game, name, where, tap=True):
+    """Taps the grid's touch panel's button of that name, once it takes taps; every button of
+    the panel finger-sized, apart, and clear of the grid. Its buttons' names."""
+    page = game.page
+    buttons = game.wait_for(lambda: (lambda b: b if any(x["name"] == name and x["enabled"]
+                                                         for x in b) else None)(
+        touch_buttons(page)), 10, "the touch panel's %s %s" % (name, where))
+    expect_thumb_sized(buttons, "the touch panel " + where, [1e9])
+    grid = page.evaluate("(() => { const r = document.getElementById('screen')"
+                         ".getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; })()")
+    for b in buttons:
+        expect(b["x"] >= grid[2] or b["y"] >= grid[3] or b["x"] + b["w"] <= grid[0],
+               "%s: the button %r covers the grid %s" % (where, b["name"], grid))
+    b = next(x for x in buttons if x["name"] == name)
+    if tap:
+        page.tap(b["x"] + b["w"] / 2, b["y"] + b["h"] / 2)
+    return [x["name"] for x in buttons]
+
+
 def tap_cell(game, row, column):
     w, h = game.page.evaluate("telva.cellSize()")
     left, top = game.page.evaluate("(() => { const r = document.getElementById('screen')"
@@ -964,7 +996,9 @@ def check_landscape(args):
         game.steady(lambda x: read_board(x)[1] == 2, 5, "the cursor on the second card")
         print("taps on a card's corner cells: the card under the finger")
         # A whole hand by taps on the grid: the card (twice, where the cursor is elsewhere), the
-        # card in play for a draw or a pass, the colour's letter, the Y of "Play again?".
+        # card in play for a draw or a pass; the colour and the answer to "Play again?" by the
+        # touch panel beside it.
+        colours_seen = False
         deadline = time.monotonic() + 120
         while True:
             expect(time.monotonic() < deadline, "the hand did not end by taps")
@@ -974,9 +1008,13 @@ def check_landscape(args):
                 break
             hand, cursor, top, current = read_board(g)
             if g.text(20).startswith("What color?"):
+                # The letters are one cell each: the panel's buttons name the colour.
                 counts = {k: sum(1 for card in hand if card[0] == k) for k in "BGRY"}
                 letter = max("BGRY", key=lambda k: counts[k])
-                tap_cell(game, 20, g.text(20).index("( ") + 3 + 2 * "BGRY".index(letter))
+                name = {"B": "Blue", "G": "Green", "R": "Red", "Y": "Yellow"}[letter]
+                names = tap_touch(game, name, 'at "What color?"')
+                expect(names == ["Blue", "Green", "Red", "Yellow"], "at What color?: %s" % names)
+                colours_seen = True
             else:
                 # The cards of the first two rows lie clear of everything else on the board.
                 slot = next((i for i, card in enumerate(hand, 1)
@@ -990,9 +1028,27 @@ def check_landscape(args):
                 else:
                     tap_cell(game, 21, 72)  # the card in play: End
             game.wait_grid(lambda x: x != g, 10, "the game to answer a tap")
+        # The panel offers Yes and No; the grid's Y still answers too.
+        expect(tap_touch(game, "Yes", 'at "Play again?"', tap=False) == ["Yes", "No"],
+               "the touch panel at Play again?")
         tap_cell(game, 22, g.text(22).index("Y") + 1)
         game.steady(lambda x: at_prompt(x), 30, "the next game after a tap on Y")
-        print("landscape: a whole hand played by taps on the grid, and the next one begun")
+        expect(colours_seen, "the hand asked no colour; choose another seed")
+        print("landscape: a whole hand played by taps on the grid and the touch panel's colour"
+              " buttons, and the next one begun by a tap on Y")
+        if args.screenshots:
+            page.screenshot(os.path.join(args.screenshots, "landscape-turn.png"), 2 / 3)
+        # Quitting: asked first; Stay keeps the game, Leave ends the run.
+        tap_touch(game, "Quit", "at a turn")
+        told_before = len(told(page))
+        tap_touch(game, "Stay", "asked whether to leave")
+        tap_touch(game, "Quit", "at a turn again")
+        expect(len(told(page)) == told_before and game.state() == "running", "Stay changed the game")
+        tap_touch(game, "Leave", "asked whether to leave")
+        game.wait_for(lambda: game.state() == "closed", 10, "the run to end")
+        expect(not page.evaluate("document.getElementById('touch').checkVisibility()"),
+               "the touch panel goes with the run")
+        print("landscape: Quit asks first; Stay keeps the game, Leave ends the run")
         game.expect_clean_console()
 
 

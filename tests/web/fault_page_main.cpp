@@ -11,11 +11,11 @@ class FaultOnTone : public telva::Backend {
  public:
   explicit FaultOnTone(telva::Backend& inner) : inner_(inner) {}
   void present(const telva::Screen& screen) override { inner_.present(screen); }
-  std::optional<telva::Input> takeKey() override { return inner_.takeKey(); }
+  std::optional<telva::Input> takeInput() override { return inner_.takeInput(); }
   void sleep(double seconds, bool stopOnKey, double requested) override {
     inner_.sleep(seconds, stopOnKey, requested);
   }
-  void waitForKey() override { inner_.waitForKey(); }
+  void waitForInput() override { inner_.waitForInput(); }
   void tone(int, int) override { throw telva::Fault(telva::fault::kOverflow, "tone"); }
   double secondsSinceMidnight() override { return inner_.secondsSinceMidnight(); }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/layout.hpp"
+
 namespace telva::web {
 namespace {
 
@@ -40,7 +42,7 @@ TEST(PageCells, OnlyChangedCellsWithTheirGlyphsAndColours) {
   recoloured.putText("\xda");
   const std::vector<CellChange> colour = changedCells(now, recoloured, false);
   ASSERT_EQ(colour.size(), 1u);
-  EXPECT_EQ(colour[0].fg, 7);
+  EXPECT_EQ(colour[0].fg, color::kLightGrey);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ endif()
 set(TELVA_PAGE_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 add_library(telva_web_run STATIC ${CMAKE_SOURCE_DIR}/src/web/page_run.cpp
                                  ${CMAKE_SOURCE_DIR}/src/web/page_record.cpp
+                                 ${CMAKE_SOURCE_DIR}/src/web/page_saved_run.cpp
                                  ${CMAKE_SOURCE_DIR}/src/web/web_backend.cpp)
 target_link_libraries(telva_web_run PUBLIC telva_web_page)
 

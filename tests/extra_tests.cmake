@@ -30,9 +30,14 @@ add_test(NAME fuzz_keys_bounded
                  --out ${CMAKE_BINARY_DIR}/fuzz-out)
 set_tests_properties(fuzz_keys_bounded PROPERTIES TIMEOUT 300 LABELS fuzz)
 
+# The saved run's reader as a target of its own: bytes read as a saved run (scripts/fuzz-saved-run
+# builds it for libFuzzer; test_fuzz runs a bounded pass of it).
+add_library(telva_fuzz_saved_run STATIC ${CMAKE_SOURCE_DIR}/tests/fuzz/saved_run_fuzz.cpp)
+target_link_libraries(telva_fuzz_saved_run PUBLIC telva_fuzz_target telva_test_support)
+
 file(GLOB FUZZ_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_test.cpp)
 telva_test_program(test_fuzz ${FUZZ_TEST_SOURCES})
-target_link_libraries(test_fuzz PRIVATE telva_fuzz_seeds)
+target_link_libraries(test_fuzz PRIVATE telva_fuzz_seeds telva_fuzz_saved_run)
 
 # A long run of hands by the bot; scripts/soak runs 100,000 and checks the memory stays flat.
 add_executable(telva_soak ${CMAKE_SOURCE_DIR}/tests/soak/soak.cpp)

@@ -21,7 +21,8 @@ std::string synopsis() {
     std::string item = "[";
     item += option.synopsis;
     item += ']';
-    if (out.size() - lineStart + 1 + item.size() > kWidth) {
+    // A line of the full width would wrap on some terminals: one column to spare.
+    if (out.size() - lineStart + 1 + item.size() >= kWidth) {
       out += "\n";
       lineStart = out.size();
       out += std::string(kUsageIndent) + item;

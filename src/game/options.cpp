@@ -123,9 +123,17 @@ constexpr OptionEntry kOptions[] = {
      "kept in $XDG_STATE_HOME/telva/stats (~/.local/state/telva/stats)",
      "", "", false, true, true, false, false,
      [](Options& o, const std::string&) { return o.showStats = true; }},
-    {"no-stats", "--no-stats", "--no-stats", "play without reading or writing the record", "", "",
-     false, true, true, false, false,
+    {"no-stats", "--no-stats", "--no-stats",
+     "play without reading or writing the record, nor keeping the run\n"
+     "(for bots and tests)", "", "", false, true, true, false, false,
      [](Options& o, const std::string&) { return o.noStats = true; }},
+    {"new-run", "--new-run", "--new-run",
+     "a new run, not the one saved: that one is given up (a game under\n"
+     "way in it counts as unfinished)", "", "", false, true, true, false, false,
+     [](Options& o, const std::string&) { return o.newRun = true; }},
+    // The page's "New run" control opens the page with it.
+    {"new", "", "", "", "takes 1", "1", false, false, false, true, true,
+     [](Options& o, const std::string& v) { return v == "1" && (o.newRun = true); }},
     {"help", "--help", "-h, --help", "this text", "", "", false, true, true, false, false,
      [](Options& o, const std::string&) { return o.showHelp = true; }},
     {"version", "--version", "-V, --version", "the version", "", "", false, true, true, false, false,

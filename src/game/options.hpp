@@ -35,7 +35,8 @@ struct Options {
   TextMode text = TextMode::Off;
   PageLayout layout = PageLayout::Auto;  // the page only
   bool showStats = false;                // --stats: print the lifetime record and leave
-  bool noStats = false;                  // --no-stats: neither read nor write it
+  bool noStats = false;                  // --no-stats: neither read nor write it, nor a saved run
+  bool newRun = false;                   // --new-run: a saved run is not taken up but given up
 };
 
 struct OptionEntry {

@@ -1,6 +1,7 @@
 #include "game/run.hpp"
 
 #include <cmath>
+#include <ctime>
 #include <new>
 #include <stdexcept>
 
@@ -9,46 +10,53 @@
 #include "game/setup.hpp"
 #include "game/turn_loop.hpp"
 #include "game/computers.hpp"
+#include "game/run_saving.hpp"
 #include "screen/title_help.hpp"
 
 namespace telva {
 
 namespace {
 
-// One game from its deal, told to the record as soon as it is scored (before its result is
-// shown), or as cut short when it ends without a score, whatever cut it.
-GameEnd playRecorded(GameState& state, Console& con, Player& computer, ComputerPlay against,
-                     RecordKeeper* record) {
-  if (record == nullptr) {
-    setUpGame(state, con);
-    return playGame(state, con, computer);
-  }
-  bool told = false;
+// Where a game of the run begins: from its deal, or taken up from a saved run in its hand or at
+// "Play again?".
+enum class Start { Deal, InHand, PlayAgain };
+
+GameEnd playFrom(Start start, GameState& state, Console& con, Player& computer,
+                 const Scored& scored, const Keep& keep) {
+  if (start == Start::PlayAgain) return askAgainTakenUp(state, con, keep);
+  if (start == Start::Deal) setUpGame(state, con);
+  return playGame(state, con, computer, scored, keep);
+}
+
+// One game, told to the record as soon as it is scored (before its result is shown), or as cut
+// short when it ends without a score. A run that is kept is cut by nothing but the player:
+// stopped any other way (a hang-up, a signal, a crash) it is taken up again at the next start,
+// and its game counted then.
+GameEnd playRecorded(Start start, GameState& state, Console& con, Player& computer,
+                     ComputerPlay against, RecordKeeper* record, const Keep& keep) {
+  if (record == nullptr) return playFrom(start, state, con, computer, {}, keep);
+  // A game taken up at "Play again?" was counted when it was scored.
+  bool told = start == Start::PlayAgain;
   const auto scored = [&](const HandResult& hand) {
     told = true;
     record->gameEnded(against, hand);
   };
   GameEnd end = GameEnd::Leave;
   try {
-    setUpGame(state, con);
-    end = playGame(state, con, computer, scored);
+    end = playFrom(start, state, con, computer, scored, keep);
   } catch (...) {
-    if (!told) record->gameCut(against);
+    if (!told && !keep) record->gameCut(against);
     throw;
   }
   if (!told) record->gameCut(against);
   return end;
 }
 
-// Start-up and the round of games until the player leaves. The computer's thinking takes the
-// run's seed too (never as it deals), so that a run without --seed thinks differently as well as
-// dealing differently, and a seeded run replays move for move.
-RunOutcome playRun(GameState& state, Console& con, RunComputer& computer, const Options& options,
-                   RecordKeeper* record) {
+// The new run's start: its settings, its seed, the title.
+void startRun(GameState& state, Console& con, RunComputer& computer, const Options& options) {
   state.settings.fastStart = options.fastStart;
   // main settles auto by the terminal; a run without one (tests) draws no marks unless asked.
   state.settings.marks = options.marks == MarksMode::On;
-  con.setPace(options.pace);
   // Without a seed, the time of day to the microsecond, so every run deals differently.
   const std::uint64_t seed =
       options.seed ? *options.seed
@@ -58,9 +66,34 @@ RunOutcome playRun(GameState& state, Console& con, RunComputer& computer, const 
   con.clearScreen();
   Context board = boardOf(state, con);
   titleScreen(board, dealTitleCards(state));
-  for (;;) {
-    if (playRecorded(state, con, computer.player(), options.computer, record) == GameEnd::Leave)
+}
+
+// Start-up and the round of games until the player leaves. The computer's thinking takes the
+// run's seed too (never as it deals), so that a run without --seed thinks differently as well as
+// dealing differently, and a seeded run replays move for move. A saved run is taken up where it
+// stood instead, its computer as it was.
+RunOutcome playRun(GameState& state, Console& con, RunComputer& computer, const Options& options,
+                   RecordKeeper* record, const std::optional<SavedRun>& saved,
+                   RunKeeping& keeping) {
+  con.setPace(options.pace);
+  Start start = Start::Deal;
+  if (saved) {
+    static_cast<RunState&>(state) = saved->run;
+    drawTakenUpBoard(state, con, backToRunLine(*saved));
+    start = saved->stage == RunStage::PlayAgain ? Start::PlayAgain : Start::InHand;
+  } else {
+    startRun(state, con, computer, options);
+  }
+  const ComputerPlay against = saved ? saved->computer : options.computer;
+  const Keep keep = !keeping.on() ? Keep{} : [&](RunStage stage) {
+    keeping.keep(state, stage, computer);
+  };
+  for (;; start = Start::Deal) {
+    if (playRecorded(start, state, con, computer.player(), against, record, keep) ==
+        GameEnd::Leave) {
+      keeping.end();
       return closeProgram(con);
+    }
   }
 }
 
@@ -85,14 +118,25 @@ int faultCodeOf(std::exception_ptr fault) {
 }  // namespace
 
 RunOutcome runProgram(Console& con, GameState& state, const Options& options,
-                      RecordKeeper* record) {
-  // The computer's own random source never deals; playRun seeds it from the run's seed. The
-  // strong computer's thinking is bounded by the back end's clock.
-  RunComputer computer(options.computer, [&con] { return con.steadySeconds(); });
+                      RecordKeeper* record, RunStore* store) {
+  TakenUp taken;
+  if (store != nullptr) taken = takeUpRun(*store, options.newRun, record);
+  // The computer's own random source never deals; playRun seeds it from the run's seed, or sets
+  // it back as a saved run left it. The strong computer's thinking is bounded by the back end's
+  // clock.
+  RunComputer computer(taken.run ? taken.run->computer : options.computer,
+                       [&con] { return con.steadySeconds(); });
+  if (taken.run && !restoreComputer(*store, *taken.run, computer)) {
+    taken.run.reset();
+    computer = RunComputer(options.computer, [&con] { return con.steadySeconds(); });
+  }
+  RunKeeping keeping(taken.keepThisRun ? store : nullptr,
+                     taken.run ? taken.run->computer : options.computer,
+                     taken.run ? taken.run->began : runDate(std::time(nullptr)));
   RunOutcome outcome;
   try {
     try {
-      outcome = playRun(state, con, computer, options, record);
+      outcome = playRun(state, con, computer, options, record, taken.run, keeping);
     } catch (const RunStop&) {
       throw;
     } catch (...) {

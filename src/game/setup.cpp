@@ -4,6 +4,9 @@
 
 #include "rules/deck.hpp"
 #include "screen/board.hpp"
+#include "screen/card_cursor.hpp"
+#include "screen/grid_presenter.hpp"
+#include "screen/turn_prompt.hpp"
 #include "screen/layout.hpp"
 #include "screen/title_help.hpp"
 #include "text/console_lines.hpp"
@@ -42,6 +45,32 @@ void setUpGame(GameState& s, Console& con) {
   if (!s.settings.fastStart) {
     showKeyLegend(con, tally.gameNumber == 1);
     drawPlayArea(board, table);
+  }
+}
+
+void drawTakenUpBoard(GameState& s, Console& con, const std::string& line) {
+  constexpr double kBackSeconds = 2;
+  s.view.topRow = kHandTopRow;
+  s.view.leftColumn = kHandLeftColumn;
+  Context board = boardOf(s, con);
+  const TableView table = boardView(s.hand);
+  redrawBoard(board, table);
+  restoreWildLabel(board, table);
+  Message back{"resumed", line};
+  back.fields.number("game", s.tally.gameNumber);
+  sayAndTell(con, back);
+  con.setCursor(kRefusalRow, 1);
+  con.setColor(color::kYellow, color::kBlack);
+  con.putText(line);
+  con.pauseSeconds(kBackSeconds);
+  con.setCursor(kRefusalRow, 1);
+  con.putText(std::string(line.size(), ' '));
+  con.setColor(color::kLightGrey, color::kBlack);
+  // After the player's draw the turn goes on without starting again: its prompt is shown here.
+  if (s.hand.toMove() == Side::Player && s.hand.drawn() != TurnDraw::None &&
+      s.hand.phase() != Phase::ColourToName) {
+    showTurnPrompt(board, table);
+    toFirstCard(board);
   }
 }
 

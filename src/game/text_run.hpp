@@ -6,6 +6,7 @@
 
 #include "game/command_line.hpp"
 #include "game/record.hpp"
+#include "game/run_store.hpp"
 #include "game/state.hpp"
 #include "text/text_player.hpp"
 
@@ -15,8 +16,11 @@ namespace telva {
 // run's totals. `secondsSinceMidnight` seeds a run without --seed. Each game is told to `record`
 // as it ends, or as it is left. The strong computer's thinking is bounded by `steadySeconds`
 // (seconds that never go back) where one is given; else each decision does its full work.
+// With a `store`, a run kept there is taken up where it stood (unless --new-run) and the run is
+// kept there as it goes, until the player ends it (q, or no at "Play again?"); the end of input
+// or a signal leaves it kept, its game then not counted as unfinished.
 void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& tally,
                  double secondsSinceMidnight, RecordKeeper* record = nullptr,
-                 std::function<double()> steadySeconds = {});
+                 std::function<double()> steadySeconds = {}, RunStore* store = nullptr);
 
 }  // namespace telva

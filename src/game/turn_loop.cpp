@@ -74,26 +74,43 @@ class SpokenHuman final : public Player {
   TextOut& lines_;
 };
 
-}  // namespace
-
-HandResult playOn(GameState& state, Console& con, Player& computer, int moves) {
+HandResult playHuman(GameState& state, Console& con, Player& human, Player& computer, int moves,
+                     const Keep& keep) {
   Context board = boardOf(state, con);
-  HumanPlayer human(board, state.settings);
   GridPresenter grid(board);
-  if (!con.speaks()) return playHand(state.hand, HandSeats{human, computer, &grid}, moves);
+  if (!con.speaks()) {
+    KeptPlayer kept(human, keep);
+    return playHand(state.hand, HandSeats{kept, computer, &grid}, moves);
+  }
   ConsoleLines lines(con);
   SpokenBoard spoken(grid, con, lines);
   SpokenHuman player(human, lines);
-  return playHand(state.hand, HandSeats{player, computer, &spoken}, moves);
+  KeptPlayer kept(player, keep);
+  return playHand(state.hand, HandSeats{kept, computer, &spoken}, moves);
 }
 
-GameEnd playGame(GameState& state, Console& con, Player& computer, const Scored& scored) {
+}  // namespace
+
+HandResult playOn(GameState& state, Console& con, Player& computer, int moves, const Keep& keep) {
+  HumanPlayer human(boardOf(state, con), state.settings);
+  return playHuman(state, con, human, computer, moves, keep);
+}
+
+GameEnd playGame(GameState& state, Console& con, Player& computer, const Scored& scored,
+                 const Keep& keep) {
   constexpr int kNoLimit = 1 << 30;
-  const HandResult hand = playOn(state, con, computer, kNoLimit);
+  const HandResult hand = playOn(state, con, computer, kNoLimit, keep);
   if (hand.quit) return GameEnd::Leave;
   scoreInto(state.tally, hand);
   if (scored) scored(hand);
   endOfHand(state, con, hand);
+  if (keep) keep(RunStage::PlayAgain);
+  return askPlayAgain(con);
+}
+
+GameEnd askAgainTakenUp(GameState& state, Console& con, const Keep& keep) {
+  endOfHand(state, con, resultOf(state.hand));
+  if (keep) keep(RunStage::PlayAgain);
   return askPlayAgain(con);
 }
 

@@ -105,8 +105,17 @@ bool readSet(StateReader& r, CardSet& set) {
   return true;
 }
 
+// A weight's bits, exactly (memcpy: not every standard library here has std::bit_cast).
 std::uint64_t bitsOf(double d) {
-  return std::bit_cast<std::uint64_t>(d);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
+double weightOf(std::uint64_t bits) {
+  double d = 0;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
 }
 
 }  // namespace
@@ -134,7 +143,7 @@ struct BeliefText {
     b.hands_.resize(static_cast<std::size_t>(r.number(kMostHands)));
     for (OpponentBelief::Hand& h : b.hands_) {
       if (!r.ok() || !readIndex(r, h.cards) || !readSet(r, h.unseen)) return false;
-      h.weight = std::bit_cast<double>(r.number());
+      h.weight = weightOf(r.number());
       h.drawnPlace = static_cast<int>(r.number(HandIndex::kPlaces)) - 1;
     }
     return r.ok();

@@ -6,9 +6,12 @@
 namespace telva {
 
 std::string UnitRandom::state() const {
-  std::ostringstream out;
-  out << engine_;
-  return out.str();
+  if (stateText_.empty()) {
+    std::ostringstream out;
+    out << engine_;
+    stateText_ = out.str();
+  }
+  return stateText_;
 }
 
 bool UnitRandom::setState(std::string_view text) {
@@ -44,6 +47,7 @@ bool UnitRandom::setState(std::string_view text) {
     if (place < 1 || place > kWords) return false;
   }
   engine_ = read;
+  stateText_ = again.str();
   return true;
 }
 

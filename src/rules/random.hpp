@@ -27,17 +27,26 @@ inline std::uint32_t below(std::uint64_t& state, std::uint32_t n) {
 class UnitRandom {
  public:
   // 53 random bits scaled into [0, 1).
-  double next() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
-  void seed(std::uint64_t seed) { engine_.seed(seed); }
+  double next() {
+    stateText_.clear();
+    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+  }
+  void seed(std::uint64_t seed) {
+    stateText_.clear();
+    engine_.seed(seed);
+  }
   // The generator's whole state as text (the C++ library's own form), to keep a run; and set back
   // from such text exactly. False, and nothing changed, for text that is no state of a seeded
   // generator as this library writes it.
   std::string state() const;
   bool setState(std::string_view text);
-  bool operator==(const UnitRandom&) const = default;
+  bool operator==(const UnitRandom& other) const { return engine_ == other.engine_; }
 
  private:
   std::mt19937_64 engine_{0};
+  // The state as text, kept until the generator moves: a run is saved at every decision, and
+  // its random source moves only when a game is dealt.
+  mutable std::string stateText_;
 };
 
 }  // namespace telva

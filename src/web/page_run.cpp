@@ -10,6 +10,7 @@
 #include "web/page_keys.hpp"
 #include "web/page_options.hpp"
 #include "web/page_record.hpp"
+#include "web/page_saved_run.hpp"
 #include "web/web_backend.hpp"
 
 // clang-format off
@@ -108,10 +109,11 @@ int runPage(WebBackend& page, Backend& console) {
     Console con(console);
     GameState state;
     PageRecordKeeper record;
+    PageRunStore store;
     gRunning = &page;
     gMouse = parsed.options.mouse;
     telva_page_started(layoutName(parsed.options.layout));
-    outcome = runProgram(con, state, parsed.options, &record);
+    outcome = runProgram(con, state, parsed.options, &record, &store);
     gRunning = nullptr;
     // The screen the run leaves behind: the cleared screen, or the crash report.
     page.present(con.screen());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace telva {
@@ -33,6 +34,38 @@ TEST(UnitRandom, SpreadsOverTheWholeInterval) {
   for (int count : tenths) {
     EXPECT_GT(count, 850);
     EXPECT_LT(count, 1150);
+  }
+}
+
+// The whole state as text: set back, the generator goes on exactly where it was, however far it
+// had gone; text that is no state of it is refused and changes nothing.
+TEST(UnitRandom, ItsStateIsSetBackExactlyAndNothingElseIsTaken) {
+  UnitRandom random;
+  random.seed(99);
+  for (int drawn : {0, 1, 311, 312, 313, 5000}) {
+    UnitRandom at = random;
+    for (int i = 0; i < drawn; ++i) at.next();
+    const std::string text = at.state();
+    UnitRandom back;
+    ASSERT_TRUE(back.setState(text)) << drawn;
+    EXPECT_EQ(back, at);
+    EXPECT_EQ(back.state(), text);
+    for (int i = 0; i < 700; ++i) ASSERT_EQ(back.next(), at.next()) << drawn << " then " << i;
+    EXPECT_NE(back.state(), text) << "the text follows the generator once it moves";
+  }
+  const std::string good = random.state();
+  const std::string words = good.substr(0, good.rfind(' '));
+  std::string zeros;
+  for (int i = 0; i < 312; ++i) zeros += i ? " 0" : "0";
+  for (const std::string& bad :
+       {std::string(), std::string("12"), words, good + " 1", good + " ", " " + good,
+        "0" + good, "x" + good.substr(1), zeros, zeros + " 5", words + " 0", words + " 313",
+        words + " 99999999999999999999999"}) {
+    UnitRandom r;
+    r.seed(5);
+    const UnitRandom before = r;
+    EXPECT_FALSE(r.setState(bad)) << bad.substr(0, 40);
+    EXPECT_EQ(r, before);
   }
 }
 

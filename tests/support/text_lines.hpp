@@ -45,14 +45,27 @@ class ScriptedLines final : public TextOut, public LineSource {
   void tone() override { ++tones; }
   std::optional<std::string> readLine() override {
     ++linesRead;
+    std::optional<std::string> line;
     if (!script_.empty()) {
-      std::string line = script_.front();
+      line = script_.front();
       script_.pop_front();
-      return line;
+    } else if (!stopped_ && policy_) {
+      line = policy_(*this);
     }
-    if (stopped_) return std::nullopt;
-    if (policy_) return policy_(*this);
-    return std::nullopt;
+    if (line) typed_.push_back({*line, said.size()});
+    return line;
+  }
+  // Every line read, in order.
+  std::vector<std::string> linesTyped() const {
+    std::vector<std::string> out;
+    for (const auto& t : typed_) out.push_back(t.line);
+    return out;
+  }
+  // How many lines were read while at most `saidCount` messages had been said.
+  std::size_t linesReadBefore(std::size_t saidCount) const {
+    std::size_t n = 0;
+    while (n < typed_.size() && typed_[n].saidBefore <= saidCount) ++n;
+    return n;
   }
   bool stopped() const override { return stopped_; }
 
@@ -80,6 +93,11 @@ class ScriptedLines final : public TextOut, public LineSource {
   int stopAtPause = 0;
 
  private:
+  struct Typed {
+    std::string line;
+    std::size_t saidBefore;  // the messages said when it was read
+  };
+  std::vector<Typed> typed_;
   std::deque<std::string> script_;
   Policy policy_;
   bool stopped_ = false;

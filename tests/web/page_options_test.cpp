@@ -99,17 +99,17 @@ TEST(PageOptions, BadSettingsGetAClearMessageAndNoGame) {
       {"?seed=1&seed=2", "telva: the page address gives seed more than once"},
       {"?colour=red",
        "telva: the page address has an unknown setting \"colour\"; it takes seed, "
-       "pace, fast, computer, marks, mouse and layout"},
+       "pace, fast, computer, marks, mouse, layout and new"},
       {"?Seed=1",
        "telva: the page address has an unknown setting \"Seed\"; it takes seed, pace, "
-       "fast, computer, marks, mouse and layout"},
+       "fast, computer, marks, mouse, layout and new"},
       {"?seed=%4", "telva: the page address has a broken %-escape in the value of seed"},
       {"?seed=%zz", "telva: the page address has a broken %-escape in the value of seed"},
       {"?%=1", "telva: the page address has a broken %-escape in a setting's name"},
       // What a message repeats of the address is short and printable.
       {"?%0a%1b=1",
        "telva: the page address has an unknown setting \"??\"; it takes seed, pace, "
-       "fast, computer, marks, mouse and layout"},
+       "fast, computer, marks, mouse, layout and new"},
       {"?pace=11111111111111111111111111",
        "telva: pace needs a number from 0 to 100, as in "
        "telva.html?pace=0.5, not \"11111111111111111111...\""},
@@ -135,7 +135,7 @@ TEST(PageOptions, EveryOptionOfTheTableTheAddressTakesIsReadByItsOwnEntry) {
     EXPECT_NE(optionsFromQuery("?nonsense=1").error.find(name), std::string::npos)
         << "the unknown setting's message names it";
   }
-  EXPECT_EQ(onPage, 7);
+  EXPECT_EQ(onPage, 8);
 }
 
 }  // namespace

@@ -1,0 +1,258 @@
+// A run cut at any moment (a hang-up, a kill) and started again: it is taken up at the question it
+// was cut at, with the same cards, totals and settings, and plays on as the run that was never
+// cut, key for key and screen for screen, with either computer; the record counts each game once.
+// The player's own endings end the run, and a run that cannot be taken up is set aside.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/run.hpp"
+#include "game/saved_run.hpp"
+#include "game/text_run.hpp"
+#include "support/bot.hpp"
+#include "support/game_fixture.hpp"
+#include "support/memory_run_store.hpp"
+#include "support/text_lines.hpp"
+
+namespace telva {
+namespace {
+
+using testing::MemoryRunStore;
+
+// The games a record was told of.
+struct GamesTold final : RecordKeeper {
+  void gameEnded(ComputerPlay, const HandResult&) override { ++ended; }
+  void gameCut(ComputerPlay) override { ++cut; }
+  int ended = 0;
+  int cut = 0;
+};
+
+// What a player saw each time a key was taken: the screen's rows.
+using Seen = std::vector<std::string>;
+
+Seen screenRows(const Screen& s) {
+  Seen rows;
+  for (int r = 1; r <= kScreenRows; ++r) rows.push_back(s.rowText(r));
+  return rows;
+}
+
+// One board run on the scripted console, with a store.
+struct KeptBoardRun {
+  ScriptedBackend backend;
+  Console con{backend};
+  GameState state;
+  GamesTold record;
+  std::vector<Input> keys;       // every key taken
+  std::vector<Seen> seen;        // the screen as each was taken
+  std::vector<std::size_t> savedAt;  // the keys taken when each save was made
+  std::size_t firstPlayAgain = 0;    // the first save at "Play again?"
+
+  explicit KeptBoardRun(MemoryRunStore& store) {
+    backend.keepFrames(false);
+    backend.onInputTaken([this](const Input& k) {
+      keys.push_back(k);
+      seen.push_back(screenRows(backend.shown()));
+    });
+    store.onSave = [this](const std::string& text) {
+      if (firstPlayAgain == 0 && text.find("\nstage play-again\n") != std::string::npos)
+        firstPlayAgain = savedAt.size();
+      savedAt.push_back(keys.size());
+    };
+  }
+};
+
+Options options(ComputerPlay computer, std::uint64_t seed) {
+  Options o = testing::seededOptions(seed, computer);
+  o.pace = 1;
+  return o;
+}
+
+TEST(Resume, ARunCutAtAnyDecisionPlaysOnAsTheRunNeverCut) {
+  for (const ComputerPlay computer : {ComputerPlay::Classic, ComputerPlay::Strong}) {
+    SCOPED_TRACE(std::string(computerName(computer)));
+    // The whole run, never cut: the bot plays three games, stray keys and toggles among them.
+    MemoryRunStore wholeStore;
+    KeptBoardRun whole(wholeStore);
+    testing::Bot bot(whole.backend, whole.state, 3, 0.15, 21);
+    bot.attach();
+    runProgram(whole.con, whole.state, options(computer, 21), &whole.record, &wholeStore);
+    ASSERT_EQ(whole.state.tally.playerWins + whole.state.tally.computerWins, 3);
+    ASSERT_GT(whole.savedAt.size(), 20u);
+    ASSERT_GT(whole.firstPlayAgain, 0u);
+    EXPECT_FALSE(wholeStore.kept) << "the run ended with its last no: nothing kept";
+
+    // Saves at random, the first at "Play again?" and the last among them.
+    std::vector<std::size_t> saves;
+    std::mt19937 random(5);
+    for (int trial = 0; trial < 6; ++trial) saves.push_back(random() % whole.savedAt.size());
+    saves.push_back(whole.firstPlayAgain);
+    saves.push_back(whole.savedAt.size() - 1);
+    for (const std::size_t save : saves) {
+      const std::size_t from = whole.savedAt[save];
+      const std::size_t next =
+          save + 1 < whole.savedAt.size() ? whole.savedAt[save + 1] : whole.keys.size();
+      // Cut somewhere in the decision that save began, before its next save.
+      const std::size_t cutAt = from + random() % std::max<std::size_t>(1, next - from);
+      SCOPED_TRACE("cut after key " + std::to_string(cutAt) + ", save " + std::to_string(save));
+
+      MemoryRunStore store;
+      KeptBoardRun first(store);
+      for (std::size_t k = 0; k < cutAt; ++k) first.backend.press(whole.keys[k]);
+      const RunOutcome cut = runProgram(first.con, first.state, options(computer, 21),
+                                        &first.record, &store);
+      ASSERT_EQ(cut.kind, RunOutcome::Kind::Stopped);
+      ASSERT_TRUE(store.kept);
+      ASSERT_EQ(first.savedAt.back(), from);
+
+      // Started again without its options: the same run goes on from that decision's first key.
+      KeptBoardRun again(store);
+      for (std::size_t k = from; k < whole.keys.size(); ++k) again.backend.press(whole.keys[k]);
+      const RunOutcome end = runProgram(again.con, again.state, Options{}, &again.record, &store);
+      EXPECT_EQ(end.kind, RunOutcome::Kind::Closed);
+      EXPECT_EQ(again.state.tally, whole.state.tally);
+      EXPECT_EQ(first.record.ended + again.record.ended, whole.record.ended);
+      EXPECT_EQ(first.record.cut + again.record.cut, whole.record.cut)
+          << "a game cut and taken up again is not also unfinished";
+      EXPECT_FALSE(store.kept);
+      ASSERT_EQ(again.keys.size(), whole.keys.size() - from);
+      // From the second key on, every screen is the uninterrupted run's (the first follows a
+      // board drawn afresh, with the line that says the run is taken up).
+      for (std::size_t k = 1; k < again.seen.size(); ++k)
+        ASSERT_EQ(again.seen[k], whole.seen[from + k]) << "key " << from + k;
+    }
+  }
+}
+
+// Esc at the turn, and no at "Play again?", end the run: nothing is kept, and the next start
+// deals afresh; a game left with Esc counts as unfinished, once.
+TEST(Resume, ThePlayersOwnEndingsEndTheRun) {
+  struct Case {
+    const char* what;
+    std::vector<Input> keys;
+    int cut;
+  };
+  const Case cases[] = {
+      {"Esc at the first turn", {key::kEscKey}, 1},
+      {"Esc after a draw", {key::kEnd, key::kEscKey}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryRunStore store;
+    KeptBoardRun run(store);
+    for (const Input& k : c.keys) run.backend.press(k);
+    const RunOutcome out =
+        runProgram(run.con, run.state, options(ComputerPlay::Classic, 4), &run.record, &store);
+    EXPECT_EQ(out.kind, RunOutcome::Kind::Closed);
+    EXPECT_GT(store.saves, 0);
+    EXPECT_FALSE(store.kept);
+    EXPECT_EQ(run.record.cut, c.cut);
+  }
+  // A whole game and no: counted once, as finished, and nothing kept.
+  MemoryRunStore store;
+  KeptBoardRun run(store);
+  testing::Bot bot(run.backend, run.state, 1, 0.0, 3);
+  bot.attach();
+  runProgram(run.con, run.state, options(ComputerPlay::Classic, 4), &run.record, &store);
+  EXPECT_EQ(run.record.ended, 1);
+  EXPECT_EQ(run.record.cut, 0);
+  EXPECT_FALSE(store.kept);
+  EXPECT_EQ(store.clears, 1);
+}
+
+// A run kept that cannot be taken up is set aside with its reason and a new run starts; one of a
+// later TELVA is left alone, and this run is not kept over it; --new-run gives the one kept up.
+TEST(Resume, ARunThatCannotBeTakenUpOrIsGivenUpStartsANewOne) {
+  const auto cutRun = [] {
+    MemoryRunStore store;
+    KeptBoardRun run(store);
+    run.backend.press(key::kEnd);  // a draw, then the script ends at the next question
+    runProgram(run.con, run.state, options(ComputerPlay::Strong, 9), &run.record, &store);
+    return *store.kept;
+  };
+  const std::string kept = cutRun();
+  struct Case {
+    const char* what;
+    std::string text;
+    bool newRun;
+    const char* setAside;  // the reason given, or "" for none
+    bool later;
+    int cut;  // games counted unfinished as the run starts
+  };
+  // A run the reader takes whose computer's own state that computer cannot take.
+  const std::string otherComputer = [&] {
+    SavedRun saved = parseSavedRun(kept).saved;
+    saved.computerState = "strong9 1";
+    return formatSavedRun(saved);
+  }();
+  const std::string firstLine = kept.substr(0, kept.find('\n') + 1);
+  const Case cases[] = {
+      {"junk", "not a run\n", false, "not a saved run", false, 0},
+      {"cut short", kept.substr(0, kept.size() / 2), false, "cut short", false, 0},
+      {"a later version", firstLine + "version 9\n", false, "", true, 0},
+      {"its computer's state damaged", otherComputer, false, "computer's state", false, 0},
+      {"given up with --new-run", kept, true, "", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryRunStore store;
+    store.kept = c.text;
+    KeptBoardRun run(store);
+    Options o = options(ComputerPlay::Classic, 4);
+    o.newRun = c.newRun;
+    run.backend.press(key::kEscKey);
+    runProgram(run.con, run.state, o, &run.record, &store);
+    EXPECT_EQ(run.state.tally.gameNumber, 1) << "a new run, dealt from its first game";
+    EXPECT_EQ(run.record.cut, c.cut + 1) << "and its first game left with Esc";
+    ASSERT_EQ(store.setAsideFor.size(), std::string(c.setAside).empty() ? 0u : 1u);
+    if (!store.setAsideFor.empty()) {
+      EXPECT_NE(store.setAsideFor[0].find(c.setAside), std::string::npos) << store.setAsideFor[0];
+    }
+    EXPECT_EQ(store.laterLeft.size(), c.later ? 1u : 0u);
+    EXPECT_EQ(store.saves == 0, c.later) << "a later TELVA's run is never written over";
+  }
+}
+
+// The text game cut at any decision and started again: it says so in one line, then goes on
+// exactly as the text of the run never cut, to the same totals.
+TEST(Resume, TheTextGameCutAndStartedAgainReadsAsTheRunNeverCut) {
+  const auto transcript = [](const testing::ScriptedLines& lines, std::size_t from) {
+    std::string out;
+    for (std::size_t i = from; i < lines.said.size(); ++i) out += lines.said[i].text + "\n";
+    return out;
+  };
+  for (const ComputerPlay computer : {ComputerPlay::Classic, ComputerPlay::Strong}) {
+    SCOPED_TRACE(std::string(computerName(computer)));
+    MemoryRunStore wholeStore;
+    std::vector<std::size_t> saidAtSave;
+    testing::ScriptedLines whole({}, testing::firstCardPolicy(3));
+    wholeStore.onSave = [&](const std::string&) { saidAtSave.push_back(whole.said.size()); };
+    Tally wholeTally;
+    runTextGame(whole, whole, options(computer, 6), wholeTally, 0, nullptr, {}, &wholeStore);
+    ASSERT_GT(saidAtSave.size(), 10u);
+    const std::vector<std::string> typed = whole.linesTyped();
+    for (const std::size_t save : {std::size_t{3}, saidAtSave.size() / 2, saidAtSave.size() - 1}) {
+      SCOPED_TRACE("save " + std::to_string(save));
+      // The lines typed before that save's question was answered.
+      const std::size_t answered = whole.linesReadBefore(saidAtSave[save]);
+      MemoryRunStore store;
+      testing::ScriptedLines first(std::vector<std::string>(typed.begin(), typed.begin() + answered));
+      Tally firstTally;
+      runTextGame(first, first, options(computer, 6), firstTally, 0, nullptr, {}, &store);
+      ASSERT_TRUE(store.kept);
+      testing::ScriptedLines again(std::vector<std::string>(typed.begin() + answered, typed.end()));
+      Tally againTally;
+      runTextGame(again, again, Options{}, againTally, 0, nullptr, {}, &store);
+      EXPECT_EQ(againTally, wholeTally);
+      ASSERT_FALSE(again.said.empty());
+      EXPECT_EQ(again.said[0].type, "resumed");
+      EXPECT_EQ(again.said[0].text.rfind("Back to your run of ", 0), 0u) << again.said[0].text;
+      EXPECT_EQ(transcript(again, 1), transcript(whole, saidAtSave[save]));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace telva

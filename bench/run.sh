@@ -45,6 +45,16 @@ python3 bench/term_bench.py "$b/telva" "$b/bench_hands" || status=1
 "$b/bench_hands" --signature 1000 || status=1
 "${one_core[@]}" "$b/telva-sim" --jobs 1 --hands 1000000 classic classic >"$b/sim_speed.txt" || status=1
 echo "rules only, classic against classic: $(grep 'hands per second' "$b/sim_speed.txt")"
+# Instructions a hand (callgrind): 2,002 hands less 2, so that the start-up drops out.
+sim_instructions() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$b/telva-sim" --jobs 1 --hands "$1" \
+    classic classic 2>&1 >/dev/null | sed -n 's/.*Collected : //p'
+}
+if command -v valgrind >/dev/null; then
+  many=$(sim_instructions 2002) few=$(sim_instructions 2)
+  echo "rules only, classic against classic: $(( (many - few) / 2000 )) instructions a hand" \
+    "(callgrind; goal at most 25,000)"
+fi
 # The matches one after another, each on every core given: the figures are the same whatever the
 # number of threads, and each match's hands a second are the whole machine's.
 echo "== the strong computer and the classic one against each other and against players the"

@@ -5,14 +5,14 @@
 //   telva-sim [--hands N] [--seed S] [--jobs J] [--noise P] [--run R] [--shard K/M] [--json] A B
 //   telva-sim --merge FILE...
 //
-// A and B are classic, strong, strong-fixed, easy, first, random, human or noisy-classic. Every deal is played twice,
-// once with each strategy in the player's seat, which moves first. The hands are played in runs
-// of R (1): each strategy is made afresh for a run, from S and the run's number alone, and keeps
-// what it learns from hand to hand of it, as the game keeps one computer for a whole run. Hand i
-// is dealt, as the game deals, from S and i alone. So the runs are shared out between J threads,
-// or M machines (--shard K/M plays the K-th of M shares of the runs), and the figures are the same
-// whatever J and M: --json prints a shard's counts as one line, and --merge adds up such lines
-// into the figures of the whole.
+// A and B are classic, strong, strong-fixed, easy, first, random, human or noisy-classic. Every
+// deal is played twice, once with each strategy in the player's seat, which moves first. The
+// hands are played in runs of R (1): each strategy is made afresh for a run, from S and the run's
+// number alone, and keeps what it learns from hand to hand of it, as the game keeps one computer
+// for a whole run. Hand i is dealt from S and i alone (by a generator of the simulator's own, see
+// dealFor). So the runs are shared out between J threads, or M machines (--shard K/M plays the
+// K-th of M shares of the runs), and the figures are the same whatever J and M: --json prints a
+// shard's counts as one line, and --merge adds up such lines into the figures of the whole.
 
 #include <sched.h>
 
@@ -30,9 +30,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "rules/classic.hpp"
+#include "rules/deck.hpp"
 #include "rules/easy.hpp"
 #include "rules/first_legal.hpp"
 #include "rules/hand_loop.hpp"
@@ -191,6 +193,19 @@ std::uint64_t seedFor(std::uint64_t seed, std::uint64_t number, std::uint64_t ro
   return splitMix(state);
 }
 
+// A deal of its own for deal number `deal`: the deck shuffled as the game shuffles it (each slot
+// exchanged with one drawn from the whole deck) but from SplitMix64, then dealt by the game's rule.
+// The game's generator (a Mersenne Twister seeded afresh, and its title's shuffle first) took a
+// third of a classic hand's instructions; the figures here are statistics over many deals, not
+// replays of the game's.
+void dealFor(std::uint64_t seed, std::uint64_t deal, Table& table) {
+  std::uint64_t state = seedFor(seed, deal, 0);
+  buildDeck(table.deck);
+  for (int a = 1; a <= kDeckSize; ++a)
+    std::swap(table.deck[a], table.deck[1 + below(state, kDeckSize)]);
+  startHand(table);
+}
+
 struct Tally {
   long won = 0;
   long points = 0;
@@ -206,9 +221,8 @@ struct Totals {
 void playOne(const Args& args, Player& a, Player& b, long h, Totals& totals) {
   const bool aFirst = h % 2 == 0;
   const auto deal = static_cast<std::uint64_t>(h / 2);
-  Dealer dealer(seedFor(args.seed, deal, 0));
   Table table;
-  dealer.deal(table);
+  dealFor(args.seed, deal, table);
   ++totals.played;
   const HandResult r = aFirst ? playHand(table, a, b) : playHand(table, b, a);
   if (!r.finished) {

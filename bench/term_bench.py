@@ -213,6 +213,29 @@ def counted_instructions(telva, seed, moves, failures):
     return title, per_move
 
 
+def counted_first_board(telva, seed, failures):
+    """Instructions of a whole short run, every thread's: started with the fast start at pace 0
+    and the default tones, ended by Esc at the first board's prompt. No tone plays in it, so the
+    sound device is never looked for."""
+    folder = tempfile.mkdtemp(prefix="telva-callgrind-")
+    out = os.path.join(folder, "callgrind.out")
+    g = Game(telva, ["F", "--seed", str(seed), "--pace", "0"], before=[
+        shutil.which("valgrind") or "valgrind", "--tool=callgrind", "--callgrind-out-file=" + out])
+    seen = bytearray()
+    deadline = time.monotonic() + 60
+    while b"Your turn." not in seen and time.monotonic() < deadline:
+        seen += g.frame(quiet=0.05, longest=0.5)[0]
+    os.write(g.fd, KEYS["ESC"])
+    status = g.end()
+    total = callgrind_totals(out) if status == 0 and b"Your turn." in seen else None
+    if total is None:
+        failures.append(f"the counted run to the first board ended with status {status}")
+    for path in glob.glob(out + "*"):
+        os.remove(path)
+    os.rmdir(folder)
+    return total
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("telva")
@@ -319,15 +342,20 @@ def main():
           f"99th percentile {ms(percentile(latencies, 99))} ({len(latencies)} moves; "
           f"goal under 5 ms)")
     print(f"peak resident memory (VmHWM): {max(peak_moves, peak_hand) / 1024:.2f} MiB "
-          f"(goal under 8 MiB)")
+          f"(goal at most 4 MiB; {peak_moves / 1024:.2f} MiB in the run of cursor moves, "
+          f"{peak_hand / 1024:.2f} MiB in the whole hands, whose ends play a tone)")
     if shutil.which("valgrind"):
         title_ir, move_ir = counted_instructions(a.telva, a.seed, 20, failures)
-        print("instructions (callgrind, --tones=off):")
+        board_ir = counted_first_board(a.telva, a.seed, failures)
+        print("instructions (callgrind, --tones=off but for the run to the first board):")
         if title_ir:
-            print(f"  start to the title's last byte  {title_ir / 1e6:6.2f} M  (limit 5 M)")
+            print(f"  start to the title's last byte  {title_ir / 1e6:6.2f} M  (goal at most 2.0 M)")
+        if board_ir:
+            print(f"  start, first board and Esc      {board_ir / 1e6:6.2f} M  (F --pace 0, "
+                  f"default tones; goal at most 4.5 M)")
         if move_ir:
             print(f"  cursor move                     {statistics.median(move_ir) / 1e3:6.0f} k  "
-                  f"(median of {len(move_ir)}; most {max(move_ir) / 1e3:.0f} k; limit 150 k)")
+                  f"(median of {len(move_ir)}; most {max(move_ir) / 1e3:.0f} k; goal at most 100 k)")
     else:
         failures.append("valgrind is not installed, so no instructions were counted")
     for f in failures:

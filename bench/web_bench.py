@@ -13,6 +13,7 @@ canvas once, as the title is painted. The two are opened in turn, so both meet t
 """
 
 import base64
+import gzip
 import os
 import pathlib
 import statistics
@@ -27,7 +28,7 @@ from browser import Page  # noqa: E402
 SETTLE_SECONDS = 5
 LOADS = 9
 # Opening the page may take this many times as long as opening the minimal page.
-OPEN_LIMIT = 1.5
+OPEN_LIMIT = 1.5  # the limit the run fails past; the goal is 1.3
 
 MINIMAL_HEAD = """<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>A canvas</title>
@@ -101,7 +102,9 @@ def main():
     html = pathlib.Path(sys.argv[1]).resolve()
     idle = float(sys.argv[2]) if len(sys.argv) > 2 else 10
     size = html.stat().st_size
-    print("telva.html: %d bytes (%.0f KB)" % (size, size / 1024))
+    packed = len(gzip.compress(html.read_bytes(), 9))
+    print("telva.html: %d bytes (%.0f KB; goal at most 380,000), %d gzipped (goal at most 135,000)"
+          % (size, size / 1024, packed))
 
     url = html.as_uri()
     with tempfile.TemporaryDirectory(prefix="telva-bench-") as folder, \

@@ -47,7 +47,7 @@ set_tests_properties(soak_bounded PROPERTIES TIMEOUT 300 LABELS soak)
 
 # The game itself in a real terminal; the checks that play need python3 and are skipped without.
 foreach(check screens keys hands stops signals alt_keys fit24 suspend wrapper_suspend strong marks
-              mouse no_alt_screen repeats crash resume)
+              mouse no_alt_screen repeats crash resume tones)
   add_test(NAME e2e_game_${check}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/game_${check}.sh $<TARGET_FILE:telva>)
   set_tests_properties(e2e_game_${check} PROPERTIES TIMEOUT 180 LABELS e2e SKIP_RETURN_CODE 77)

@@ -1,8 +1,11 @@
-// The ALSA side of the terminal's tones: one worker thread owns the PCM device from opening to
-// closing; the game only puts tones in a short queue.
+// The ALSA side of the terminal's tones: one worker thread loads libasound, then owns the PCM
+// device from opening to closing; the game only puts tones in a short queue. The library is
+// loaded by the worker, not linked: a run that plays no tone never maps or relocates it, which
+// took the loader more instructions at each start than the rest of the program.
 #include "terminal/audio_alsa.hpp"
 
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -27,9 +30,61 @@ constexpr unsigned kDeviceLatencyUs = 50000;
 
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-void silenceAlsa() {
+// The few calls of libasound the tones make, found in the library once it is loaded.
+struct Alsa {
+  decltype(&snd_lib_error_set_handler) lib_error_set_handler;
+  decltype(&snd_strerror) strerror;
+  decltype(&snd_pcm_open) pcm_open;
+  decltype(&snd_pcm_nonblock) pcm_nonblock;
+  decltype(&snd_pcm_set_params) pcm_set_params;
+  decltype(&snd_pcm_writei) pcm_writei;
+  decltype(&snd_pcm_recover) pcm_recover;
+  decltype(&snd_pcm_drain) pcm_drain;
+  decltype(&snd_pcm_prepare) pcm_prepare;
+  decltype(&snd_pcm_drop) pcm_drop;
+  decltype(&snd_pcm_close) pcm_close;
+};
+
+template <typename F>
+bool find(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// libasound, loaded once for the whole program and kept (ALSA's error messages silenced in it:
+// they would land on the game's screen); null with `why` set where it cannot be loaded.
+const Alsa* loadAlsa(std::string& why) {
   static std::once_flag once;
-  std::call_once(once, [] { snd_lib_error_set_handler(ignoreAlsaError); });
+  static Alsa alsa;
+  static const Alsa* loaded = nullptr;
+  static std::string failure;
+  std::call_once(once, [] {
+    // The name of the library ALSA's headers were built against, as the linker would record it.
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* error = dlerror();
+      failure = std::string("cannot load libasound: ") + (error ? error : "not found");
+      return;
+    }
+    const bool all =
+        find(library, "snd_lib_error_set_handler", alsa.lib_error_set_handler) &&
+        find(library, "snd_strerror", alsa.strerror) && find(library, "snd_pcm_open", alsa.pcm_open) &&
+        find(library, "snd_pcm_nonblock", alsa.pcm_nonblock) &&
+        find(library, "snd_pcm_set_params", alsa.pcm_set_params) &&
+        find(library, "snd_pcm_writei", alsa.pcm_writei) &&
+        find(library, "snd_pcm_recover", alsa.pcm_recover) &&
+        find(library, "snd_pcm_drain", alsa.pcm_drain) &&
+        find(library, "snd_pcm_prepare", alsa.pcm_prepare) &&
+        find(library, "snd_pcm_drop", alsa.pcm_drop) && find(library, "snd_pcm_close", alsa.pcm_close);
+    if (!all) {
+      failure = "cannot use libasound: it lacks a function the tones need";
+      return;
+    }
+    alsa.lib_error_set_handler(ignoreAlsaError);
+    loaded = &alsa;
+  });
+  why = failure;
+  return loaded;
 }
 
 struct Tone {
@@ -51,27 +106,31 @@ struct AlsaTones::Impl {
   long written = 0;
   std::thread worker;
 
+  const Alsa* alsa = nullptr;
+
   void run();
   snd_pcm_t* openDevice(std::string& why);
   void writeTone(snd_pcm_t* pcm, const Tone& tone);
 };
 
 snd_pcm_t* AlsaTones::Impl::openDevice(std::string& why) {
+  alsa = loadAlsa(why);
+  if (alsa == nullptr) return nullptr;
   snd_pcm_t* pcm = nullptr;
   // Opened without blocking: a device held by another program must not hold up the worker.
-  int err = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  int err = alsa->pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
   if (err < 0) {
-    why = "cannot open \"" + device + "\": " + snd_strerror(err);
+    why = "cannot open \"" + device + "\": " + alsa->strerror(err);
     return nullptr;
   }
-  err = snd_pcm_nonblock(pcm, 0);
+  err = alsa->pcm_nonblock(pcm, 0);
   if (err >= 0) {
-    err = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                             kToneSampleRate, 1, kDeviceLatencyUs);
+    err = alsa->pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                               kToneSampleRate, 1, kDeviceLatencyUs);
   }
   if (err < 0) {
-    why = "cannot set up \"" + device + "\": " + snd_strerror(err);
-    snd_pcm_close(pcm);
+    why = "cannot set up \"" + device + "\": " + alsa->strerror(err);
+    alsa->pcm_close(pcm);
     return nullptr;
   }
   return pcm;
@@ -82,10 +141,11 @@ void AlsaTones::Impl::writeTone(snd_pcm_t* pcm, const Tone& tone) {
       synthesizeTone(tone.freqHz, tone.ticks, kToneSampleRate);
   std::size_t done = 0;
   while (done < samples.size()) {
-    const snd_pcm_sframes_t n = snd_pcm_writei(pcm, samples.data() + done, samples.size() - done);
+    const snd_pcm_sframes_t n =
+        alsa->pcm_writei(pcm, samples.data() + done, samples.size() - done);
     if (n >= 0) {
       done += static_cast<std::size_t>(n);
-    } else if (snd_pcm_recover(pcm, static_cast<int>(n), 1) < 0) {
+    } else if (alsa->pcm_recover(pcm, static_cast<int>(n), 1) < 0) {
       return;  // the device is gone: this tone is lost, and later ones try again
     }
   }
@@ -112,20 +172,19 @@ void AlsaTones::Impl::run() {
     if (waiting.empty() && !stopping) {
       // Let the last tone finish, then be ready to start afresh; an underrun is no fault here.
       lock.unlock();
-      snd_pcm_drain(pcm);
-      snd_pcm_prepare(pcm);
+      alsa->pcm_drain(pcm);
+      alsa->pcm_prepare(pcm);
       lock.lock();
     }
     writing = false;
     changed.notify_all();
   }
   lock.unlock();
-  snd_pcm_drop(pcm);
-  snd_pcm_close(pcm);
+  alsa->pcm_drop(pcm);
+  alsa->pcm_close(pcm);
 }
 
 std::unique_ptr<AlsaTones> AlsaTones::start(const std::string& device) {
-  silenceAlsa();
   auto impl = std::make_unique<Impl>();
   impl->device = device;
   // The worker takes no signals: the game's waits are the ones that must wake for them.
@@ -174,6 +233,12 @@ AlsaTones::State AlsaTones::state() const {
 AlsaTones::State AlsaTones::waitUntilOpened() {
   std::unique_lock lock(impl_->mutex);
   impl_->changed.wait(lock, [this] { return impl_->state != State::Opening; });
+  return impl_->state;
+}
+
+AlsaTones::State AlsaTones::waitUntilOpened(std::chrono::milliseconds most) {
+  std::unique_lock lock(impl_->mutex);
+  impl_->changed.wait_for(lock, most, [this] { return impl_->state != State::Opening; });
   return impl_->state;
 }
 

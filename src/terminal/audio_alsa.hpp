@@ -1,9 +1,10 @@
 #pragma once
-// Pitched tones through an ALSA device. A worker thread opens the device and writes the samples, so
-// the game never waits for sound; a device that cannot be opened (no sound card) is noted quietly
+// Pitched tones through an ALSA device. A worker thread loads libasound, opens the device and
+// writes the samples, so the game never waits for sound; a device that cannot be opened (no sound card) is noted quietly
 // and the caller rings the bell instead. The header names no ALSA type; a build without ALSA
 // (audio_none.cpp) has no device at all, so the bell always rings.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -13,8 +14,8 @@ class AlsaTones {
  public:
   enum class State { Opening, Ready, Unavailable };
 
-  // Starts opening `device` in the background and returns at once. ALSA's own error messages are
-  // silenced for the whole program: they would land on the game's screen.
+  // Starts loading libasound and opening `device` in the background and returns at once. ALSA's
+  // own error messages are silenced for the whole program: they would land on the game's screen.
   static std::unique_ptr<AlsaTones> start(const std::string& device = "default");
   // Stops the worker; a tone being played is cut short.
   ~AlsaTones();
@@ -27,8 +28,9 @@ class AlsaTones {
   bool play(int freqHz, int ticks);
 
   State state() const;
-  // Blocks until the device is open or known to be missing.
+  // Blocks until the device is open or known to be missing; or at most `most`.
   State waitUntilOpened();
+  State waitUntilOpened(std::chrono::milliseconds most);
   // Blocks until every tone handed over has been written to the device.
   void waitUntilQuiet();
   // Tones written to the device so far.

@@ -26,6 +26,10 @@ AlsaTones::State AlsaTones::state() const { return State::Unavailable; }
 
 AlsaTones::State AlsaTones::waitUntilOpened() { return State::Unavailable; }
 
+AlsaTones::State AlsaTones::waitUntilOpened(std::chrono::milliseconds) {
+  return State::Unavailable;
+}
+
 void AlsaTones::waitUntilQuiet() {}
 
 std::string AlsaTones::failure() const { return impl_->failure; }

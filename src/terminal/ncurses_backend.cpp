@@ -21,6 +21,9 @@ namespace {
 constexpr int kEscapeDelayMs = 50;
 // A longer sleep is cut here; it keeps the clock arithmetic far from overflow.
 constexpr double kLongestSleepSeconds = 1e7;
+// How long the first tone waits for the sound device to open; past that the bell stands in for
+// it. Without a card ALSA says so in a few milliseconds.
+constexpr std::chrono::milliseconds kLongestFirstOpen{100};
 
 }  // namespace
 
@@ -76,7 +79,6 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
   }
   impl->tones = tones;
   impl->closingNote = choice.note;
-  if (tones == ToneMode::Auto) impl->sound = AlsaTones::start();
   std::setlocale(LC_ALL, "");
   impl->traits.unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   impl->traits.escapeDelayMs = term::escapeDelayFrom(std::getenv("ESCDELAY"), kEscapeDelayMs);
@@ -119,6 +121,7 @@ void TerminalBackend::Impl::start() {
   setUpColors();
   setUpGlyphs();
   encoder = makeFrameEncoder(traits.unicode, colorPlan, wideGlyph);
+  if (!encoder) setUpPairs();  // ncurses draws the frames
   if (encoder) {
     refresh();  // ncurses' own start (alternate screen, cleared) reaches the terminal first
     writeToTerminal(lineDrawingSetUp());
@@ -221,9 +224,17 @@ void TerminalBackend::waitForInput() {
 }
 
 void TerminalBackend::tone(int freqHz, int ticks) {
-  if (impl_->tones == ToneMode::Off) return;
+  Impl& im = *impl_;
+  if (im.tones == ToneMode::Off) return;
+  // The sound library and the device only once a tone is wanted: a run that plays none never
+  // loads them.
+  if (im.tones == ToneMode::Auto && !im.soundSought) {
+    im.soundSought = true;
+    im.sound = AlsaTones::start();
+    if (im.sound) im.sound->waitUntilOpened(kLongestFirstOpen);
+  }
   // The bell also stands in while the device is still opening.
-  if (impl_->sound && impl_->sound->play(freqHz, ticks)) return;
+  if (im.sound && im.sound->play(freqHz, ticks)) return;
   beep();
 }
 

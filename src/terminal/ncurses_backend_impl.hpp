@@ -68,7 +68,9 @@ struct TerminalBackend::Impl {
 
   ToneMode tones = ToneMode::Auto;
   bool mouse = false;  // the terminal reports clicks: its mouse mode is on while the game runs
-  std::unique_ptr<AlsaTones> sound;  // with --tones=auto: pitched tones where a device opens
+  // With --tones=auto: pitched tones where a device opens, looked for at the first tone.
+  std::unique_ptr<AlsaTones> sound;
+  bool soundSought = false;
   TerminalTraits traits;
   std::string closingNote;  // for standard error once the terminal is restored
 
@@ -90,6 +92,7 @@ struct TerminalBackend::Impl {
 
   void setUpGlyphs();
   void setUpColors();
+  void setUpPairs();
   void drawCell(int row, int column, const Cell& cell);
   void flush();
   void repaint();

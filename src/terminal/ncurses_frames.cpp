@@ -15,13 +15,14 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace telva {
@@ -119,12 +120,30 @@ char vt100Name(term::LineGlyph glyph) {
   return 0;
 }
 
+// A character in UTF-8, the locale's encoding wherever glyphs are Unicode (wcrtomb would ask the
+// locale for every one); "?" for what is no character.
 std::string utf8(wchar_t w) {
-  std::mbstate_t state{};
-  char bytes[MB_LEN_MAX];
-  const std::size_t n = std::wcrtomb(bytes, w, &state);
-  if (n == static_cast<std::size_t>(-1)) return "?";
-  return std::string(bytes, n);
+  const auto u = static_cast<std::uint32_t>(w);
+  std::string out;
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    if (u >= 0xD800 && u < 0xE000) return "?";
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x110000) {
+    out += static_cast<char>(0xF0 | (u >> 18));
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    return "?";
+  }
+  return out;
 }
 
 // Strings for numbers made without tiparm where they are the numbers in a fixed text.
@@ -341,21 +360,23 @@ std::vector<std::pair<std::string, int>> keypadSequences(const std::vector<const
   // ncurses binds the description's key strings (the capabilities named k...) and those added:
   // each is asked for the code it has. One that only begins a longer sequence does not answer,
   // and then the slow list is the only sure one.
-  std::vector<std::string> candidates;
-  for (int i = 0; strnames[i] != nullptr; ++i)
-    if (strnames[i][0] == 'k') {
-      const std::string value = capability(strnames[i]);
-      if (!value.empty()) candidates.push_back(value);
-    }
+  // The description's strings by their place in its table, as tigetstr would find them by name.
+  std::vector<const char*> candidates;
+  for (int i = 0; i < STRCOUNT && strnames[i] != nullptr; ++i) {
+    const char* value = CUR Strings[i];
+    if (strnames[i][0] == 'k' && value != nullptr && value != reinterpret_cast<const char*>(-1) &&
+        *value != '\0')
+      candidates.push_back(value);
+  }
   candidates.insert(candidates.end(), added.begin(), added.end());
   std::vector<std::pair<std::string, int>> found;
-  for (const std::string& bytes : candidates) {
-    const int code = key_defined(bytes.c_str());
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(candidates.size() * 2);
+  for (const char* bytes : candidates) {
+    const int code = key_defined(bytes);
     if (code < 0) return everyBoundSequence();
     if (code == 0 || code > KEY_MAX || code == KEY_MOUSE) continue;
-    const bool seen =
-        std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.first == bytes; });
-    if (!seen) found.emplace_back(bytes, code);
+    if (seen.insert(bytes).second) found.emplace_back(bytes, code);
   }
   return found;
 }

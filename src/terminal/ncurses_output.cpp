@@ -91,10 +91,6 @@ void TerminalBackend::Impl::setUpColors() {
   const bool colours =
       !term::noColorAsked(std::getenv("NO_COLOR")) && has_colors() && start_color() == OK;
   colorPlan = term::colorPlanFor(colours, colours ? COLORS : 0, colours ? COLOR_PAIRS : 0);
-  for (const term::PairColors& pair : term::colorPairs(colorPlan)) {
-    init_pair(static_cast<short>(pair.number), static_cast<short>(pair.fg),
-              static_cast<short>(pair.bg));
-  }
   switch (colorPlan.depth) {
     case term::ColorDepth::Sixteen:
       traits.colors = 16;
@@ -105,6 +101,14 @@ void TerminalBackend::Impl::setUpColors() {
     case term::ColorDepth::Mono:
       traits.colors = 0;
       break;
+  }
+}
+
+// The plan's colour pairs, for ncurses to draw with; the frame encoder writes colours itself.
+void TerminalBackend::Impl::setUpPairs() {
+  for (const term::PairColors& pair : term::colorPairs(colorPlan)) {
+    init_pair(static_cast<short>(pair.number), static_cast<short>(pair.fg),
+              static_cast<short>(pair.bg));
   }
 }
 

@@ -171,7 +171,7 @@ class FrameEncoder {
   struct Run {
     int row, column, length;
   };
-  std::string cheapest(const Screen& wanted, const Needed& needed);
+  std::string cheapest(const Screen& wanted, const Needed& needed, bool whole);
   void encodeCells(std::string& out, const Screen& wanted, const Needed& needed);
   std::vector<std::vector<Run>> runsOf(const Screen& wanted, const Needed& needed,
                                        std::vector<int>& order) const;

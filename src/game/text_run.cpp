@@ -17,15 +17,21 @@ namespace telva {
 
 namespace {
 
-void sayStart(TextOut& out, const Options& options, std::uint64_t seed) {
-  const std::string_view computer = computerName(options.computer);
+// The first line: the game, the computer and the seed it deals from (a run taken up keeps no
+// seed: its deck and its random source are kept instead).
+Message startMessage(ComputerPlay against, std::optional<std::uint64_t> seed) {
+  const std::string_view computer = computerName(against);
   Message m{"start", "TELVA, version " TELVA_VERSION ": you against the " + std::string(computer) +
-                         " computer. Seed " + std::to_string(seed) + "."};
+                         " computer." + (seed ? " Seed " + std::to_string(*seed) + "." : "")};
   m.fields.number("protocol", kProtocolVersion)
       .text("version", TELVA_VERSION)
-      .text("computer", computer)
-      .text("seed", std::to_string(seed));  // as text: a seed may pass 2^53
-  out.say(m);
+      .text("computer", computer);
+  if (seed) m.fields.text("seed", std::to_string(*seed));  // as text: a seed may pass 2^53
+  return m;
+}
+
+void sayStart(TextOut& out, const Options& options, std::uint64_t seed) {
+  out.say(startMessage(options.computer, seed));
   out.pauseForLine(options.fastStart ? kFastTitleSeconds : kTitleSeconds);
 }
 
@@ -170,6 +176,7 @@ TextEnd playTextGame(TextRun& r, TextStart start) {
 // a draw, or at the colour to name), the table and the hand, which the turn's start would have
 // said.
 void sayTakenUp(TextOut& out, const SavedRun& saved) {
+  out.say(startMessage(saved.computer, std::nullopt));
   Message back{"resumed", backToRunLine(saved)};
   back.fields.number("game", saved.run.tally.gameNumber);
   out.say(back);

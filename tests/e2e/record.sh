@@ -186,8 +186,8 @@ for signal in HUP INT TERM KILL; do
   hand=$(grep "^Your hand: " "$E2E_DIR/out" | tail -1)
   echo q | "$TELVA" --text --pace 0 >"$E2E_DIR/again" 2>"$E2E_DIR/err" ||
     e2e_fail "$WHAT: started again: status $?"
-  head -1 "$E2E_DIR/again" | grep -q "^Back to your run of [0-9]* [A-Z][a-z]*, game 1\.$" ||
-    e2e_fail "$WHAT: started again: $(head -1 "$E2E_DIR/again")"
+  sed -n 2p "$E2E_DIR/again" | grep -q "^Back to your run of [0-9]* [A-Z][a-z]*, game 1\.$" ||
+    e2e_fail "$WHAT: started again: $(head -2 "$E2E_DIR/again")"
   # The hand as it was said before the draw, and the card drawn after it.
   drawn=$(grep "^You draw " "$E2E_DIR/out" | tail -1 | sed -E 's/^You draw (.*), number ([0-9]+)\.$/\2 \1/')
   grep -qxF "${hand%.}, $drawn." "$E2E_DIR/again" ||

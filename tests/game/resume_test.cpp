@@ -246,11 +246,13 @@ TEST(Resume, TheTextGameCutAndStartedAgainReadsAsTheRunNeverCut) {
       Tally againTally;
       runTextGame(again, again, Options{}, againTally, 0, nullptr, {}, &store);
       EXPECT_EQ(againTally, wholeTally);
-      ASSERT_FALSE(again.said.empty());
-      EXPECT_EQ(again.said[0].type, "resumed");
-      EXPECT_EQ(again.said[0].text.rfind("Back to your run of ", 0), 0u) << again.said[0].text;
+      ASSERT_GE(again.said.size(), 2u);
+      EXPECT_EQ(again.said[0].type, "start");
+      EXPECT_EQ(again.said[0].json.find("seed"), std::string::npos) << "a run taken up has none";
+      EXPECT_EQ(again.said[1].type, "resumed");
+      EXPECT_EQ(again.said[1].text.rfind("Back to your run of ", 0), 0u) << again.said[1].text;
       // Taken up in the middle of a turn, the table and the hand are said again first.
-      std::size_t told = 1;
+      std::size_t told = 2;
       if (whole.said[saidAtSave[save]].type != "table")
         while (told < again.said.size() &&
                (again.said[told].type == "table" || again.said[told].type == "cheat" ||

@@ -10,6 +10,7 @@
 #include "screen/layout.hpp"
 #include "screen/title_help.hpp"
 #include "text/console_lines.hpp"
+#include "text/narration.hpp"
 
 namespace telva {
 
@@ -66,9 +67,13 @@ void drawTakenUpBoard(GameState& s, Console& con, const std::string& line) {
   con.setCursor(kRefusalRow, 1);
   con.putText(std::string(line.size(), ' '));
   con.setColor(color::kLightGrey, color::kBlack);
-  // After the player's draw the turn goes on without starting again: its prompt is shown here.
-  if (s.hand.toMove() == Side::Player && s.hand.drawn() != TurnDraw::None &&
-      s.hand.phase() != Phase::ColourToName) {
+  // After the player's draw the turn goes on without starting again: its prompt is shown here,
+  // and a listener (and the phone layout) is told the table and the hand the turn's start told.
+  const bool midTurn = s.hand.toMove() == Side::Player &&
+                       (s.hand.drawn() != TurnDraw::None || s.hand.phase() == Phase::ColourToName);
+  if (midTurn && con.speaks())
+    for (const Message& m : turnMessages(table, CheatShown::Off)) sayAndTell(con, m);
+  if (midTurn && s.hand.phase() != Phase::ColourToName) {
     showTurnPrompt(board, table);
     toFirstCard(board);
   }

@@ -63,6 +63,12 @@ class Grid:
     def plain(self):
         return "\n".join(self.text(r).rstrip() for r in range(1, 26))
 
+    def looks(self):
+        """What a player sees: each cell's character and colours, a blank's foreground aside
+        (which shows nothing)."""
+        return [[(cell[0], cell[1] if cell[0] != 32 else None, cell[2]) for cell in row]
+                for row in self.cells]
+
     def __eq__(self, other):
         return isinstance(other, Grid) and self.cells == other.cells
 
@@ -1185,6 +1191,94 @@ def check_record(args):
                "a link to a record that cannot be kept")
         game.expect_clean_console()
         print("storage blocked: a hand played, no record, no link, a clean console")
+
+
+def reload_and_wait(page, what):
+    page.call("Page.reload")
+    time.sleep(0.3)
+    game = Game(page, "")
+    game.wait_for(lambda: game.state() == "running", 20, what)
+    return game
+
+
+def after_draw(g):
+    return g.text(20).startswith("Your turn.   Play a card or Pass.")
+
+
+def phone_hand(page):
+    return page.evaluate("[...document.querySelectorAll('#p-hand button')]"
+                         ".map((b) => b.getAttribute('aria-label') || b.textContent.trim())")
+
+
+def check_resume(args):
+    # The grid: a draw, then the page closed and opened again (a reload, without its address's
+    # options too): the same board at the same question, after the line that says so, and from
+    # there the same game as the page never closed.
+    page, game = open_page(args, "?seed=6&pace=0&fast=1")
+    with page:
+        game.prompt()
+        game.keys("End")
+        drawn = game.steady(after_draw, 15, "the prompt after the draw")
+        stored = page.evaluate("localStorage.getItem('telva.run')")
+        expect(stored and "\nturn player after-draw " in stored, "the run kept: %r" % stored)
+        game = reload_and_wait(page, "the page again")
+        back = game.wait_for(lambda: [m["text"] for m in told(page) if m["type"] == "resumed"],
+                             10, "the line that says the run is taken up")
+        expect(back[0].startswith("Back to your run of "), "the line: %r" % back[0])
+        # Drawn afresh, the board differs from the one left behind only in the colour blanks were
+        # last written in, which shows nothing.
+        again = game.steady(after_draw, 15, "the same question")
+        expect(again.looks() == drawn.looks(), "not the board it was closed at: " +
+               first_difference(again, drawn.codes()))
+        print("grid: reloaded after a draw, %s, the same board" % back[0])
+        game.keys("End")
+        passed = game.prompt()
+        # The same moves from a page that never closed.
+        page2, whole = open_page(args, "?seed=6&pace=0&fast=1&new=1")
+        with page2:
+            whole.prompt()
+            whole.keys("End")
+            whole.steady(after_draw, 15, "the prompt after the draw")
+            whole.keys("End")
+            expect(whole.prompt().looks() == passed.looks(), "the run taken up plays otherwise: " +
+                   first_difference(passed, whole.grid().codes()))
+        # At "Play again?": taken up there, with the totals, and yes deals the next game.
+        end = game.play_hand()
+        game = reload_and_wait(page, "the page at Play again?")
+        at = game.steady(lambda g: g.text(22).startswith("Play again?"), 15, "Play again? again")
+        expect(at.text(19) == end.text(19) and at.text(20) == end.text(20),
+               "the totals: %r %r, not %r %r" % (at.text(19), at.text(20), end.text(19),
+                                                 end.text(20)))
+        game.keys("y")
+        game.prompt()
+        print("grid: reloaded at Play again?, the totals kept, the next game dealt")
+        # The address's new=1 gives the run up once; the address loses it, so a reload takes the
+        # new run up.
+        page.evaluate("location.search = '?seed=9&pace=0&fast=1&new=1'")
+        time.sleep(0.5)
+        game = Game(page, "")
+        game.prompt()
+        expect("new=1" not in page.evaluate("location.search"), "new=1 kept in the address")
+        fresh = page.evaluate("localStorage.getItem('telva.run')")
+        expect(fresh and "\ngame 1\n" in fresh, "a new run kept: %r" % (fresh or "")[:200])
+        game.expect_clean_console()
+        print("grid: new=1 dealt a new run, once")
+
+    # The phone layout: the same hand after the page is opened again.
+    page, game = open_page(args, "?seed=6&pace=0&fast=1", width=PHONE[0], height=PHONE[1],
+                           phone=True)
+    with page:
+        game.wait_for(lambda: phone_hand(page), 15, "the phone's hand")
+        game.prompt()
+        game.keys("End")
+        game.steady(after_draw, 15, "the prompt after the draw")
+        hand = game.wait_for(lambda: phone_hand(page), 5, "the phone's hand")
+        game = reload_and_wait(page, "the phone page again")
+        game.steady(after_draw, 15, "the same question")
+        again = game.wait_for(lambda: phone_hand(page) == hand and hand, 10, "the same hand")
+        expect(again == hand, "the phone's hand after the reload: %s, not %s" % (again, hand))
+        game.expect_clean_console()
+        print("phone: reloaded after a draw, the same hand of %d cards" % len(hand))
 
 
 CHECKS = {name[len("check_"):]: fn for name, fn in globals().items() if name.startswith("check_")}

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/computers.hpp"
 #include "game/saved_run.hpp"
 #include "rules/deck.hpp"
 #include "rules/random.hpp"
@@ -28,9 +29,12 @@ namespace {
 using namespace telva;
 using Clock = std::chrono::steady_clock;
 
-// A run in its third game, `moves` actions into the hand (fewer if it ends first), chosen from a
-// fixed seed; with `hoard` nearly every turn draws or passes.
+// A run in its third game, `moves` actions into the hand (fewer if it ends first): the player's
+// chosen from a fixed seed (with `hoard` nearly every turn draws or passes), the computer's by
+// the strong computer, whose state (its belief of 512 hands) is saved with the run.
 SavedRun runAt(int moves, double hoard) {
+  RunComputer computer(ComputerPlay::Strong);
+  computer.seed(1);
   SavedRun s;
   s.run.random.seed(1);
   dealGame(s.run.hand.table, s.run.random);
@@ -38,11 +42,12 @@ SavedRun runAt(int moves, double hoard) {
   s.run.tally = Tally{3, 12, 12, 35, 1, 1};
   s.computer = ComputerPlay::Strong;
   s.began = "2026-01-02";
-  s.computerState = "0123456789abcdef";
   std::uint64_t state = 99;
   for (int i = 0; i < moves; ++i) {
     const Actions legal = s.run.hand.legalActions();
     Action chosen = legal.begin()[below(state, static_cast<std::uint32_t>(legal.size()))];
+    if (s.run.hand.toMove() == Side::Computer && s.run.hand.phase() != Phase::Penalty)
+      chosen = *computer.player().choose(TableView(s.run.hand));
     if (static_cast<double>(below(state, 1000)) < hoard * 1000)
       for (const Action& a : legal)
         if (std::holds_alternative<Draw>(a) || std::holds_alternative<Pass>(a)) chosen = a;
@@ -51,6 +56,7 @@ SavedRun runAt(int moves, double hoard) {
     if (next.over()) break;
     s.run.hand = next;
   }
+  s.computerState = computer.stateText();
   return s;
 }
 

@@ -130,7 +130,7 @@ struct BeliefText {
     for (const double d : h.drawFit) w.number(bitsOf(d));
   }
   static bool readHabits(StateReader& r, OpponentHabits& h) {
-    h.moves = static_cast<long>(r.number(1L << 40));
+    h.moves = static_cast<long>(r.number(std::uint64_t{1} << 30));
     for (double& d : h.playFit) d = weightOf(r.number());
     for (double& d : h.colourFit) d = weightOf(r.number());
     for (double& d : h.drawFit) d = weightOf(r.number());

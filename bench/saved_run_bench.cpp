@@ -31,16 +31,16 @@ using Clock = std::chrono::steady_clock;
 
 // A run in its third game, `moves` actions into the hand (fewer if it ends first): the player's
 // chosen from a fixed seed (with `hoard` nearly every turn draws or passes), the computer's by
-// the strong computer, whose state (its belief of 512 hands) is saved with the run.
-SavedRun runAt(int moves, double hoard) {
-  RunComputer computer(ComputerPlay::Strong);
+// the computer `against` (the strong one's state, its belief of 512 hands, is saved with the run).
+SavedRun runAt(int moves, double hoard, ComputerPlay against = ComputerPlay::Strong) {
+  RunComputer computer(against);
   computer.seed(1);
   SavedRun s;
   s.run.random.seed(1);
   dealGame(s.run.hand.table, s.run.random);
   s.run.hand = HandState(s.run.hand.table, Side::Player);
   s.run.tally = Tally{3, 12, 12, 35, 1, 1};
-  s.computer = ComputerPlay::Strong;
+  s.computer = against;
   s.began = "2026-01-02";
   std::uint64_t state = 99;
   for (int i = 0; i < moves; ++i) {
@@ -132,10 +132,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 0;
-  for (const auto& [label, saved] : {std::pair{"mid-hand", runAt(40, 0.2)},
-                                     std::pair{"deep in a long hand", runAt(4000, 0.95)}}) {
+  for (const auto& [label, saved] :
+       {std::pair{"mid-hand", runAt(40, 0.2)},
+        std::pair{"mid-hand, against classic", runAt(40, 0.2, ComputerPlay::Classic)},
+        std::pair{"deep in a long hand", runAt(4000, 0.95)}}) {
     const SavedRun& run = saved;  // a lambda may not capture a structured binding
-    if (!only.empty() && (only == "mid") != (std::string(label) == "mid-hand")) continue;
+    if (!only.empty() && (only == "mid") != (std::string(label).rfind("mid-hand", 0) == 0))
+      continue;
     const std::string text = formatSavedRun(run);
     std::printf("%s: %zu moves in the hand's record, %zu bytes of text\n", label,
                 run.run.hand.seen().size(), text.size());

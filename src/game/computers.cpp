@@ -25,7 +25,7 @@ std::string RunComputer::stateText() const {
     case ComputerPlay::Strong:
       return formatStrongState(strong_.state());
     case ComputerPlay::Easy:
-      return "easy1 " + std::to_string(easy_.state());
+      return "easy1," + std::to_string(easy_.state());
     case ComputerPlay::Classic:
       break;
   }
@@ -41,7 +41,7 @@ bool RunComputer::restoreState(std::string_view text) {
       return true;
     }
     case ComputerPlay::Easy: {
-      constexpr std::string_view kTag = "easy1 ";
+      constexpr std::string_view kTag = "easy1,";
       if (text.substr(0, kTag.size()) != kTag) return false;
       const std::string_view digits = text.substr(kTag.size());
       std::uint64_t random = 0;

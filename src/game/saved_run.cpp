@@ -1,5 +1,7 @@
 #include "game/saved_run.hpp"
 
+#include <algorithm>
+
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -84,6 +86,10 @@ bool needsEscape(unsigned char c) {
 
 std::string escaped(std::string_view bytes) {
   if (bytes.empty()) return "-";
+  // A computer's state is long and plain: copied whole when nothing in it needs a mark.
+  if (std::none_of(bytes.begin(), bytes.end(),
+                   [](char ch) { return needsEscape(static_cast<unsigned char>(ch)); }))
+    return std::string(bytes);
   std::string out;
   out.reserve(bytes.size());
   for (const char ch : bytes) {

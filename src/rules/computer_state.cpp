@@ -11,17 +11,21 @@ namespace {
 constexpr std::string_view kStrongTag = "strong2";
 constexpr std::size_t kMostHands = 1 << 16;
 
+// The words of the line are joined by commas: a saved run then keeps the line as it is, with no
+// marks for blanks.
+constexpr char kGap = ',';
+
 class StateWriter {
  public:
   StateWriter& number(std::uint64_t n) {
     char digits[17];
     const auto end = std::to_chars(digits, digits + sizeof digits, n, 16).ptr;
-    if (!text.empty()) text += ' ';
+    if (!text.empty()) text += kGap;
     text.append(digits, end);
     return *this;
   }
   StateWriter& word(std::string_view w) {
-    if (!text.empty()) text += ' ';
+    if (!text.empty()) text += kGap;
     text += w;
     return *this;
   }
@@ -36,7 +40,7 @@ class StateReader {
   bool atEnd() const { return ok_ && rest_.empty(); }
   std::string_view word() {
     if (!ok_ || rest_.empty()) return fail();
-    const std::size_t gap = rest_.find(' ');
+    const std::size_t gap = rest_.find(kGap);
     const std::string_view w = rest_.substr(0, gap);
     rest_ = gap == std::string_view::npos ? std::string_view{} : rest_.substr(gap + 1);
     if (w.empty() || (gap != std::string_view::npos && rest_.empty())) return fail();

@@ -56,7 +56,7 @@ TEST(RunComputer, AnotherKindsOrADamagedLineIsRefusedAndChangesNothing) {
       EXPECT_FALSE(computers[c]->restoreState(texts[t])) << c << " given " << t;
     }
     for (const std::string& bad : {std::string(), before + "x", before.substr(0, before.size() - 1) + "g",
-                                  std::string("easy1 "), std::string("easy1 -1")}) {
+                                  std::string("easy1,"), std::string("easy1,-1")}) {
       if (bad == before) continue;
       EXPECT_FALSE(computers[c]->restoreState(bad)) << c << " given \"" << bad.substr(0, 40) << '"';
     }

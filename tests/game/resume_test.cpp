@@ -183,7 +183,7 @@ TEST(Resume, ARunThatCannotBeTakenUpOrIsGivenUpStartsANewOne) {
   // A run the reader takes whose computer's own state that computer cannot take.
   const std::string otherComputer = [&] {
     SavedRun saved = parseSavedRun(kept).saved;
-    saved.computerState = "strong9 1";
+    saved.computerState = "strong9,1";
     return formatSavedRun(saved);
   }();
   const std::string firstLine = kept.substr(0, kept.find('\n') + 1);

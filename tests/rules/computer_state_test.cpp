@@ -64,30 +64,30 @@ TEST(ComputerState, ALineThatIsNoStateIsRefusedAndChangesNothing) {
     return readStrongState(good, s);
   }());
   // The tag and the random source, then what it learnt of the opponent: no moves and 21 fits.
-  std::string start = "strong2 1";
-  for (int i = 0; i < 22; ++i) start += " 0";
-  start += ' ';
+  std::string start = "strong2,1";
+  for (int i = 0; i < 22; ++i) start += ",0";
+  start += ',';
   StrongState empty;
-  ASSERT_TRUE(readStrongState(start + "0 0 0 0 0 0 0 0", empty))
+  ASSERT_TRUE(readStrongState(start + "0,0,0,0,0,0,0,0", empty))
       << "a belief of no hands: the cases below differ from it in one thing each";
   const std::string cases[] = {
       "",
       "strong1",
       "strong3" + good.substr(7),
       good.substr(0, good.size() / 2),
-      good + " 0",
-      good + " ",
-      " " + good,
-      "strong2 zz" + good.substr(good.find(' ', 8)),
+      good + ",0",
+      good + ",",
+      "," + good,
+      "strong2,zz" + good.substr(good.find(',', 8)),
       // After the random source: the habits (the moves read and 21 fits), the side, usable, moves
       // read, the digest, the belief's own random source, the known cards' two words of bits,
       // then the hands.
-      start + "0 0 0 0 0 1 0 0",             // a card set holding the no-card 0
-      start + "0 0 0 0 0 0 200000000000 0",  // card 109
-      start + "2 0 0 0 0 0 0 0",             // a side that is neither
-      start + "0 0 0 0 0 0 0 1 2 1 5",       // a hand cut short
-      start + "0 0 0 0 0 0 0 1 1 2 5 0 0 0 0",  // a place past the next one in use
-      start + "0 0 0 0 0 0 0 ffffffff",      // hands beyond reason
+      start + "0,0,0,0,0,1,0,0",             // a card set holding the no-card 0
+      start + "0,0,0,0,0,0,200000000000,0",  // card 109
+      start + "2,0,0,0,0,0,0,0",             // a side that is neither
+      start + "0,0,0,0,0,0,0,1,2,1,5",       // a hand cut short
+      start + "0,0,0,0,0,0,0,1,1,2,5,0,0,0,0",  // a place past the next one in use
+      start + "0,0,0,0,0,0,0,ffffffff",      // hands beyond reason
   };
   for (const std::string& text : cases) {
     StrongState into = strong.state();

@@ -234,7 +234,9 @@ TEST(OpponentBelief, OverARunItLearnsHowOftenTheOpponentLeavesTheClassicOrder) {
     const double noise = habits.noise(settings.belief);
     EXPECT_GE(noise, c.least);
     EXPECT_LE(noise, c.most);
-    if (c.opponent == &random && c.learn) EXPECT_GT(habits.colourNoise(settings.belief), 0.4);
+    if (c.opponent == &random && c.learn) {
+      EXPECT_GT(habits.colourNoise(settings.belief), 0.4);
+    }
   }
 }
 

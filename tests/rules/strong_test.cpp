@@ -312,8 +312,9 @@ TEST(StrongComputer, ADeadlineCutsOnlyADecisionThatOutrunsItAndTheMoveStaysLegal
     ASSERT_TRUE(d);
     EXPECT_LE(readsFast - before, 2) << "the start, and once after the first batch";
     cut += d != expected;
-    if (const Play* p = std::get_if<Play>(&*d))
+    if (const Play* p = std::get_if<Play>(&*d)) {
       EXPECT_EQ(judge(h.table, Side::Computer, p->slot), Verdict::Accepted);
+    }
   }
   EXPECT_GT(readsStill, 2 * readsFast) << "the races that were not cut went on for many batches";
   EXPECT_GT(cut, 0) << "a race cut short decides otherwise now and then";

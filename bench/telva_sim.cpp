@@ -253,8 +253,9 @@ unsigned usableCores() {
 // played what.
 Totals playAll(const Args& args, const Strategy strategies[2], unsigned jobs) {
   const long block = std::max(1L, 16 / args.run);
-  const auto [first, last] = shardRuns(args);
-  std::atomic<long> next{first};
+  const std::pair<long, long> runs = shardRuns(args);
+  const long last = runs.second;
+  std::atomic<long> next{runs.first};
   std::vector<Totals> each(jobs);
   auto work = [&](Totals& mine) {
     for (long from; (from = next.fetch_add(block)) < last;)

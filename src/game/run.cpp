@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "console/faults.hpp"
+#include "game/computers.hpp"
 #include "game/endings.hpp"
 #include "game/setup.hpp"
 #include "game/turn_loop.hpp"
-#include "game/computers.hpp"
 #include "screen/title_help.hpp"
 
 namespace telva {
@@ -102,8 +102,11 @@ int faultCodeOf(std::exception_ptr fault) {
 RunOutcome runProgram(Console& con, GameState& state, const Options& options,
                       RecordKeeper* record) {
   // The computer's own random source never deals; playRun seeds it from the run's seed. The
-  // strong computer's thinking is bounded by the back end's clock.
-  RunComputer computer(options.computer, [&con] { return con.steadySeconds(); });
+  // strong computer's thinking is bounded by the back end's clock, but for a run dealt from
+  // --seed: that one replays move for move, whatever the machine's load.
+  RunComputer computer(options.computer, options.seed ? ThinkingClock{} : ThinkingClock{[&con] {
+    return con.steadySeconds();
+  }});
   Context ctx{state, con};
   RunOutcome outcome;
   try {

@@ -101,7 +101,9 @@ void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& ta
   const std::uint64_t seed =
       options.seed ? *options.seed
                    : static_cast<std::uint64_t>(std::llround(secondsSinceMidnight * 1e6));
-  RunComputer computer(options.computer, std::move(steadySeconds));
+  // A run dealt from --seed replays move for move: no deadline cuts its thinking.
+  RunComputer computer(options.computer,
+                       options.seed ? std::function<double()>{} : std::move(steadySeconds));
   computer.seed(seed);
   Dealer dealer(seed);  // shuffles the title's cards first, as the board's run does
   sayStart(out, options, seed);

@@ -14,7 +14,8 @@ namespace telva {
 // Start-up and games one after another until the player quits, says no, or input ends; then the
 // run's totals. `secondsSinceMidnight` seeds a run without --seed. Each game is told to `record`
 // as it ends, or as it is left. The strong computer's thinking is bounded by `steadySeconds`
-// (seconds that never go back) where one is given; else each decision does its full work.
+// (seconds that never go back) where one is given and the run has no --seed; else each decision
+// does its full work.
 void runTextGame(TextOut& out, LineSource& in, const Options& options, Tally& tally,
                  double secondsSinceMidnight, RecordKeeper* record = nullptr,
                  std::function<double()> steadySeconds = {});

@@ -229,7 +229,8 @@ TEST(OpponentBelief, OverARunItLearnsHowOftenTheOpponentLeavesTheClassicOrder) {
         playHand(table, *c.opponent, strong);
       }
     }
-    const OpponentHabits& habits = strong.state().belief.habits();
+    const StrongState state = strong.state();
+    const OpponentHabits& habits = state.belief.habits();
     EXPECT_GT(habits.moves, 60);
     const double noise = habits.noise(settings.belief);
     EXPECT_GE(noise, c.least);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "console/faults.hpp"
+#include "game/computers.hpp"
 #include "game/endings.hpp"
 #include "game/setup.hpp"
 #include "game/turn_loop.hpp"
@@ -123,12 +124,13 @@ RunOutcome runProgram(Console& con, GameState& state, const Options& options,
       store != nullptr ? takeUpRun(*store, options.newRun, record) : std::nullopt;
   // The computer's own random source never deals; playRun seeds it from the run's seed, or sets
   // it back as a saved run left it. The strong computer's thinking is bounded by the back end's
-  // clock.
-  RunComputer computer(taken ? taken->computer : options.computer,
-                       [&con] { return con.steadySeconds(); });
+  // clock, but for a run dealt from --seed: that one replays move for move, whatever the load.
+  const ThinkingClock clock =
+      options.seed ? ThinkingClock{} : ThinkingClock{[&con] { return con.steadySeconds(); }};
+  RunComputer computer(taken ? taken->computer : options.computer, clock);
   if (taken && !restoreComputer(*store, *taken, computer)) {
     taken.reset();
-    computer = RunComputer(options.computer, [&con] { return con.steadySeconds(); });
+    computer = RunComputer(options.computer, clock);
   }
   RunKeeping keeping(store,
                      taken ? taken->computer : options.computer,

@@ -209,6 +209,8 @@ void runTextGame(TextOut& out, LineSource& lines, const Options& options, Tally&
                  std::function<double()> steadySeconds, RunStore* store) {
   std::optional<SavedRun> taken =
       store != nullptr ? takeUpRun(*store, options.newRun, record) : std::nullopt;
+  // A run dealt from --seed replays move for move: no deadline cuts its thinking.
+  if (options.seed) steadySeconds = {};
   RunComputer computer(taken ? taken->computer : options.computer, steadySeconds);
   if (taken && !restoreComputer(*store, *taken, computer)) {
     taken.reset();

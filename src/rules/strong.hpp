@@ -49,7 +49,8 @@ struct StrongState {
 // Seconds from any fixed moment, never going back: what a deadline is measured by.
 using ThinkingClock = std::function<double()>;
 // The most a decision of the game's strong computer thinks, in seconds: well under the quarter
-// of a second a move may keep the player waiting, on a loaded machine or a slow phone too.
+// of a second a move may keep the player waiting, on a loaded machine or a slow phone too. A run
+// dealt from --seed sets none, so that it replays move for move.
 inline constexpr double kGameThinkingSeconds = 0.08;
 
 class StrongStrategy final : public Player {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -113,10 +115,24 @@ TEST(StrongComputerOnScreen, WholeHandsAgainstItEndInThePlayAgainQuestion) {
   EXPECT_EQ(state.tally.playerWins + state.tally.computerWins, 12);
 }
 
+// A back end whose steady clock runs a second on at every reading: every decision outruns any
+// deadline.
+class RunawayClock final : public ScriptedBackend {
+ public:
+  using ScriptedBackend::ScriptedBackend;
+  double steadySeconds() override { return ticks_ += 1.0; }
+
+ private:
+  double ticks_ = 0;
+};
+
 // The bot's keys through four hands of a run against the strong computer, and the totals.
-std::vector<std::string> botKeys(const Options& options, double clockAtStart) {
+std::vector<std::string> botKeys(const Options& options, double clockAtStart,
+                                 bool runaway = false) {
   std::vector<std::string> run;
-  ScriptedBackend backend(clockAtStart);
+  std::unique_ptr<ScriptedBackend> made = runaway ? std::make_unique<RunawayClock>(clockAtStart)
+                                                  : std::make_unique<ScriptedBackend>(clockAtStart);
+  ScriptedBackend& backend = *made;
   backend.keepFrames(false);
   Console con(backend);
   GameState state;
@@ -147,6 +163,16 @@ TEST(StrongComputerOnScreen, ARunWithoutASeedThinksWithTheSeedItTookFromTheClock
   const std::vector<std::string> run = botKeys(unseeded, clock);
   EXPECT_EQ(run, botKeys(strongRun(32400250000ULL), 12 * 3600.0));
   EXPECT_NE(run, botKeys(unseeded, clock + 1.0));
+}
+
+// A seeded run replays move for move however slowly the machine thinks: no deadline cuts it. A
+// run without a seed stops each decision at the game's deadline.
+TEST(StrongComputerOnScreen, OnlyARunWithoutASeedHasItsThinkingCutByTheClock) {
+  EXPECT_EQ(botKeys(strongRun(12), 12 * 3600.0, true), botKeys(strongRun(12), 12 * 3600.0));
+  const double clock = 9 * 3600.0 + 0.25;
+  Options unseeded = strongRun(0);
+  unseeded.seed.reset();
+  EXPECT_NE(botKeys(unseeded, clock, true), botKeys(unseeded, clock));
 }
 
 }  // namespace

@@ -77,6 +77,8 @@ done
 echo "== the strong computer's decisions, natively and as the page's WebAssembly in node"
 "${one_core[@]}" python3 bench/strong_wasm.py "$b/strong_bench" "$(command -v node)" \
   "$w/strong_bench.js" || status=1
+echo "== saving the run at a decision (goal: under 0.5 ms a save)"
+bench/saved_run.sh "$b" || status=1
 echo "== the web page (headless Chromium, opened from disk)"
 python3 bench/web_bench.py "$w/telva.html" "$idle" || status=1
 "$b/telva_tone_check" || status=1

@@ -144,11 +144,14 @@ TextEnd playTextGame(TextRun& r, TextStart start) {
     settings = TextSettings{};  // the cheat display and the beeps start off in every game
     sayGameStart(r.out, r.options, r.run.tally.gameNumber);
   }
-  TextPlayer player(r.out, r.in, settings);
   const Keep keepWithSettings = !r.keep ? Keep{} : [&](RunStage stage) {
     keepSettings(settings, r.run.settings);
     r.keep(stage);
   };
+  // A setting toggled is kept at once, at the same question.
+  TextPlayer player(r.out, r.in, settings, [&keepWithSettings] {
+    if (keepWithSettings) keepWithSettings(RunStage::InHand);
+  });
   KeptPlayer kept(player, keepWithSettings);
   TextPresenter presenter(r.out, true);
   HandResult result;

@@ -92,7 +92,10 @@ HandResult playHuman(GameState& state, Console& con, Player& human, Player& comp
 }  // namespace
 
 HandResult playOn(GameState& state, Console& con, Player& computer, int moves, const Keep& keep) {
-  HumanPlayer human(boardOf(state, con), state.settings);
+  // A setting toggled is kept at once, at the same question.
+  HumanPlayer human(boardOf(state, con), state.settings, [&keep] {
+    if (keep) keep(RunStage::InHand);
+  });
   return playHuman(state, con, human, computer, moves, keep);
 }
 

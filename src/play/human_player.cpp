@@ -21,8 +21,9 @@ namespace {
 constexpr int kRefusalBlanks = 50;
 constexpr double kRefusalSeconds = 2.5;
 
-// What a key at the turn prompt came to: nothing yet, an action, a refused card or leaving.
-enum class KeyResult { Continue, Play, Draw, Pass, Refused, Quit };
+// What a key at the turn prompt came to: nothing yet (or a setting toggled), an action, a refused
+// card or leaving.
+enum class KeyResult { Continue, Toggled, Play, Draw, Pass, Refused, Quit };
 
 Key upperCase(Key k) {
   if (!k.extended) k.ch = static_cast<char>(std::toupper(static_cast<unsigned char>(k.ch)));
@@ -146,8 +147,10 @@ KeyResult actOnKey(Context& ctx, Settings& settings, const TableView& view, Key 
     showHelp(ctx, view);
   } else if (k.isChar('S')) {
     toggleSound(ctx, settings, view);
+    return KeyResult::Toggled;
   } else if (k.isChar('C')) {
     toggleCheat(ctx, settings, view);
+    return KeyResult::Toggled;
   }
   return KeyResult::Continue;
 }
@@ -186,8 +189,10 @@ Decision HumanPlayer::choose(const TableView& view) {
     if (fresh) startTurn(ctx, view);
     fresh = true;
     KeyResult result = KeyResult::Continue;
-    while (result == KeyResult::Continue)
+    while (result == KeyResult::Continue || result == KeyResult::Toggled) {
       result = actOnInput(ctx, settings_, view, ctx.con.waitInput());
+      if (result == KeyResult::Toggled && settingsChanged_) settingsChanged_();
+    }
     switch (result) {
       case KeyResult::Play:
         return Play{ctx.drawn.view.cursor, std::nullopt};
@@ -199,6 +204,7 @@ Decision HumanPlayer::choose(const TableView& view) {
         return std::nullopt;
       case KeyResult::Refused:
       case KeyResult::Continue:
+      case KeyResult::Toggled:
         break;  // a refused card: the turn starts over, a draw already made still counts
     }
   }

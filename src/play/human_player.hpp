@@ -4,6 +4,7 @@
 // message and tone, clicks) and the colour prompt, and returns the action the player took, or
 // none when the player leaves with Esc.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,10 @@ namespace telva {
 
 class HumanPlayer final : public Player {
  public:
-  // `settings` are the run's, which the cheat and sound keys change.
-  HumanPlayer(Context ctx, Settings& settings) : ctx_(ctx), settings_(settings) {}
+  // `settings` are the run's, which the cheat and sound keys change; `settingsChanged` is told
+  // each time they do.
+  HumanPlayer(Context ctx, Settings& settings, std::function<void()> settingsChanged = {})
+      : ctx_(ctx), settings_(settings), settingsChanged_(std::move(settingsChanged)) {}
   std::string_view name() const override { return "human"; }
   Decision choose(const TableView& view) override;
   bool mayCheat() const override { return true; }
@@ -23,6 +26,7 @@ class HumanPlayer final : public Player {
  private:
   Context ctx_;
   Settings& settings_;
+  std::function<void()> settingsChanged_;
 };
 
 // Judges the card in `slot` of the player's hand against the card in play and shows a refusal:

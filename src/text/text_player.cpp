@@ -88,9 +88,11 @@ Decision TextPlayer::turn(const TableView& view) {
         break;
       case Kind::Cheat:
         toggleCheat(view);
+        if (settingsChanged_) settingsChanged_();
         break;
       case Kind::Sound:
         toggleSound();
+        if (settingsChanged_) settingsChanged_();
         break;
       case Kind::Quit:
         return std::nullopt;

@@ -4,6 +4,7 @@
 // answered with what the question takes, and nothing changes. Help, the cheat display and the
 // prompt beeps are answered on the spot, as on the board.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,8 +32,10 @@ struct TextSettings {
 
 class TextPlayer final : public Player {
  public:
-  TextPlayer(TextOut& out, LineSource& in, TextSettings& settings)
-      : out_(out), in_(in), settings_(settings) {}
+  // `settingsChanged` is told each time c or s changes the settings.
+  TextPlayer(TextOut& out, LineSource& in, TextSettings& settings,
+             std::function<void()> settingsChanged = {})
+      : out_(out), in_(in), settings_(settings), settingsChanged_(std::move(settingsChanged)) {}
   std::string_view name() const override { return "text"; }
   Decision choose(const TableView& view) override;
   // The cheat display shows the computer's cards from the view.
@@ -47,6 +50,7 @@ class TextPlayer final : public Player {
   TextOut& out_;
   LineSource& in_;
   TextSettings& settings_;
+  std::function<void()> settingsChanged_;
 };
 
 // Says each message in turn.

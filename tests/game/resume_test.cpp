@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,7 +49,8 @@ struct KeptBoardRun {
   std::vector<Input> keys;       // every key taken
   std::vector<Seen> seen;        // the screen as each was taken
   std::vector<std::size_t> savedAt;  // the keys taken when each save was made
-  std::size_t firstPlayAgain = 0;    // the first save at "Play again?"
+  std::vector<std::size_t> atQuestion;  // the saves as a question begins (not at a toggle)
+  std::size_t firstPlayAgain = 0;       // the first save at "Play again?"
 
   explicit KeptBoardRun(MemoryRunStore& store) {
     backend.keepFrames(false);
@@ -59,6 +61,11 @@ struct KeptBoardRun {
     store.onSave = [this](const std::string& text) {
       if (firstPlayAgain == 0 && text.find("\nstage play-again\n") != std::string::npos)
         firstPlayAgain = savedAt.size();
+      // A save after C or S is one of the question under way, its card cursor where the player
+      // left it: taken up there, the cursor starts again on the first card.
+      const std::optional<Key> last = keys.empty() ? std::nullopt : keyOf(keys.back());
+      const bool toggled = last && !last->extended && std::strchr("CcSs", last->ch) != nullptr;
+      if (!toggled) atQuestion.push_back(savedAt.size());
       savedAt.push_back(keys.size());
     };
   }
@@ -87,9 +94,11 @@ TEST(Resume, ARunCutAtAnyDecisionPlaysOnAsTheRunNeverCut) {
     // Saves at random, the first at "Play again?" and the last among them.
     std::vector<std::size_t> saves;
     std::mt19937 random(5);
-    for (int trial = 0; trial < 6; ++trial) saves.push_back(random() % whole.savedAt.size());
+    for (int trial = 0; trial < 6; ++trial)
+      saves.push_back(whole.atQuestion[random() % whole.atQuestion.size()]);
     saves.push_back(whole.firstPlayAgain);
-    saves.push_back(whole.savedAt.size() - 1);
+    saves.push_back(whole.atQuestion.back());
+    ASSERT_LT(whole.atQuestion.size(), whole.savedAt.size()) << "no toggle was kept";
     for (const std::size_t save : saves) {
       const std::size_t from = whole.savedAt[save];
       const std::size_t next =
@@ -124,6 +133,22 @@ TEST(Resume, ARunCutAtAnyDecisionPlaysOnAsTheRunNeverCut) {
         ASSERT_EQ(again.seen[k], whole.seen[from + k]) << "key " << from + k;
     }
   }
+}
+
+// A setting toggled in play is kept at once, at the same question: cut after C and S, the run
+// taken up has the cheat display and the beeps on.
+TEST(Resume, ASettingToggledIsKeptAtOnce) {
+  MemoryRunStore store;
+  KeptBoardRun first(store);
+  first.backend.press({Key('C'), Key('S')});
+  runProgram(first.con, first.state, options(ComputerPlay::Classic, 4), &first.record, &store);
+  ASSERT_TRUE(store.kept);
+  EXPECT_EQ(store.saves, 3) << "the question, then each toggle";
+  KeptBoardRun again(store);
+  again.backend.press(key::kEscKey);
+  runProgram(again.con, again.state, Options{}, &again.record, &store);
+  EXPECT_EQ(again.state.settings.cheat, Cheat::ByColour);
+  EXPECT_TRUE(again.state.settings.sound);
 }
 
 // Esc at the turn, and no at "Play again?", end the run: nothing is kept, and the next start

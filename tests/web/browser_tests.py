@@ -1280,6 +1280,20 @@ def check_resume(args):
         game.expect_clean_console()
         print("phone: reloaded after a draw, the same hand of %d cards" % len(hand))
 
+    # Two tabs of one browser: the run is the first's; the second keeps one of its own.
+    page, game = open_page(args, "?seed=6&pace=0&fast=1")
+    with page:
+        game.prompt()
+        first = page.evaluate("localStorage.getItem('telva.run')")
+        expect(first, "the first tab keeps no run")
+        page.call("Target.createTarget", {"url": pathlib.Path(args.page).resolve().as_uri()
+                                          + "?seed=8&pace=0&fast=1"})
+        game.wait_for(lambda: page.evaluate("localStorage.getItem('telva.run.2') !== null"), 20,
+                      "the second tab's run")
+        expect(page.evaluate("localStorage.getItem('telva.run')") == first,
+               "the second tab wrote over the first tab's run")
+        print("two tabs: the second keeps its run under telva.run.2, the first's left alone")
+
 
 CHECKS = {name[len("check_"):]: fn for name, fn in globals().items() if name.startswith("check_")}
 

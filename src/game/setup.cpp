@@ -56,7 +56,7 @@ void drawTakenUpBoard(GameState& s, Console& con, const std::string& line) {
   Context board = boardOf(s, con);
   const TableView table = boardView(s.hand);
   redrawBoard(board, table);
-  restoreWildLabel(board, table);
+  restoreWildLabel(con, s.board.cells, table);
   Message back{"resumed", line};
   back.fields.number("game", s.tally.gameNumber);
   sayAndTell(con, back);
@@ -75,7 +75,7 @@ void drawTakenUpBoard(GameState& s, Console& con, const std::string& line) {
     for (const Message& m : turnMessages(table, CheatShown::Off)) sayAndTell(con, m);
   if (midTurn && s.hand.phase() != Phase::ColourToName) {
     showTurnPrompt(board, table);
-    toFirstCard(board);
+    toFirstCard(con, s.view);
   }
 }
 

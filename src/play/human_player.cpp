@@ -61,8 +61,8 @@ Colour askColour(Console& con) {
 
 void startTurn(Context& ctx, const TableView& view) {
   showTurnPrompt(ctx, view);
-  highlightFirstCard(ctx, view.hand());
-  toFirstCard(ctx);
+  highlightFirstCard(ctx.con, ctx.drawn, view.hand());
+  toFirstCard(ctx.con, ctx.drawn.view);
   // Keys typed while the last move ran are not meant for this turn.
   while (ctx.con.readInput()) {
   }
@@ -105,7 +105,7 @@ KeyResult offerCard(Context& ctx, const TableView& view) {
   if (playSelectedCard(ctx.con, view, ctx.drawn.view.cursor) == Verdict::Accepted)
     return KeyResult::Play;
   redrawBoard(ctx, view);
-  restoreWildLabel(ctx, view);
+  restoreWildLabel(ctx.con, ctx.drawn.board.cells, view);
   return KeyResult::Refused;
 }
 
@@ -117,11 +117,11 @@ void showHelp(Context& ctx, const TableView& view) {
     help.fields.texts("rules", rulesParagraphs());
     tellOnly(ctx.con, help);
   }
-  helpScreen(ctx);
+  helpScreen(ctx.con, ctx.drawn.board.cells);
   redrawBoard(ctx, view);
-  restoreWildLabel(ctx, view);
+  restoreWildLabel(ctx.con, ctx.drawn.board.cells, view);
   showTurnPrompt(ctx, view);
-  toFirstCard(ctx);
+  toFirstCard(ctx.con, ctx.drawn.view);
 }
 
 // For a listener: the card the card cursor has come to.
@@ -135,7 +135,7 @@ void sayCursorCard(Context& ctx, const HandCards& hand) {
 
 KeyResult actOnKey(Context& ctx, Settings& settings, const TableView& view, Key k) {
   if (k == key::kUp || k == key::kDown || k == key::kLeft || k == key::kRight) {
-    drawCursor(ctx, view.hand(), k);
+    drawCursor(ctx.con, ctx.drawn, view.hand(), k);
     sayCursorCard(ctx, view.hand());
   } else if (k == key::kEnd) {
     return view.drawn() == TurnDraw::None ? KeyResult::Draw : KeyResult::Pass;
@@ -159,7 +159,7 @@ KeyResult actOnKey(Context& ctx, Settings& settings, const TableView& view, Key 
 KeyResult actOnTap(Context& ctx, const TableView& view, CardTap tap) {
   if (tap.slot < 1 || tap.slot > view.hand().count || tap.slot > kHandCapacity)
     return KeyResult::Continue;
-  drawCursorTo(ctx, view.hand(), tap.slot);
+  drawCursorTo(ctx.con, ctx.drawn, view.hand(), tap.slot);
   return offerCard(ctx, view);
 }
 
@@ -171,7 +171,7 @@ KeyResult actOnInput(Context& ctx, Settings& settings, const TableView& view, co
   const std::optional<TurnClick> meant = turnClickAt(ctx.drawn, view.hand().count, *at);
   if (!meant) return KeyResult::Continue;
   if (meant->slot != 0) {
-    drawCursorTo(ctx, view.hand(), meant->slot);
+    drawCursorTo(ctx.con, ctx.drawn, view.hand(), meant->slot);
     sayCursorCard(ctx, view.hand());
     return KeyResult::Continue;
   }

@@ -222,15 +222,14 @@ void showKeyLegend(Console& con, bool firstGame) {
   con.pauseSeconds(firstGame ? kFirstLegendSeconds : kLaterLegendSeconds);
 }
 
-void showWildLabel(Context& ctx, Colour colour) {
+void showWildLabel(Console& con, CardCells& cells, Colour colour) {
   if (colour == Colour::Wild) return;
   const WildLabel& label = kWildLabels[static_cast<int>(colour)];
-  ctx.con.setCursor(kWildLabelRow, kWildLabelColumn);
-  ctx.con.setColor(label.fg, color::kBlack);
-  ctx.con.putText(label.text);
-  ctx.drawn.board.cells.covered(kWildLabelRow, kWildLabelColumn,
-                                static_cast<int>(label.text.size()));
-  ctx.con.setColor(color::kLightGrey, color::kBlack);
+  con.setCursor(kWildLabelRow, kWildLabelColumn);
+  con.setColor(label.fg, color::kBlack);
+  con.putText(label.text);
+  cells.covered(kWildLabelRow, kWildLabelColumn, static_cast<int>(label.text.size()));
+  con.setColor(color::kLightGrey, color::kBlack);
 }
 
 }  // namespace telva

@@ -22,6 +22,6 @@ inline constexpr double kFirstLegendSeconds = 5;
 inline constexpr double kLaterLegendSeconds = 1;
 void showKeyLegend(Console& con, bool firstGame);
 // The label of a named colour on row 24.
-void showWildLabel(Context& ctx, Colour colour);
+void showWildLabel(Console& con, CardCells& cells, Colour colour);
 
 }  // namespace telva

@@ -24,38 +24,36 @@ int slotAfterKey(int from, int count, Key arrowKey) {
 }
 
 // A card's frame in the current colour, recorded as the cursor's or not.
-void drawFrame(Context& ctx, int row, int column, bool cursor) {
-  drawCardFrame(ctx.con, row, column);
-  ctx.drawn.board.cells.frame(row, column, cursor);
+void drawFrame(Console& con, BoardDrawn& drawn, int row, int column, bool cursor) {
+  drawCardFrame(con, row, column);
+  drawn.board.cells.frame(row, column, cursor);
 }
 
 }  // namespace
 
-void drawCursor(Context& ctx, const HandCards& hand, Key arrowKey) {
-  Console& con = ctx.con;
-  HandView& view = ctx.drawn.view;
+void drawCursor(Console& con, BoardDrawn& drawn, const HandCards& hand, Key arrowKey) {
+  HandView& view = drawn.view;
   const int from = view.cursor;
   const int to = slotAfterKey(from, hand.count, arrowKey);
 
   con.setColor(color::kLightGrey, cardBackground(hand.cards[from]));
-  drawFrame(ctx, slotRow(view, from), slotColumn(view, from), false);
+  drawFrame(con, drawn, slotRow(view, from), slotColumn(view, from), false);
   // Left from the first card goes round to the last one as the last layout placed it.
   const bool roundToLast = arrowKey == key::kLeft && from <= 1;
   con.setColor(color::kWhite, cardBackground(hand.cards[to]));
-  drawFrame(ctx, roundToLast ? view.lastCardRow : slotRow(view, to),
+  drawFrame(con, drawn, roundToLast ? view.lastCardRow : slotRow(view, to),
             roundToLast ? view.lastCardColumn : slotColumn(view, to), true);
   con.setColor(color::kLightGrey, color::kBlack);
   view.cursor = to;
   view.highlighted = to;
 }
 
-void drawCursorTo(Context& ctx, const HandCards& hand, int slot) {
-  Console& con = ctx.con;
-  HandView& view = ctx.drawn.view;
+void drawCursorTo(Console& con, BoardDrawn& drawn, const HandCards& hand, int slot) {
+  HandView& view = drawn.view;
   con.setColor(color::kLightGrey, cardBackground(hand.cards[view.cursor]));
-  drawFrame(ctx, slotRow(view, view.cursor), slotColumn(view, view.cursor), false);
+  drawFrame(con, drawn, slotRow(view, view.cursor), slotColumn(view, view.cursor), false);
   con.setColor(color::kWhite, cardBackground(hand.cards[slot]));
-  drawFrame(ctx, slotRow(view, slot), slotColumn(view, slot), true);
+  drawFrame(con, drawn, slotRow(view, slot), slotColumn(view, slot), true);
   con.setColor(color::kLightGrey, color::kBlack);
   view.cursor = slot;
   view.highlighted = slot;
@@ -63,11 +61,10 @@ void drawCursorTo(Context& ctx, const HandCards& hand, int slot) {
 
 namespace {
 
-void drawSlotFrame(Context& ctx, CardCode card, int slot, int fg) {
-  Console& con = ctx.con;
-  HandView& view = ctx.drawn.view;
+void drawSlotFrame(Console& con, BoardDrawn& drawn, CardCode card, int slot, int fg) {
+  HandView& view = drawn.view;
   con.setColor(fg, cardBackground(card));
-  drawFrame(ctx, slotRow(view, slot), slotColumn(view, slot), fg == color::kWhite);
+  drawFrame(con, drawn, slotRow(view, slot), slotColumn(view, slot), fg == color::kWhite);
   con.setColor(color::kLightGrey, color::kBlack);
 }
 
@@ -86,40 +83,39 @@ char frameGlyphAt(int dr, int dc) {
 // Turns the frame of the highlighted card grey again. Cards of the last rows share cells with the
 // card in play and the bottom rows, which the computer's move may have drawn over since: the
 // board's record of the cells that still show the cursor's frame leaves those as they are.
-void takeOffHighlight(Context& ctx, CardCode card, int slot) {
-  Console& con = ctx.con;
-  const int top = slotRow(ctx.drawn.view, slot);
-  const int left = slotColumn(ctx.drawn.view, slot);
+void takeOffHighlight(Console& con, BoardDrawn& drawn, CardCode card, int slot) {
+  const int top = slotRow(drawn.view, slot);
+  const int left = slotColumn(drawn.view, slot);
   con.setColor(color::kLightGrey, cardBackground(card));
   for (int r = top; r < top + kCardHeight && r <= kScreenRows; ++r) {
     for (int c = left; c < left + kCardWidth; ++c) {
       const bool onFrame =
           r == top || r == top + kCardHeight - 1 || c == left || c == left + kCardWidth - 1;
-      if (!onFrame || !ctx.drawn.board.cells.showsCursorFrame(r, c)) continue;
+      if (!onFrame || !drawn.board.cells.showsCursorFrame(r, c)) continue;
       con.setCursor(r, c);
       con.putText(std::string(1, frameGlyphAt(r - top, c - left)));
     }
   }
-  ctx.drawn.board.cells.frame(top, left, false);
+  drawn.board.cells.frame(top, left, false);
   con.setColor(color::kLightGrey, color::kBlack);
-  ctx.drawn.view.highlighted.reset();
+  drawn.view.highlighted.reset();
 }
 
 }  // namespace
 
-void toFirstCard(Context& ctx) {
-  ctx.drawn.view.cursor = 1;
-  ctx.con.setCursor(ctx.drawn.view.topRow, ctx.drawn.view.leftColumn);
+void toFirstCard(Console& con, HandView& view) {
+  view.cursor = 1;
+  con.setCursor(view.topRow, view.leftColumn);
 }
 
-void highlightFirstCard(Context& ctx, const HandCards& hand) {
-  const HandView& view = ctx.drawn.view;
+void highlightFirstCard(Console& con, BoardDrawn& drawn, const HandCards& hand) {
+  const HandView& view = drawn.view;
   const int count = hand.count;
   if (view.highlighted && *view.highlighted >= 2 && *view.highlighted <= count)
-    takeOffHighlight(ctx, hand.cards[*view.highlighted], *view.highlighted);
+    takeOffHighlight(con, drawn, hand.cards[*view.highlighted], *view.highlighted);
   if (count >= 1) {
-    drawSlotFrame(ctx, hand.cards[1], 1, color::kWhite);
-    ctx.drawn.view.highlighted = 1;
+    drawSlotFrame(con, drawn, hand.cards[1], 1, color::kWhite);
+    drawn.view.highlighted = 1;
   }
 }
 

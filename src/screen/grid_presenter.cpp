@@ -116,7 +116,7 @@ void showPlayerDraw(Context& ctx, const TableView& table, bool took) {
     return;
   }
   showDrawMessage(con, Side::Player);
-  toFirstCard(ctx);
+  toFirstCard(con, ctx.drawn.view);
   layOutHand(ctx, table.hand());
   showTurnPrompt(ctx, table);
   con.setCursor(ctx.drawn.view.topRow, ctx.drawn.view.leftColumn);
@@ -212,7 +212,7 @@ void showColourNamed(Context& ctx, const ColourNamed& named) {
   }
   const WildColour& shown = kWildColours[static_cast<int>(named.colour)];
   write(con, shown.fg, shown.name);
-  showWildLabel(ctx, named.colour);
+  showWildLabel(con, ctx.drawn.board.cells, named.colour);
   con.setColor(color::kLightGrey, color::kBlack);
   con.waitSeconds(1.0);
   blankMessageLine(con, kClearBlanks);
@@ -269,9 +269,9 @@ void GridPresenter::show(const Event& event, const TableView& table) {
   // HandOver: the run scores the hand and shows its totals.
 }
 
-void restoreWildLabel(Context& ctx, const TableView& table) {
+void restoreWildLabel(Console& con, CardCells& cells, const TableView& table) {
   if (isWildCode(table.cardInPlay()) && table.namedColour())
-    showWildLabel(ctx, *table.namedColour());
+    showWildLabel(con, cells, *table.namedColour());
 }
 
 }  // namespace telva

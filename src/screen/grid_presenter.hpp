@@ -25,6 +25,6 @@ void showDrawMessage(Console& con, Side side);
 
 // The label of the named colour on row 24 again when a wild card is in play (a full redraw
 // loses it).
-void restoreWildLabel(Context& ctx, const TableView& table);
+void restoreWildLabel(Console& con, CardCells& cells, const TableView& table);
 
 }  // namespace telva

@@ -138,11 +138,10 @@ std::vector<std::string> rulesParagraphs() {
           all.at(2)};
 }
 
-void helpScreen(Context& ctx) {
-  Console& con = ctx.con;
+void helpScreen(Console& con, CardCells& cells) {
   con.setColor(color::kLightGrey, color::kBlack);
   con.clearScreen();
-  ctx.drawn.board.cells.clear();
+  cells.clear();
   for (const HelpPiece& piece : kHelpPage) {
     con.setColor(piece.fg, color::kBlack);
     if (piece.lineEnd) {

@@ -15,7 +15,7 @@ inline constexpr double kFastTitleSeconds = 3;
 inline constexpr int kTitleCards = 28;
 // The title over the cards `shown`, standing as long as the settings ask.
 void titleScreen(Context& ctx, const HandCards& shown);
-void helpScreen(Context& ctx);
+void helpScreen(Console& con, CardCells& cells);
 // The help page's paragraphs as sentences, without the braces around the keys' names.
 std::vector<std::string> helpParagraphs();
 // Its paragraphs on the rules (the game in brief, the word cards), without those on the keys: for

@@ -123,10 +123,10 @@ TEST(TurnPromptCheck, HoldsOnTheGamesOwnBoardAndAfterItsCursorMoves) {
   Prompt p;
   EXPECT_TRUE(atTurnPrompt(p.con.screen()));
   EXPECT_EQ(checkAtTurnPrompt(p.state, p.con.screen()), "");
-  for (int i = 0; i < 8; ++i) drawCursor(p.ctx, p.state.hand.table.player, key::kRight);  // to the second row
+  for (int i = 0; i < 8; ++i) drawCursor(p.con, p.state, p.state.hand.table.player, key::kRight);  // to the second row
   EXPECT_EQ(p.state.view.cursor, 9);
   EXPECT_EQ(checkAtTurnPrompt(p.state, p.con.screen()), "");
-  drawCursor(p.ctx, p.state.hand.table.player, key::kUp);
+  drawCursor(p.con, p.state, p.state.hand.table.player, key::kUp);
   EXPECT_EQ(checkAtTurnPrompt(p.state, p.con.screen()), "");
 }
 

@@ -38,7 +38,7 @@ struct Board : TestGame {
     state.hand.table.cardInPlay = inPlay;
     state.hand.table.namedColour = named;
     redrawBoard(ctx, table());
-    if (named) showWildLabel(ctx, *named);
+    if (named) showWildLabel(con, state.board.cells, *named);
     state.view.cursor = 1;
     con.setCursor(state.view.topRow, state.view.leftColumn);
     backend.clearLog();

@@ -49,7 +49,7 @@ struct Turn : TestGame {
     state.hand.table.namedColour = testing::colourNamed(wild);
     redrawBoard(ctx, table());
     if (isWild(inPlay) && state.hand.table.namedColour)
-      showWildLabel(ctx, *state.hand.table.namedColour);
+      showWildLabel(con, state.board.cells, *state.hand.table.namedColour);
     state.view.cursor = 1;
     con.setCursor(state.view.topRow, state.view.leftColumn);
     backend.clearLog();

@@ -458,7 +458,7 @@ TEST(RefreshPlayArea, BlanksRows24And25AndRedrawsTheCardInPlay) {
   setComputerCards(g, sevenMixed());
   g.state.hand.table.cardInPlay = code('R', "5");
   redrawBoard(g.ctx, g.table());
-  showWildLabel(g.ctx, Colour::Green);
+  showWildLabel(g.con, g.state.board.cells, Colour::Green);
   g.con.setCursor(24, 80);
   g.con.putText("z");
   g.con.setCursor(20, 1);
@@ -556,7 +556,7 @@ TEST_P(WildLabel, Row24Column69) {
   const LabelCase& lc = GetParam();
   TestGame g;
   g.con.setColor(12, 3);
-  showWildLabel(g.ctx, colourNamed(lc.letter).value_or(Colour::Wild));
+  showWildLabel(g.con, g.state.board.cells, colourNamed(lc.letter).value_or(Colour::Wild));
   EXPECT_EQ(g.row(kWildLabelRow), padded(std::string(68, ' ') + lc.text));
   for (int c = 69; c < 69 + static_cast<int>(lc.text.size()); ++c) {
     EXPECT_EQ(g.cell(kWildLabelRow, c).fg, lc.fg) << c;
@@ -604,7 +604,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProcedureCase{"RedrawBoard", [](TestGame& g) { redrawBoard(g.ctx, g.table()); }},
         ProcedureCase{"RefreshPlayArea", [](TestGame& g) { refreshPlayArea(g.ctx, g.table()); }},
         ProcedureCase{"ShowKeyLegend", [](TestGame& g) { showKeyLegend(g.con, true); }},
-        ProcedureCase{"ShowWildLabel", [](TestGame& g) { showWildLabel(g.ctx, Colour::Yellow); }}),
+        ProcedureCase{"ShowWildLabel", [](TestGame& g) { showWildLabel(g.con, g.state.board.cells, Colour::Yellow); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

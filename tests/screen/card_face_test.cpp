@@ -308,7 +308,7 @@ TEST(ColourMark, EveryCardOfTheHandCarriesItsLetterAndTheCursorStillMoves) {
   EXPECT_EQ(g.row(6).substr(0, 75),
             "|      B|  |      G|  |      R|  |######Y|  |       |  |######Y|  | Four  |");
   EXPECT_EQ(g.text(12, 1, 9), "|      B|");
-  drawCursor(g.ctx, g.state.hand.table.player, key::kDown);
+  drawCursor(g.con, g.state, g.state.hand.table.player, key::kDown);
   EXPECT_EQ(g.cell(9, 1).fg, color::kWhite) << "the cursor frame moved to card 8";
   EXPECT_EQ(g.cell(3, 1).fg, color::kLightGrey);
   EXPECT_EQ(g.cell(12, 8).ch, 'B') << "the frame's move leaves the letter alone";
@@ -364,12 +364,12 @@ TEST_P(CursorMove, SelectsTheCardAndMovesTheHighlight) {
   const MoveCase& m = GetParam();
   TestGame g;
   dealMixedHand(g, m.count);
-  for (int i = 1; i < m.start; ++i) drawCursor(g.ctx, g.state.hand.table.player, key::kRight);
+  for (int i = 1; i < m.start; ++i) drawCursor(g.con, g.state, g.state.hand.table.player, key::kRight);
   ASSERT_EQ(g.state.view.cursor, m.start);
   const Screen before = g.con.screen();
   g.con.setColor(12, 3);
 
-  drawCursor(g.ctx, g.state.hand.table.player, m.key);
+  drawCursor(g.con, g.state, g.state.hand.table.player, m.key);
 
   EXPECT_EQ(g.state.view.cursor, m.wantSlot);
   const int r = rowOf(m.wantSlot), c = columnOf(m.wantSlot);
@@ -431,7 +431,7 @@ TEST(CursorMove, LeftWrapFollowsTheRecordedLastCard) {
   dealMixedHand(g, 10);
   g.state.view.lastCardRow = 15;
   g.state.view.lastCardColumn = 45;
-  drawCursor(g.ctx, g.state.hand.table.player, key::kLeft);
+  drawCursor(g.con, g.state, g.state.hand.table.player, key::kLeft);
   EXPECT_EQ(g.state.view.cursor, 10);
   EXPECT_EQ(g.con.cursorRow(), 15);
   EXPECT_EQ(g.con.cursorColumn(), 45);

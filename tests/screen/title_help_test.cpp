@@ -186,7 +186,7 @@ TEST(HelpScreen, PageRowByRow) {
   g.con.setColor(12, 5);
   g.backend.press('q');
 
-  helpScreen(g.ctx);
+  helpScreen(g.con, g.state.board.cells);
 
   for (const HelpRow& h : kHelpPage) {
     EXPECT_EQ(g.row(h.row), padded(h.text)) << "row " << h.row;
@@ -207,7 +207,7 @@ TEST(HelpScreen, StaysUntilOneKeyIsPressed) {
   TestGame g;
   g.backend.press('q');
   g.backend.press('r');
-  helpScreen(g.ctx);
+  helpScreen(g.con, g.state.board.cells);
   const auto reads = g.logOf(LogEntry::Kind::KeyRead);
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_EQ(reads[0].key, Key('q'));
@@ -218,7 +218,7 @@ TEST(HelpScreen, StaysUntilOneKeyIsPressed) {
 
 TEST(HelpScreen, WithoutAKeyItWaits) {
   TestGame g;
-  EXPECT_THROW(helpScreen(g.ctx), RunStop);
+  EXPECT_THROW(helpScreen(g.con, g.state.board.cells), RunStop);
   EXPECT_EQ(g.row(24), padded(kHelpPage[23].text));
 }
 

@@ -4,7 +4,7 @@
 // timed over many saves; and the text read back. bench/saved_run.sh also counts the instructions
 // of one save with callgrind.
 //
-//   saved_run_bench [--saves N] [--folder DIR] [--only mid|long]
+//   saved_run_bench [--saves N] [--folder DIR] [--only mid|classic|long]
 //     DIR: where the saved run goes (default: a new folder in /tmp, removed after); --only: the
 //     one run alone
 
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
       only = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: saved_run_bench [--saves N] [--folder DIR] [--only mid|long]\n");
+      std::fprintf(stderr, "usage: saved_run_bench [--saves N] [--folder DIR] [--only mid|classic|long]\n");
       return 2;
     }
   }
@@ -137,8 +137,11 @@ int main(int argc, char** argv) {
         std::pair{"mid-hand, against classic", runAt(40, 0.2, ComputerPlay::Classic)},
         std::pair{"deep in a long hand", runAt(4000, 0.95)}}) {
     const SavedRun& run = saved;  // a lambda may not capture a structured binding
-    if (!only.empty() && (only == "mid") != (std::string(label).rfind("mid-hand", 0) == 0))
-      continue;
+    const std::string name = label;
+    const std::string which = name == "mid-hand"                      ? "mid"
+                              : name.find("classic") != std::string::npos ? "classic"
+                                                                          : "long";
+    if (!only.empty() && only != which) continue;
     const std::string text = formatSavedRun(run);
     std::printf("%s: %zu moves in the hand's record, %zu bytes of text\n", label,
                 run.run.hand.seen().size(), text.size());

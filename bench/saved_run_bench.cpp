@@ -132,16 +132,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 0;
-  for (const auto& [label, saved] :
-       {std::pair{"mid-hand", runAt(40, 0.2)},
-        std::pair{"mid-hand, against classic", runAt(40, 0.2, ComputerPlay::Classic)},
-        std::pair{"deep in a long hand", runAt(4000, 0.95)}}) {
-    const SavedRun& run = saved;  // a lambda may not capture a structured binding
-    const std::string name = label;
-    const std::string which = name == "mid-hand"                      ? "mid"
-                              : name.find("classic") != std::string::npos ? "classic"
-                                                                          : "long";
-    if (!only.empty() && only != which) continue;
+  struct Case {
+    const char* label;
+    const char* which;  // what --only names it
+    int moves;
+    double hoard;
+    ComputerPlay against;
+  };
+  const Case cases[] = {{"mid-hand", "mid", 40, 0.2, ComputerPlay::Strong},
+                        {"mid-hand, against classic", "classic", 40, 0.2, ComputerPlay::Classic},
+                        {"deep in a long hand", "long", 4000, 0.95, ComputerPlay::Strong}};
+  for (const Case& c : cases) {
+    // Only the run asked for is played to its point: valgrind takes minutes over the strong
+    // computer's thinking.
+    if (!only.empty() && only != c.which) continue;
+    const char* label = c.label;
+    const SavedRun run = runAt(c.moves, c.hoard, c.against);
     const std::string text = formatSavedRun(run);
     std::printf("%s: %zu moves in the hand's record, %zu bytes of text\n", label,
                 run.run.hand.seen().size(), text.size());

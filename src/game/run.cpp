@@ -1,7 +1,6 @@
 #include "game/run.hpp"
 
 #include <cmath>
-#include <ctime>
 #include <new>
 #include <stdexcept>
 
@@ -120,25 +119,13 @@ int faultCodeOf(std::exception_ptr fault) {
 
 RunOutcome runProgram(Console& con, GameState& state, const Options& options,
                       RecordKeeper* record, RunStore* store) {
-  std::optional<SavedRun> taken =
-      store != nullptr ? takeUpRun(*store, options.newRun, record) : std::nullopt;
-  // The computer's own random source never deals; playRun seeds it from the run's seed, or sets
-  // it back as a saved run left it. The strong computer's thinking is bounded by the back end's
-  // clock, but for a run dealt from --seed: that one replays move for move, whatever the load.
-  const ThinkingClock clock =
-      options.seed ? ThinkingClock{} : ThinkingClock{[&con] { return con.steadySeconds(); }};
-  RunComputer computer(taken ? taken->computer : options.computer, clock);
-  if (taken && !restoreComputer(*store, *taken, computer)) {
-    taken.reset();
-    computer = RunComputer(options.computer, clock);
-  }
-  RunKeeping keeping(store,
-                     taken ? taken->computer : options.computer,
-                     taken ? taken->began : runDate(std::time(nullptr)));
+  // The computer's own random source never deals; playRun seeds it from the run's seed, or it is
+  // set back as a saved run left it. Its thinking is bounded by the back end's clock.
+  RunStart start = startRun(store, options, record, [&con] { return con.steadySeconds(); });
   RunOutcome outcome;
   try {
     try {
-      outcome = playRun(state, con, computer, options, record, taken, keeping);
+      outcome = playRun(state, con, start.computer, options, record, start.taken, start.keeping);
     } catch (const RunStop&) {
       throw;
     } catch (...) {

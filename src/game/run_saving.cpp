@@ -1,12 +1,14 @@
 #include "game/run_saving.hpp"
 
 #include <array>
+#include <ctime>
 #include <cstdio>
 
 namespace telva {
 
-std::string runDate(std::time_t when) {
-  return localDate(when);
+bool playerMidTurn(const HandState& hand) {
+  return hand.toMove() == Side::Player &&
+         (hand.drawn() != TurnDraw::None || hand.phase() == Phase::ColourToName);
 }
 
 std::string backToRunLine(const SavedRun& saved) {
@@ -37,7 +39,9 @@ void RunKeeping::end() {
   if (store_ != nullptr) store_->clear();
 }
 
-std::optional<SavedRun> takeUpRun(RunStore& store, bool newRun, RecordKeeper* record) {
+namespace {
+
+std::optional<SavedRun> takeUp(RunStore& store, bool newRun, RecordKeeper* record) {
   std::optional<SavedRun> saved = store.load();
   if (!saved || !newRun) return saved;
   // Given up: the game it was in counts once, as one left unfinished.
@@ -46,10 +50,23 @@ std::optional<SavedRun> takeUpRun(RunStore& store, bool newRun, RecordKeeper* re
   return std::nullopt;
 }
 
-bool restoreComputer(RunStore& store, const SavedRun& saved, RunComputer& computer) {
-  if (computer.restoreState(saved.computerState)) return true;
-  store.setAside("its computer's state cannot be read");
-  return false;
+}  // namespace
+
+RunStart startRun(RunStore* store, const Options& options, RecordKeeper* record,
+                  ThinkingClock clock) {
+  if (options.seed) clock = {};
+  std::optional<SavedRun> taken =
+      store != nullptr ? takeUp(*store, options.newRun, record) : std::nullopt;
+  if (taken) {
+    RunComputer computer(taken->computer, clock);
+    if (computer.restoreState(taken->computerState))
+      return RunStart{taken, std::move(computer), RunKeeping(store, taken->computer, taken->began),
+                      taken->computer};
+    store->setAside("its computer's state cannot be read");
+  }
+  return RunStart{std::nullopt, RunComputer(options.computer, clock),
+                  RunKeeping(store, options.computer, localDate(std::time(nullptr))),
+                  options.computer};
 }
 
 }  // namespace telva

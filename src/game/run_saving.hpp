@@ -4,7 +4,6 @@
 // animation), taken up again at the next start at the same question, and no longer kept once
 // the player ends it (Esc, or no at "Play again?").
 
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,10 +38,12 @@ class KeptPlayer final : public Player {
   const Keep& keep_;
 };
 
+// A run taken up in the middle of the player's turn (after a draw, or at the colour to name):
+// the table and the hand, which the turn's start told, are told again.
+bool playerMidTurn(const HandState& hand);
+
 // "Back to your run of 2 January, game 3."
 std::string backToRunLine(const SavedRun& saved);
-// The local date of `when` as a saved run keeps it ("2027-01-02").
-std::string runDate(std::time_t when);
 
 class RunKeeping {
  public:
@@ -61,13 +62,19 @@ class RunKeeping {
   std::string began_;
 };
 
-// The run the store keeps, as the next start finds it: to take up, or none (none kept, one that
-// cannot be read, or --new-run: the run kept is then given up, and a hand under way in it counts
-// as unfinished in the record).
-std::optional<SavedRun> takeUpRun(RunStore& store, bool newRun, RecordKeeper* record);
-
-// The saved run's computer set back into `computer` (made for its kind); false for a state that
-// computer cannot take, and the saved run is then set aside as a damaged one.
-bool restoreComputer(RunStore& store, const SavedRun& saved, RunComputer& computer);
+// A run's start as the store finds it, for the board and the text game alike: the run to take
+// up, if any (none kept, one that cannot be read or whose computer cannot take its state, set
+// aside; or --new-run: the run kept is then given up, and a hand under way in it counts as
+// unfinished in the record), the computer (set back as the run left it, or new for the options),
+// and the keeping of the run from here on. The computer thinks within `clock` but in a run dealt
+// from --seed, which replays move for move whatever the load.
+struct RunStart {
+  std::optional<SavedRun> taken;
+  RunComputer computer;
+  RunKeeping keeping;
+  ComputerPlay against;
+};
+RunStart startRun(RunStore* store, const Options& options, RecordKeeper* record,
+                  ThinkingClock clock);
 
 }  // namespace telva

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/run_saving.hpp"
 #include "rules/deck.hpp"
 #include "screen/board.hpp"
 #include "screen/card_cursor.hpp"
@@ -69,8 +70,7 @@ void drawTakenUpBoard(GameState& s, Console& con, const std::string& line) {
   con.setColor(color::kLightGrey, color::kBlack);
   // After the player's draw the turn goes on without starting again: its prompt is shown here,
   // and a listener (and the phone layout) is told the table and the hand the turn's start told.
-  const bool midTurn = s.hand.toMove() == Side::Player &&
-                       (s.hand.drawn() != TurnDraw::None || s.hand.phase() == Phase::ColourToName);
+  const bool midTurn = playerMidTurn(s.hand);
   if (midTurn && con.speaks())
     for (const Message& m : turnMessages(table, CheatShown::Off)) sayAndTell(con, m);
   if (midTurn && s.hand.phase() != Phase::ColourToName) {

@@ -1,7 +1,6 @@
 #include "game/text_run.hpp"
 
 #include <cmath>
-#include <ctime>
 
 #include "game/computers.hpp"
 #include "game/run_saving.hpp"
@@ -184,8 +183,7 @@ void sayTakenUp(TextOut& out, const SavedRun& saved) {
   back.fields.number("game", saved.run.tally.gameNumber);
   out.say(back);
   const HandState& hand = saved.run.hand;
-  const bool midTurn = hand.drawn() != TurnDraw::None || hand.phase() == Phase::ColourToName;
-  if (saved.stage != RunStage::InHand || hand.toMove() != Side::Player || !midTurn) return;
+  if (saved.stage != RunStage::InHand || !playerMidTurn(hand)) return;
   const CheatShown cheat = textSettingsOf(saved.run.settings).cheat;
   sayAll(out, turnMessages(TableView(hand).withOpponentShown(), cheat));
 }
@@ -210,18 +208,11 @@ void startTextRun(TextOut& out, const Options& options, RunState& run, RunComput
 void runTextGame(TextOut& out, LineSource& lines, const Options& options, Tally& tally,
                  double secondsSinceMidnight, RecordKeeper* record,
                  std::function<double()> steadySeconds, RunStore* store) {
-  std::optional<SavedRun> taken =
-      store != nullptr ? takeUpRun(*store, options.newRun, record) : std::nullopt;
-  // A run dealt from --seed replays move for move: no deadline cuts its thinking.
-  if (options.seed) steadySeconds = {};
-  RunComputer computer(taken ? taken->computer : options.computer, steadySeconds);
-  if (taken && !restoreComputer(*store, *taken, computer)) {
-    taken.reset();
-    computer = RunComputer(options.computer, steadySeconds);
-  }
-  const ComputerPlay against = taken ? taken->computer : options.computer;
-  RunKeeping keeping(store, against,
-                     taken ? taken->began : runDate(std::time(nullptr)));
+  RunStart kept = startRun(store, options, record, std::move(steadySeconds));
+  const std::optional<SavedRun>& taken = kept.taken;
+  RunComputer& computer = kept.computer;
+  RunKeeping& keeping = kept.keeping;
+  const ComputerPlay against = kept.against;
   RunState run;
   run.tally = tally;
   TextStart start = TextStart::Deal;

@@ -1,8 +1,8 @@
 #pragma once
 // The two ways a run ends, each as the outcome main acts on: no game code exits the process.
 
+#include "console/console.hpp"
 #include "game/run.hpp"
-#include "screen/context.hpp"
 
 namespace telva {
 

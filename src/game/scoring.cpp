@@ -28,8 +28,8 @@ void showWinner(GameState& s, Console& con, const HandResult& hand) {
   } else {
     if (s.settings.cheat != Cheat::Full) {
       s.settings.cheat = Cheat::Full;
-      Context board = boardOf(s, con);
-      drawPlayArea(board, boardView(s.hand));  // reveals the computer's cards
+      // Reveals the computer's cards.
+      drawPlayArea(con, s.board.cells, s.settings, boardView(s.hand));
     }
     con.putText("You win!   Your score is");
   }

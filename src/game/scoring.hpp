@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "console/console.hpp"
 #include "game/state.hpp"
-#include "screen/context.hpp"
 #include "text/narration.hpp"
 
 namespace telva {

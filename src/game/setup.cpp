@@ -7,9 +7,9 @@
 #include "screen/board.hpp"
 #include "screen/card_cursor.hpp"
 #include "screen/grid_presenter.hpp"
-#include "screen/turn_prompt.hpp"
 #include "screen/layout.hpp"
 #include "screen/title_help.hpp"
+#include "screen/turn_prompt.hpp"
 #include "text/console_lines.hpp"
 #include "text/narration.hpp"
 
@@ -41,12 +41,12 @@ void setUpGame(GameState& s, Console& con) {
   sayAndTell(con, game);
   s.view.topRow = kHandTopRow;
   s.view.leftColumn = kHandLeftColumn;
-  Context board = boardOf(s, con);
   const TableView table = boardView(s.hand);
+  Context board = boardOf(s, con);
   redrawBoard(board, table);
   if (!s.settings.fastStart) {
     showKeyLegend(con, tally.gameNumber == 1);
-    drawPlayArea(board, table);
+    drawPlayArea(con, s.board.cells, s.settings, table);
   }
 }
 
@@ -54,8 +54,8 @@ void drawTakenUpBoard(GameState& s, Console& con, const std::string& line) {
   constexpr double kBackSeconds = 2;
   s.view.topRow = kHandTopRow;
   s.view.leftColumn = kHandLeftColumn;
-  Context board = boardOf(s, con);
   const TableView table = boardView(s.hand);
+  Context board = boardOf(s, con);
   redrawBoard(board, table);
   restoreWildLabel(con, s.board.cells, table);
   Message back{"resumed", line};
@@ -74,7 +74,7 @@ void drawTakenUpBoard(GameState& s, Console& con, const std::string& line) {
   if (midTurn && con.speaks())
     for (const Message& m : turnMessages(table, CheatShown::Off)) sayAndTell(con, m);
   if (midTurn && s.hand.phase() != Phase::ColourToName) {
-    showTurnPrompt(board, table);
+    showTurnPrompt(con, s.board, table, s.settings.sound);
     toFirstCard(con, s.view);
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/console.hpp"
 #include "game/state.hpp"
-#include "screen/context.hpp"
 
 namespace telva {
 

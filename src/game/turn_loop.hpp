@@ -5,11 +5,11 @@
 
 #include <functional>
 
+#include "console/console.hpp"
 #include "game/run_saving.hpp"
 #include "game/state.hpp"
 #include "rules/classic.hpp"
 #include "rules/hand_loop.hpp"
-#include "screen/context.hpp"
 
 namespace telva {
 

@@ -60,7 +60,7 @@ Colour askColour(Console& con) {
 }
 
 void startTurn(Context& ctx, const TableView& view) {
-  showTurnPrompt(ctx, view);
+  showTurnPrompt(ctx.con, ctx.drawn.board, view, ctx.settings.sound);
   highlightFirstCard(ctx.con, ctx.drawn, view.hand());
   toFirstCard(ctx.con, ctx.drawn.view);
   // Keys typed while the last move ran are not meant for this turn.
@@ -120,7 +120,7 @@ void showHelp(Context& ctx, const TableView& view) {
   helpScreen(ctx.con, ctx.drawn.board.cells);
   redrawBoard(ctx, view);
   restoreWildLabel(ctx.con, ctx.drawn.board.cells, view);
-  showTurnPrompt(ctx, view);
+  showTurnPrompt(ctx.con, ctx.drawn.board, view, ctx.settings.sound);
   toFirstCard(ctx.con, ctx.drawn.view);
 }
 
@@ -146,10 +146,10 @@ KeyResult actOnKey(Context& ctx, Settings& settings, const TableView& view, Key 
   } else if (k.isChar('?') || k.isChar('/')) {
     showHelp(ctx, view);
   } else if (k.isChar('S')) {
-    toggleSound(ctx, settings, view);
+    toggleSound(ctx.con, ctx.drawn.board.cells, settings, view);
     return KeyResult::Toggled;
   } else if (k.isChar('C')) {
-    toggleCheat(ctx, settings, view);
+    toggleCheat(ctx.con, ctx.drawn.board.cells, settings, view);
     return KeyResult::Toggled;
   }
   return KeyResult::Continue;

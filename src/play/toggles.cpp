@@ -16,16 +16,16 @@ constexpr double kToggleSeconds = 1.0;
 
 // The confirmation stands a second, then the computer's line comes back and the text cursor
 // returns to the card under the card cursor, where it was.
-void endToggle(Context& ctx, const TableView& table, int row, int column) {
-  ctx.con.waitSeconds(kToggleSeconds);
-  drawPlayArea(ctx, table);
-  ctx.con.setCursor(row, column);
+void endToggle(Console& con, CardCells& cells, const Settings& settings, const TableView& table,
+               int row, int column) {
+  con.waitSeconds(kToggleSeconds);
+  drawPlayArea(con, cells, settings, table);
+  con.setCursor(row, column);
 }
 
 }  // namespace
 
-void toggleSound(Context& ctx, Settings& settings, const TableView& table) {
-  Console& con = ctx.con;
+void toggleSound(Console& con, CardCells& cells, Settings& settings, const TableView& table) {
   const int row = con.cursorRow();
   const int column = con.cursorColumn();
   settings.sound = !settings.sound;
@@ -42,11 +42,10 @@ void toggleSound(Context& ctx, Settings& settings, const TableView& table) {
   Message said{"notice", settings.sound ? "Sound prompt on." : "Sound prompt off."};
   said.fields.boolean("sound", settings.sound);
   sayAndTell(con, said);
-  endToggle(ctx, table, row, column);
+  endToggle(con, cells, settings, table, row, column);
 }
 
-void toggleCheat(Context& ctx, Settings& settings, const TableView& table) {
-  Console& con = ctx.con;
+void toggleCheat(Console& con, CardCells& cells, Settings& settings, const TableView& table) {
   const int row = con.cursorRow();
   const int column = con.cursorColumn();
   con.setColor(color::kLightGrey, color::kBlack);
@@ -70,7 +69,7 @@ void toggleCheat(Context& ctx, Settings& settings, const TableView& table) {
   Message said{"notice", kSaid[static_cast<int>(settings.cheat)]};
   said.fields.text("cheat", kShown[static_cast<int>(settings.cheat)]);
   sayAndTell(con, said);
-  endToggle(ctx, table, row, column);
+  endToggle(con, cells, settings, table, row, column);
 }
 
 }  // namespace telva

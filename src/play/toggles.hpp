@@ -2,12 +2,16 @@
 // The keys S and C at the turn prompt: the prompt beeps and the cheat display, each confirmed on
 // the computer's line for a second.
 
-#include "screen/context.hpp"
+#include "console/console.hpp"
+#include "rules/player.hpp"
+#include "screen/board_drawn.hpp"
+#include "screen/settings.hpp"
 
 namespace telva {
 
-void toggleSound(Context& ctx, Settings& settings, const TableView& table);
+// Each draws the computer's line again after its confirmation, over `cells`.
+void toggleSound(Console& con, CardCells& cells, Settings& settings, const TableView& table);
 // Off, then each card's colour, then colour and value, then off again.
-void toggleCheat(Context& ctx, Settings& settings, const TableView& table);
+void toggleCheat(Console& con, CardCells& cells, Settings& settings, const TableView& table);
 
 }  // namespace telva

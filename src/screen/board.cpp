@@ -91,11 +91,10 @@ std::string numberText(int n) {
   return text;
 }
 
-void oneCardAlert(Context& ctx, int alertColor) {
-  Console& con = ctx.con;
+void oneCardAlert(Console& con, bool sound, int alertColor) {
   con.setCursor(kComputerRow, kAlertColumn);
   con.setColor(alertColor, color::kBlack);
-  if (ctx.settings.sound) con.tone(tone::kWarningHz, tone::kTicks);
+  if (sound) con.tone(tone::kWarningHz, tone::kTicks);
   con.putText(kAlertText);
 }
 
@@ -104,9 +103,9 @@ void eraseAlert(Console& con) {
   con.putText(std::string(kAlertText.size(), ' '));
 }
 
-void drawCardInPlay(Context& ctx, CardCode card) {
-  drawCardFace(ctx, card, kCardInPlayRow, kCardInPlayColumn);
-  ctx.drawn.board.cells.card(kCardInPlayRow, kCardInPlayColumn, CardCells::kCardInPlay);
+void drawCardInPlay(Console& con, CardCells& cells, bool marks, CardCode card) {
+  drawCardFace(con, card, kCardInPlayRow, kCardInPlayColumn, marks);
+  cells.card(kCardInPlayRow, kCardInPlayColumn, CardCells::kCardInPlay);
 }
 
 // The computer's cards as the cheat setting shows them.
@@ -144,14 +143,14 @@ void drawHeader(Console& con) {
   con.setColor(color::kLightGrey, color::kBlack);
 }
 
-void drawPlayArea(Context& ctx, const TableView& table) {
-  Console& con = ctx.con;
+void drawPlayArea(Console& con, CardCells& cells, const Settings& settings,
+                  const TableView& table) {
   const int savedRow = con.cursorRow();
   const int savedColumn = con.cursorColumn();
 
   con.setColor(color::kLightGrey, color::kBlack);
   // The bottom borders of a fourth row of cards go under the computer's line.
-  ctx.drawn.board.cells.covered(kComputerRow, 1, kScreenColumns);
+  cells.covered(kComputerRow, 1, kScreenColumns);
   con.setCursor(kComputerRow, 1);
   con.putText(std::string(kCardInPlayLabelColumn - 1, ' '));
   con.putText(kCardInPlayLabel);
@@ -159,8 +158,8 @@ void drawPlayArea(Context& ctx, const TableView& table) {
   con.putText(kComputerHas);
 
   const HandCards* cards = table.opponentShown();
-  if (ctx.settings.cheat != Cheat::Off && cards != nullptr) {
-    drawComputerCards(con, ctx.settings, *cards);
+  if (settings.cheat != Cheat::Off && cards != nullptr) {
+    drawComputerCards(con, settings, *cards);
   } else {
     const int count = std::clamp<int>(table.opponentCount(), 0, kHandCapacity);
     for (int i = 1; i <= count; ++i) putClipped(con, std::string{glyph::kBlock, ' '});
@@ -176,34 +175,35 @@ void redrawBoard(Context& ctx, const TableView& table) {
   Console& con = ctx.con;
   con.setColor(color::kLightGrey, color::kBlack);
   con.clearScreen();
-  ctx.drawn.board.cells.clear();
+  CardCells& cells = ctx.drawn.board.cells;
+  cells.clear();
   drawHeader(con);
-  layOutHand(ctx, table.hand());
+  layOutHand(con, ctx.drawn, table.hand(), ctx.settings.marks);
   // Drawn after the hand: it covers the cells that cards 21 and 28 share with it.
-  drawCardInPlay(ctx, table.cardInPlay());
+  drawCardInPlay(con, cells, ctx.settings.marks, table.cardInPlay());
   con.setColor(color::kLightGrey, color::kBlack);
-  drawPlayArea(ctx, table);
+  drawPlayArea(con, cells, ctx.settings, table);
   if (table.hand().count == 1) {
-    oneCardAlert(ctx, kPlayerAlertColor);
+    oneCardAlert(con, ctx.settings.sound, kPlayerAlertColor);
     con.setColor(color::kLightGrey, color::kBlack);
     con.waitSeconds(kAlertSeconds);
     eraseAlert(con);
   }
 }
 
-void refreshPlayArea(Context& ctx, const TableView& table) {
-  Console& con = ctx.con;
+void refreshPlayArea(Console& con, CardCells& cells, const Settings& settings,
+                     const TableView& table) {
   con.setColor(color::kLightGrey, color::kBlack);
   for (int row : {kWildLabelRow, kComputerRow}) {
     con.setCursor(row, 1);
     con.putText(std::string(kStatusWidth, ' '));
-    ctx.drawn.board.cells.covered(row, 1, kStatusWidth);
+    cells.covered(row, 1, kStatusWidth);
   }
-  drawCardInPlay(ctx, table.cardInPlay());
+  drawCardInPlay(con, cells, settings.marks, table.cardInPlay());
   con.setColor(color::kLightGrey, color::kBlack);
-  drawPlayArea(ctx, table);
+  drawPlayArea(con, cells, settings, table);
   if (table.opponentCount() == 1) {
-    oneCardAlert(ctx, kComputerAlertColor);
+    oneCardAlert(con, settings.sound, kComputerAlertColor);
     con.waitSeconds(kAlertSeconds);
     // Still in the alert's colour: the blanks look the same either way.
     eraseAlert(con);

@@ -13,9 +13,12 @@ TableView boardView(const HandState& hand);
 
 void drawHeader(Console& con);
 // The computer's line: its cards as the cheat setting shows them, and their count.
-void drawPlayArea(Context& ctx, const TableView& table);
+void drawPlayArea(Console& con, CardCells& cells, const Settings& settings, const TableView& table);
+// The whole board again: the hand from its origin with the card cursor on its first card.
 void redrawBoard(Context& ctx, const TableView& table);
-void refreshPlayArea(Context& ctx, const TableView& table);
+// The card in play and the computer's line again, after the computer's move.
+void refreshPlayArea(Console& con, CardCells& cells, const Settings& settings,
+                     const TableView& table);
 // Longer in the run's first game, when the player is new to the keys (the text game's legend
 // stands as long).
 inline constexpr double kFirstLegendSeconds = 5;

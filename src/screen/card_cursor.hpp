@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "screen/context.hpp"
+#include "console/console.hpp"
+#include "rules/hand.hpp"
+#include "screen/board_drawn.hpp"
 
 namespace telva {
 

@@ -125,22 +125,12 @@ void drawFrameAndGround(Console& con, int r, int c, int background, bool yellow)
 
 }  // namespace
 
-void drawCardFace(Context& ctx, CardCode code, int row, int column) {
-  Console& con = ctx.con;
-  HandView& view = ctx.drawn.view;
+void drawCardFace(Console& con, CardCode code, int row, int column, bool marks) {
   const std::string_view token = isCard(code) ? faceToken(faceOf(code)) : std::string_view{};
   const int background = cardBackground(code);
   drawFrameAndGround(con, row, column, background, isYellowCard(code));
   writeFaceText(con, code, token, row, column, background);
-  if (ctx.settings.marks) writeColourMark(con, code, row, column, background);
-
-  // The hand's first card carries the card cursor after every layout.
-  if (row == view.topRow && column == view.leftColumn) {
-    con.setColor(color::kWhite, background);
-    drawCardFrame(con, row, column);
-    ctx.drawn.board.cells.frame(row, column, true);
-    view.highlighted = 1;
-  }
+  if (marks) writeColourMark(con, code, row, column, background);
   con.setColor(color::kLightGrey, color::kBlack);
   con.setCursor(row, column);
 }

@@ -3,13 +3,14 @@
 
 #include <string>
 
-#include "screen/context.hpp"
+#include "console/console.hpp"
+#include "rules/card.hpp"
 
 namespace telva {
 
-// Draws the card with its top-left corner at (row, column); leaves the text cursor there, 7 on 0.
-// At the hand's origin the card carries the card cursor.
-void drawCardFace(Context& ctx, CardCode code, int row, int column);
+// Draws the card with its top-left corner at (row, column), with its colour's letter when `marks`
+// is on; leaves the text cursor there, 7 on 0.
+void drawCardFace(Console& con, CardCode code, int row, int column, bool marks);
 // The frame of a card alone, in the current colour, with its top-left corner at (row, column);
 // the interior is left as it is and the text cursor ends at the corner.
 void drawCardFrame(Console& con, int row, int column);

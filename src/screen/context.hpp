@@ -1,7 +1,8 @@
 #pragma once
-// What every procedure that draws the board works on: the console, what the board has drawn
-// where, and the settings it draws with. The cards it draws are passed to each as a view of the
-// table: the board draws what it is given.
+// The board's whole room: the console, what the board has drawn where, and the settings it draws
+// with, for the drawings that use all three (the whole board, the title, the presenter and the
+// player at the keys). Smaller drawings take the parts they use. The cards drawn are passed as a
+// view of the table: the board draws what it is given.
 
 #include "console/console.hpp"
 #include "rules/player.hpp"

@@ -117,8 +117,8 @@ void showPlayerDraw(Context& ctx, const TableView& table, bool took) {
   }
   showDrawMessage(con, Side::Player);
   toFirstCard(con, ctx.drawn.view);
-  layOutHand(ctx, table.hand());
-  showTurnPrompt(ctx, table);
+  layOutHand(ctx.con, ctx.drawn, table.hand(), ctx.settings.marks);
+  showTurnPrompt(ctx.con, ctx.drawn.board, table, ctx.settings.sound);
   con.setCursor(ctx.drawn.view.topRow, ctx.drawn.view.leftColumn);
   con.pauseSeconds(kAfterDrawSeconds);
 }
@@ -127,16 +127,16 @@ void showComputerDraw(Context& ctx, const TableView& table) {
   showDrawMessage(ctx.con, Side::Computer);
   ctx.con.waitSeconds(kComputerAfterDraw);
   ctx.con.setColor(color::kLightGrey, color::kBlack);
-  drawPlayArea(ctx, table);
+  drawPlayArea(ctx.con, ctx.drawn.board.cells, ctx.settings, table);
 }
 
 void showDrawn(Context& ctx, const TableView& table, const CardDrawn& d) {
   if (d.penalty) {
     showDrawMessage(ctx.con, d.side);
     if (d.side == Side::Computer) {
-      drawPlayArea(ctx, table);
+      drawPlayArea(ctx.con, ctx.drawn.board.cells, ctx.settings, table);
     } else {
-      layOutHand(ctx, table.hand());
+      layOutHand(ctx.con, ctx.drawn, table.hand(), ctx.settings.marks);
     }
   } else if (d.side == Side::Player) {
     showPlayerDraw(ctx, table, d.took);
@@ -195,7 +195,7 @@ void showPlayed(Context& ctx, const TableView& table, Side side) {
   }
   ctx.con.waitSeconds(kBeforeAnimation);
   animateComputerPlay(ctx.con);
-  refreshPlayArea(ctx, table);
+  refreshPlayArea(ctx.con, ctx.drawn.board.cells, ctx.settings, table);
   ctx.con.waitSeconds(kAfterRefresh);
 }
 

@@ -24,8 +24,20 @@ std::optional<int> slotAt(const HandView& view, int count, int row, int column) 
   return std::nullopt;
 }
 
-void layOutCards(Context& ctx, const HandCards& cards, int row) {
-  HandView& view = ctx.drawn.view;
+void drawHandCard(Console& con, BoardDrawn& drawn, CardCode code, int row, int column, bool marks) {
+  drawCardFace(con, code, row, column, marks);
+  // The hand's first card carries the card cursor after every layout.
+  if (row != drawn.view.topRow || column != drawn.view.leftColumn) return;
+  con.setColor(color::kWhite, cardBackground(code));
+  drawCardFrame(con, row, column);
+  drawn.board.cells.frame(row, column, true);
+  drawn.view.highlighted = 1;
+  con.setColor(color::kLightGrey, color::kBlack);
+  con.setCursor(row, column);
+}
+
+void layOutCards(Console& con, BoardDrawn& drawn, const HandCards& cards, int row, bool marks) {
+  HandView& view = drawn.view;
   // One stride before the first column, so the first step lands on column 1.
   int column = kHandLeftColumn - kCardColumnStride;
   // A hand has 28 slots; never read past them whatever the count says.
@@ -36,15 +48,15 @@ void layOutCards(Context& ctx, const HandCards& cards, int row) {
       column = kHandLeftColumn;
       row += kCardRowStride;
     }
-    ctx.drawn.board.cells.card(row, column, static_cast<std::uint8_t>(i));
-    drawCardFace(ctx, cards.cards[i], row, column);
+    drawn.board.cells.card(row, column, static_cast<std::uint8_t>(i));
+    drawHandCard(con, drawn, cards.cards[i], row, column, marks);
   }
   view.lastCardRow = row;
   view.lastCardColumn = column;
 }
 
-void layOutHand(Context& ctx, const HandCards& hand) {
-  layOutCards(ctx, hand, ctx.drawn.view.topRow);
+void layOutHand(Console& con, BoardDrawn& drawn, const HandCards& hand, bool marks) {
+  layOutCards(con, drawn, hand, drawn.view.topRow, marks);
 }
 
 }  // namespace telva

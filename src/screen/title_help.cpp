@@ -74,7 +74,7 @@ constexpr HelpPiece kHelpPage[] = {
 
 void titleScreen(Context& ctx, const HandCards& shown) {
   Console& con = ctx.con;
-  layOutCards(ctx, shown, 1);
+  layOutCards(con, ctx.drawn, shown, 1, ctx.settings.marks);
 
   con.setColor(color::kYellow, color::kBlack);
   putBandRow(con, kUpperBandRow, "");
@@ -131,11 +131,12 @@ std::vector<std::string> rulesParagraphs() {
   // The game in brief as the game plays it (the page keeps its words: you may draw at any time),
   // and the page's third paragraph; the second and the last are about the keys.
   const std::vector<std::string> all = helpParagraphs();
-  return {"The game in brief: Play a card that matches the last card played in color or in value, "
-          "or draw a card: you may draw at any time, even with a card that matches, and after "
-          "the draw play a card that matches or pass. Some cards do special things. The game "
-          "ends when one player gets rid of all his cards.",
-          all.at(2)};
+  return {
+      "The game in brief: Play a card that matches the last card played in color or in value, "
+      "or draw a card: you may draw at any time, even with a card that matches, and after "
+      "the draw play a card that matches or pass. Some cards do special things. The game "
+      "ends when one player gets rid of all his cards.",
+      all.at(2)};
 }
 
 void helpScreen(Console& con, CardCells& cells) {

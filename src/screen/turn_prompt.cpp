@@ -34,13 +34,12 @@ std::span<const PromptPiece> turnPromptPieces(TurnPrompt form) {
                                        : kFullPrompt;
 }
 
-void showTurnPrompt(Context& ctx, const TableView& table) {
-  Console& con = ctx.con;
+void showTurnPrompt(Console& con, BoardView& board, const TableView& table, bool sound) {
   con.setCursor(kMessageRow, 1);
-  if (ctx.settings.sound) con.tone(tone::kPromptHz, tone::kTicks);
+  if (sound) con.tone(tone::kPromptHz, tone::kTicks);
   const bool drawn = table.drawn() != TurnDraw::None;
-  ctx.drawn.board.prompt = drawn ? TurnPrompt::AfterDraw : TurnPrompt::Full;
-  writePieces(con, turnPromptPieces(ctx.drawn.board.prompt));
+  board.prompt = drawn ? TurnPrompt::AfterDraw : TurnPrompt::Full;
+  writePieces(con, turnPromptPieces(board.prompt));
 }
 
 }  // namespace telva

@@ -5,14 +5,16 @@
 
 #include <span>
 
-#include "screen/context.hpp"
+#include "console/console.hpp"
+#include "rules/player.hpp"
+#include "screen/board_drawn.hpp"
 #include "screen/prompt_line.hpp"
 
 namespace telva {
 
-// Writes the form for the hand's phase (the prompt beep first, with the beeps on), and records
-// it for clicks.
-void showTurnPrompt(Context& ctx, const TableView& table);
+// Writes the form for the hand's phase (the prompt beep first when `sound` is on), and records it
+// for clicks.
+void showTurnPrompt(Console& con, BoardView& board, const TableView& table, bool sound);
 std::span<const PromptPiece> turnPromptPieces(TurnPrompt form);
 
 }  // namespace telva

@@ -113,7 +113,7 @@ struct Prompt : TestGame {
     state.hand.table.nextDeckIndex = 16;
     state.tally.gameNumber = 1;
     redrawBoard(ctx, table());
-    showTurnPrompt(ctx, table());
+    showTurnPrompt(con, state.board, table(), state.settings.sound);
     state.view.cursor = 1;
     con.setCursor(3, 1);
   }
@@ -123,7 +123,8 @@ TEST(TurnPromptCheck, HoldsOnTheGamesOwnBoardAndAfterItsCursorMoves) {
   Prompt p;
   EXPECT_TRUE(atTurnPrompt(p.con.screen()));
   EXPECT_EQ(checkAtTurnPrompt(p.state, p.con.screen()), "");
-  for (int i = 0; i < 8; ++i) drawCursor(p.con, p.state, p.state.hand.table.player, key::kRight);  // to the second row
+  for (int i = 0; i < 8; ++i)
+    drawCursor(p.con, p.state, p.state.hand.table.player, key::kRight);  // to the second row
   EXPECT_EQ(p.state.view.cursor, 9);
   EXPECT_EQ(checkAtTurnPrompt(p.state, p.con.screen()), "");
   drawCursor(p.con, p.state, p.state.hand.table.player, key::kUp);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
 #include <string>
 #include <vector>
 
@@ -37,7 +36,7 @@ void playMove(TestGame& g, Player& computer, const MoveCase& m) {
   g.state.hand.table.cardInPlay = m.inPlay;
   g.state.hand.table.nextDeckIndex = 50;
   g.state.hand.table.deck[50] = m.nextDraw;
-  drawPlayArea(g.ctx, g.table());
+  drawPlayArea(g.con, g.state.board.cells, g.state.settings, g.table());
   testing::computerMoves(g, computer);
 }
 

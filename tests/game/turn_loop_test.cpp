@@ -33,7 +33,7 @@ TEST(ComputerMove, PausesAnimatesAndRefreshesInOrder) {
   g.state.hand.table.cardInPlay = code('R', "3");
   g.con.setCursor(20, 1);
   g.con.putText(std::string(60, 'x'));  // whatever the last message left
-  drawPlayArea(g.ctx, g.table());
+  drawPlayArea(g.con, g.state.board.cells, g.state.settings, g.table());
   const bool over = computerMoves(g);
 
   EXPECT_FALSE(over);
@@ -108,8 +108,7 @@ TEST(TurnLoop, APlayersSkipGivesThePlayerTheNextMoveAtOnce) {
   g.backend.onInputTaken([&](const Input&) {
     if (++enters == 2) timelineAtSecondKey = g.timeline();
   });
-  EXPECT_THROW(playGame(g.state, g.con), RunStop)
-      << "the script ends at the player's next turn";
+  EXPECT_THROW(playGame(g.state, g.con), RunStop) << "the script ends at the player's next turn";
   ASSERT_EQ(enters, 2);
   EXPECT_TRUE(timelineAtSecondKey.empty()) << "no computer move, not even a draw, in between";
   EXPECT_EQ(g.state.hand.table.player.count, 1);

@@ -298,7 +298,8 @@ TEST(ClickOnTheBoard, RowsTheComputersMoveBlankedShowNoCard) {
   Board b(blueCards(28), code('G', "W"), Colour::Blue);
   EXPECT_EQ(meaning(b, {24, 70}), "nothing") << "the colour's label is over card 28";
   EXPECT_EQ(meaning(b, {24, 67}), "card 28");
-  refreshPlayArea(b.ctx, b.table());  // as after the computer's move
+  refreshPlayArea(b.con, b.state.board.cells, b.state.settings,
+                  b.table());  // as after the computer's move
   EXPECT_EQ(meaning(b, {24, 5}), "nothing");
   EXPECT_EQ(meaning(b, {23, 5}), "card 22");
   EXPECT_EQ(meaning(b, {24, 67}), "nothing");

@@ -107,7 +107,7 @@ TEST(ShowTurnPrompt, WritesEitherFormCellByCell) {
     g.state.hand =
         HandState::at(g.state.hand.table, Side::Player, tc.drawn ? TurnDraw::Took : TurnDraw::None);
     g.state.settings.sound = tc.sound;
-    showTurnPrompt(g.ctx, g.table());
+    showTurnPrompt(g.con, g.state.board, g.table(), g.state.settings.sound);
     const int n = static_cast<int>(tc.text.size());
     ASSERT_EQ(n, tc.drawn ? 53 : 54);
     EXPECT_EQ(g.text(kMessageRow, 1, n), tc.text);
@@ -405,7 +405,7 @@ TEST(PlayerTurn, TakingTheHighlightOffALastRowCardLeavesThePlayAreaAlone) {
     ASSERT_EQ(t.run(), TurnOutcome::Passed);
     ASSERT_EQ(t.state.view.cursor, c.cursorOn);
     // What the computer's move leaves on the screen.
-    refreshPlayArea(t.ctx, t.table());
+    refreshPlayArea(t.con, t.state.board.cells, t.state.settings, t.table());
     const Screen before = t.con.screen();
     EXPECT_THROW(t.run(), RunStop) << "no more keys: the new turn waits";
     const Screen& after = t.backend.shown();

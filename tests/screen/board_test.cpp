@@ -118,7 +118,7 @@ TEST_P(PlayArea, Row25) {
   g.con.setCursor(20, 33);
   g.con.setColor(12, 3);
 
-  drawPlayArea(g.ctx, g.table());
+  drawPlayArea(g.con, g.state.board.cells, g.state.settings, g.table());
 
   EXPECT_EQ(g.row(kComputerRow), pc.row25);
   std::vector<int> fg(81, 7);
@@ -255,7 +255,7 @@ TEST(PlayArea, ACursorPastTheEndOfARowComesBackWhereTheNextCharacterWouldGo) {
   g.con.setCursor(20, 71);
   g.con.putText("0123456789");  // ends in column 80
   ASSERT_EQ(g.con.cursorColumn(), 81);
-  drawPlayArea(g.ctx, g.table());
+  drawPlayArea(g.con, g.state.board.cells, g.state.settings, g.table());
   EXPECT_EQ(g.con.cursorRow(), kMessageRow);
   EXPECT_EQ(g.con.cursorColumn(), 81);
   g.con.putText("x");
@@ -283,7 +283,7 @@ void startBoard(TestGame& g, std::initializer_list<CardCode> hand) {
 // A card drawn alone at a place, for comparison.
 Screen cardAlone(CardCode card, int row, int column) {
   TestGame ref;
-  drawCardFace(ref.ctx, card, row, column);
+  drawCardFace(ref.con, card, row, column, ref.state.settings.marks);
   return ref.con.screen();
 }
 
@@ -379,7 +379,7 @@ TEST_P(OneCardAlert, BlinksForTwoSeconds) {
   g.state.hand.table.cardInPlay = code('R', "5");
 
   if (a.computerSide) {
-    refreshPlayArea(g.ctx, g.table());
+    refreshPlayArea(g.con, g.state.board.cells, g.state.settings, g.table());
   } else {
     redrawBoard(g.ctx, g.table());
   }
@@ -420,7 +420,7 @@ TEST(OneCardAlert, NoneWithMoreThanOneCardOrOnTheOtherSidesRedraw) {
   g.state.hand.table.cardInPlay = code('R', "5");
   // The computer's single card gives no alert in a full redraw, the player's none in a refresh.
   redrawBoard(g.ctx, g.table());
-  refreshPlayArea(g.ctx, g.table());
+  refreshPlayArea(g.con, g.state.board.cells, g.state.settings, g.table());
   EXPECT_EQ(g.timeline(), (std::vector<std::string>{"W2", "W2"}));
   const auto waits = g.logOf(LogEntry::Kind::Wait);
   EXPECT_EQ(waits[0].frame.at(kComputerRow, kAlertColumn).fg, kYellowBlink);
@@ -430,7 +430,7 @@ TEST(OneCardAlert, NoneWithMoreThanOneCardOrOnTheOtherSidesRedraw) {
   many.setPlayerHand({code('B', "1"), code('B', "2")});
   setComputerCards(many, {code('G', "8"), code('G', "9")});
   redrawBoard(many.ctx, many.table());
-  refreshPlayArea(many.ctx, many.table());
+  refreshPlayArea(many.con, many.state.board.cells, many.state.settings, many.table());
   EXPECT_TRUE(many.timeline().empty());
 }
 
@@ -467,7 +467,7 @@ TEST(RefreshPlayArea, BlanksRows24And25AndRedrawsTheCardInPlay) {
   g.state.hand.table.cardInPlay = code('B', "WD4");
   setComputerCards(g, {code('B', "3"), code('R', "3")});
 
-  refreshPlayArea(g.ctx, g.table());
+  refreshPlayArea(g.con, g.state.board.cells, g.state.settings, g.table());
 
   EXPECT_EQ(g.row(kWildLabelRow), std::string(79, ' ') + "z");
   for (int c = 1; c <= 79; ++c) EXPECT_EQ(g.cell(kWildLabelRow, c).fg, color::kLightGrey) << c;
@@ -600,11 +600,19 @@ INSTANTIATE_TEST_SUITE_P(
     Procedures, EndsInNormalColour,
     ::testing::Values(
         ProcedureCase{"DrawHeader", [](TestGame& g) { drawHeader(g.con); }},
-        ProcedureCase{"DrawPlayArea", [](TestGame& g) { drawPlayArea(g.ctx, g.table()); }},
+        ProcedureCase{"DrawPlayArea",
+                      [](TestGame& g) {
+                        drawPlayArea(g.con, g.state.board.cells, g.state.settings, g.table());
+                      }},
         ProcedureCase{"RedrawBoard", [](TestGame& g) { redrawBoard(g.ctx, g.table()); }},
-        ProcedureCase{"RefreshPlayArea", [](TestGame& g) { refreshPlayArea(g.ctx, g.table()); }},
+        ProcedureCase{"RefreshPlayArea",
+                      [](TestGame& g) {
+                        refreshPlayArea(g.con, g.state.board.cells, g.state.settings, g.table());
+                      }},
         ProcedureCase{"ShowKeyLegend", [](TestGame& g) { showKeyLegend(g.con, true); }},
-        ProcedureCase{"ShowWildLabel", [](TestGame& g) { showWildLabel(g.con, g.state.board.cells, Colour::Yellow); }}),
+        ProcedureCase{
+            "ShowWildLabel",
+            [](TestGame& g) { showWildLabel(g.con, g.state.board.cells, Colour::Yellow); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

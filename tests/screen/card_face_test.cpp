@@ -42,7 +42,7 @@ class CardFace : public ::testing::TestWithParam<FaceCase> {};
 TEST_P(CardFace, DrawsFrameGroundAndFaceText) {
   const FaceCase& c = GetParam();
   TestGame g;
-  drawCardFace(g.ctx, c.card, 9, 12);
+  drawCardFace(g.con, c.card, 9, 12, g.state.settings.marks);
   EXPECT_TRUE(matchesPicture(g.con.screen(), 9, 12, {framed(c.interior), c.fg, c.bg}));
   EXPECT_EQ(isCard(c.card) ? faceToken(faceOf(c.card)) : "", c.token);
   EXPECT_EQ(g.con.cursorRow(), 9);
@@ -156,7 +156,7 @@ TEST_P(CardAtPosition, FrameColours) {
   TestGame g;
   g.state.view.topRow = static_cast<std::int16_t>(c.handTop);
   g.state.view.leftColumn = static_cast<std::int16_t>(c.handLeft);
-  drawCardFace(g.ctx, c.card, c.row, c.column);
+  drawHandCard(g.con, g.state, c.card, c.row, c.column, g.state.settings.marks);
   const Screen& s = g.con.screen();
   for (int i = 0; i < 5; ++i) {
     for (int j = 0; j < 9; ++j) {
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CardFace, HighlightKeepsTheCardsGround) {
   TestGame g;
-  drawCardFace(g.ctx, code('B', "7"), 3, 1);
+  drawHandCard(g.con, g.state, code('B', "7"), 3, 1, g.state.settings.marks);
   EXPECT_EQ(g.cell(4, 3).ch, '7');
   EXPECT_EQ(g.cell(4, 3).fg, color::kWhite);
   EXPECT_EQ(g.cell(4, 3).bg, color::kBlue);
@@ -259,7 +259,7 @@ TEST_P(ColourMark, OnlyTheBottomRightInteriorCellChanges) {
     marked.state.settings.marks = true;
     for (TestGame* g : {&plain, &marked}) {
       g->state.view.topRow = static_cast<std::int16_t>(handTop);
-      drawCardFace(g->ctx, m.card, row, column);
+      drawCardFace(g->con, m.card, row, column, g->state.settings.marks);
     }
     for (int r = 1; r <= kScreenRows; ++r) {
       for (int c = 1; c <= kScreenColumns; ++c) {
@@ -302,7 +302,7 @@ TEST(ColourMark, EveryCardOfTheHandCarriesItsLetterAndTheCursorStillMoves) {
   g.setPlayerHand({code('B', "1"), code('G', "2"), code('R', "3"), code('Y', "4"), code('R', "W"),
                    code('Y', "S"), code('G', "WD4"), code('B', "D2")});
   g.con.setCursor(3, 1);
-  layOutHand(g.ctx, g.state.hand.table.player);
+  layOutHand(g.con, g.state, g.state.hand.table.player, g.state.settings.marks);
   g.state.view.cursor = 1;
   g.con.setCursor(3, 1);
   EXPECT_EQ(g.row(6).substr(0, 75),
@@ -345,7 +345,7 @@ void dealMixedHand(TestGame& g, int count) {
   for (int i = 1; i <= count; ++i) g.state.hand.table.player.cards[i] = kinds[(i - 1) % 7];
   g.state.hand.table.player.count = static_cast<std::int16_t>(count);
   g.con.setCursor(3, 1);
-  layOutHand(g.ctx, g.state.hand.table.player);
+  layOutHand(g.con, g.state, g.state.hand.table.player, g.state.settings.marks);
   g.state.view.cursor = 1;
   g.con.setCursor(3, 1);
 }
@@ -364,7 +364,8 @@ TEST_P(CursorMove, SelectsTheCardAndMovesTheHighlight) {
   const MoveCase& m = GetParam();
   TestGame g;
   dealMixedHand(g, m.count);
-  for (int i = 1; i < m.start; ++i) drawCursor(g.con, g.state, g.state.hand.table.player, key::kRight);
+  for (int i = 1; i < m.start; ++i)
+    drawCursor(g.con, g.state, g.state.hand.table.player, key::kRight);
   ASSERT_EQ(g.state.view.cursor, m.start);
   const Screen before = g.con.screen();
   g.con.setColor(12, 3);

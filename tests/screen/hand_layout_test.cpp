@@ -28,12 +28,12 @@ void dealCards(TestGame& g, int count) {
   g.state.hand.table.player.count = static_cast<std::int16_t>(count);
 }
 
-// The card as drawCardFace alone puts it there, on a screen of its own.
+// The card as drawHandCard alone puts it there, on a screen of its own.
 ::testing::AssertionResult cardStandsAt(const TestGame& g, CardCode card, int row, int column) {
   TestGame reference;
   reference.state.view.topRow = g.state.view.topRow;
   reference.state.view.leftColumn = g.state.view.leftColumn;
-  drawCardFace(reference.ctx, card, row, column);
+  drawHandCard(reference.con, reference.state, card, row, column, reference.state.settings.marks);
   for (int r = row; r < row + 5; ++r) {
     for (int c = column; c < column + 9; ++c) {
       if (!(g.cell(r, c) == reference.cell(r, c))) {
@@ -60,7 +60,7 @@ TEST_P(HandLayout, SevenToARowSixRowsApart) {
   dealCards(g, lc.count);
   g.con.setCursor(3, 1);
   g.con.setColor(12, 3);
-  layOutHand(g.ctx, g.state.hand.table.player);
+  layOutHand(g.con, g.state, g.state.hand.table.player, g.state.settings.marks);
   for (int i = 1; i <= lc.count; ++i) {
     const int row = 3 + 6 * ((i - 1) / 7);
     EXPECT_TRUE(cardStandsAt(g, nthCard(i), row, kCardColumns[(i - 1) % 7])) << "card " << i;
@@ -88,7 +88,7 @@ TEST(HandLayout, SevenCardsLeaveTheSecondRowEmpty) {
   TestGame g;
   dealCards(g, 7);
   g.con.setCursor(3, 1);
-  layOutHand(g.ctx, g.state.hand.table.player);
+  layOutHand(g.con, g.state, g.state.hand.table.player, g.state.settings.marks);
   for (int r = 8; r <= 25; ++r) EXPECT_EQ(g.row(r), std::string(80, ' ')) << "row " << r;
   EXPECT_EQ(g.text(kHandTopRow, 76, 5), "     ");
 }
@@ -97,7 +97,7 @@ TEST(HandLayout, TwentyEightCardsReachRow25) {
   TestGame g;
   dealCards(g, 28);
   g.con.setCursor(3, 1);
-  layOutHand(g.ctx, g.state.hand.table.player);
+  layOutHand(g.con, g.state, g.state.hand.table.player, g.state.settings.marks);
   EXPECT_EQ(g.row(kComputerRow).substr(0, 75),
             "+-------+  +-------+  +-------+  +-------+  +-------+  +-------+  +-------+");
 }
@@ -106,7 +106,7 @@ TEST(HandLayout, FirstCardGoesToColumnOneWhereverTheTextCursorIs) {
   TestGame g;
   dealCards(g, 2);
   g.con.setCursor(3, 40);
-  layOutHand(g.ctx, g.state.hand.table.player);
+  layOutHand(g.con, g.state, g.state.hand.table.player, g.state.settings.marks);
   EXPECT_TRUE(cardStandsAt(g, nthCard(1), 3, 1));
   EXPECT_TRUE(cardStandsAt(g, nthCard(2), 3, 12));
   EXPECT_EQ(g.text(kHandTopRow, 40, 1), " ");  // nothing drawn at the cursor's own column
@@ -115,7 +115,7 @@ TEST(HandLayout, FirstCardGoesToColumnOneWhereverTheTextCursorIs) {
 TEST(HandLayout, StartsAtTheRowItIsGiven) {
   TestGame g;
   dealCards(g, 9);
-  layOutCards(g.ctx, g.state.hand.table.player, 1);
+  layOutCards(g.con, g.state, g.state.hand.table.player, 1, g.state.settings.marks);
   EXPECT_TRUE(cardStandsAt(g, nthCard(1), 1, 1));
   EXPECT_TRUE(cardStandsAt(g, nthCard(8), 7, 1));
   EXPECT_TRUE(cardStandsAt(g, nthCard(9), 7, 12));
@@ -133,7 +133,7 @@ TEST(HandLayout, DrawsOnlyCardsAndClearsNothing) {
   g.con.putText("message");
   dealCards(g, 2);
   g.con.setCursor(3, 1);
-  layOutHand(g.ctx, g.state.hand.table.player);
+  layOutHand(g.con, g.state, g.state.hand.table.player, g.state.settings.marks);
   EXPECT_EQ(g.text(kHandTopRow, 40, 3), "old");
   EXPECT_EQ(g.text(kMessageRow, 1, 7), "message");
 }
@@ -143,7 +143,7 @@ TEST(HandLayout, EmptyHandDrawsNothing) {
   dealCards(g, 0);
   g.con.setCursor(3, 1);
   const Screen before = g.con.screen();
-  layOutHand(g.ctx, g.state.hand.table.player);
+  layOutHand(g.con, g.state, g.state.hand.table.player, g.state.settings.marks);
   EXPECT_TRUE(g.con.screen() == before);
 }
 
@@ -177,9 +177,10 @@ TEST(HandView, ALayoutFromTheOriginRecordsTheHighlightOnTheFirstCard) {
   TestGame g;
   dealCards(g, 3);
   g.state.view.highlighted.reset();
-  layOutCards(g.ctx, g.state.hand.table.player, 1);  // not the hand's origin: no highlight
+  layOutCards(g.con, g.state, g.state.hand.table.player, 1,
+              g.state.settings.marks);  // not the hand's origin: no highlight
   EXPECT_EQ(g.state.view.highlighted, std::nullopt);
-  layOutHand(g.ctx, g.state.hand.table.player);
+  layOutHand(g.con, g.state, g.state.hand.table.player, g.state.settings.marks);
   EXPECT_EQ(g.state.view.highlighted, 1);
   EXPECT_EQ(g.cell(kHandTopRow, 1).fg, color::kWhite);
 }

@@ -50,7 +50,8 @@ TEST(TitleScreen, FourRowsOfSevenCardsFromRowOne) {
   for (int i = 1; i <= 28; ++i) {
     const int row = rows[(i - 1) / 7], column = columns[(i - 1) % 7];
     TitleGame alone;
-    drawCardFace(alone.ctx, g.state.hand.table.player.cards[i], row, column);
+    drawCardFace(alone.con, g.state.hand.table.player.cards[i], row, column,
+                 alone.state.settings.marks);
     for (int r = row; r < row + 5; ++r)
       for (int c = column; c < column + 9; ++c)
         if (!inBand(r, c)) {

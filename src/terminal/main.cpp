@@ -15,6 +15,7 @@
 #include "game/run.hpp"
 #include "game/text_run.hpp"
 #include "terminal/ncurses_backend.hpp"
+#include "terminal/term_messages.hpp"
 #include "terminal/term_saved_run.hpp"
 #include "terminal/term_stats_file.hpp"
 #include "terminal/term_text_io.hpp"
@@ -45,7 +46,8 @@ std::unique_ptr<telva::term::FileRecordKeeper> recordKeeper(const telva::Options
   if (options.noStats) return nullptr;
   const std::string path = recordPath();
   if (path.empty()) {
-    problems.push_back("telva: neither XDG_STATE_HOME nor HOME is set, so the record is not kept");
+    problems.push_back("telva: neither XDG_STATE_HOME nor HOME is set" +
+                       std::string(telva::term::kRecordNotKept));
     return nullptr;
   }
   return std::make_unique<telva::term::FileRecordKeeper>(telva::term::StatsFile(path));
@@ -82,7 +84,8 @@ void finishRecord(telva::term::FileRecordKeeper* keeper, std::vector<std::string
   }
   if (kept != nullptr && kept->file)
     problems.insert(problems.end(), kept->file->problems().begin(), kept->file->problems().end());
-  for (const std::string& p : problems) std::cerr << p << '\n';
+  // One cause that fails both is said once.
+  for (const std::string& p : telva::term::joinedNotes(problems)) std::cerr << p << '\n';
 }
 
 // The game as lines on standard input and output: no terminal is opened or changed.

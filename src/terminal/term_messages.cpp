@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <utility>
 
 namespace telva::term {
 
@@ -142,6 +144,36 @@ std::string cannotMoveCursorText(const std::string& name) {
   return "the terminal type \"" + name +
          "\" (TERM) cannot place the cursor; try TERM=xterm-256color, or telva --text to "
          "play in plain lines";
+}
+
+namespace {
+
+// The note's cause when it ends with `ending`.
+std::optional<std::string_view> causeOf(std::string_view note, std::string_view ending) {
+  if (!note.ends_with(ending)) return std::nullopt;
+  return note.substr(0, note.size() - ending.size());
+}
+
+}  // namespace
+
+std::vector<std::string> joinedNotes(const std::vector<std::string>& notes) {
+  // Each run's note paired with a record's note of its cause: the pair is said where its first
+  // note stood, as one line.
+  std::vector<std::string> said = notes;
+  std::vector<bool> gone(notes.size(), false);
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    const auto cause = causeOf(notes[i], kRecordNotKept);
+    for (std::size_t j = 0; cause && j < notes.size(); ++j) {
+      if (gone[j] || causeOf(notes[j], kRunNotSaved) != cause) continue;
+      said[std::min(i, j)] = std::string(*cause) + ", so neither the record nor the run is kept";
+      gone[std::max(i, j)] = true;
+      break;
+    }
+  }
+  std::vector<std::string> joined;
+  for (std::size_t i = 0; i < notes.size(); ++i)
+    if (!gone[i]) joined.push_back(std::move(said[i]));
+  return joined;
 }
 
 }  // namespace telva::term

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace telva::term {
@@ -45,5 +46,15 @@ std::string standInNote(const std::string& name, const std::string& standIn);
 // Why TERM=`name` cannot run the game, with what to try instead.
 std::string unknownTerminalText(const std::string& name);
 std::string cannotMoveCursorText(const std::string& name);
+
+// ---- What could not be kept
+
+// How the record's and the saved run's notes end when the state folder fails them.
+inline constexpr std::string_view kRecordNotKept = ", so the record is not kept";
+inline constexpr std::string_view kRunNotSaved = ", so the run is not saved";
+// The notes for standard error after a run, with a note of the record's and one of the run's of
+// the same cause said in one line (", so neither the record nor the run is kept", where the
+// record's was); the others as they are, in order.
+std::vector<std::string> joinedNotes(const std::vector<std::string>& notes);
 
 }  // namespace telva::term

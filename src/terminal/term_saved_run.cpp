@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "terminal/term_messages.hpp"
 #include "terminal/term_stats_file.hpp"
 
 namespace telva::term {
@@ -32,13 +33,12 @@ SavedRunFile::~SavedRunFile() = default;
 bool SavedRunFile::claim() {
   if (claimed()) return true;
   if (path_.empty()) {
-    note("telva: there is no state folder (neither XDG_STATE_HOME nor HOME is set), so the run "
-         "is not saved");
+    note("telva: neither XDG_STATE_HOME nor HOME is set" + std::string(kRunNotSaved));
     return false;
   }
   std::string problem;
   if (!folder_.isOpen() && folder_.open(path_, true, problem) != StateFolder::Opened::Yes) {
-    note("telva: " + problem + ", so the run is not saved");
+    note("telva: " + problem + std::string(kRunNotSaved));
     return false;
   }
   for (int n = 1; n <= kSlots; ++n) {
@@ -50,7 +50,7 @@ bool SavedRunFile::claim() {
     if (lock->busy()) continue;
     if (!lock->held()) {
       note("telva: could not lock the saved run in " + folder_.path() + ": " + lock->error() +
-           ", so the run is not saved");
+           std::string(kRunNotSaved));
       return false;
     }
     lock_ = std::move(lock);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "terminal/term_messages.hpp"
 #include "terminal/term_state_folder.hpp"
 
 namespace telva::term {
@@ -140,7 +141,7 @@ StatsResult StatsFile::update(const std::function<void(Record&)>& change, std::t
   StateFolder folder;
   std::string problem;
   if (folder.open(folderOf(path_), true, problem) != StateFolder::Opened::Yes) {
-    result.problems.push_back("telva: " + problem + ", so the record is not kept");
+    result.problems.push_back("telva: " + problem + std::string(kRecordNotKept));
     return result;
   }
   const FolderLock lock(folder, kLockName, lockSeconds_, now);

@@ -87,10 +87,9 @@ status=0
 XDG_STATE_HOME="$E2E_DIR/not-a-folder" "$TELVA" --text --pace 0 --seed 5 <"$E2E_DIR/commands-5" \
   >"$E2E_DIR/out" 2>"$E2E_DIR/err" || status=$?
 [ "$status" = 0 ] || e2e_fail "$WHAT: status $status"
-# A line for the record and one for the run, which is kept in the same folder.
-[ "$(wc -l <"$E2E_DIR/err")" = 2 ] &&
-  grep -q "^telva: could not make the folder $E2E_DIR/not-a-folder/telva: .*, so the record is not kept$" "$E2E_DIR/err" &&
-  grep -q "^telva: could not make the folder $E2E_DIR/not-a-folder/telva: .*, so the run is not saved$" "$E2E_DIR/err" ||
+# One line for the record and the run, which is kept in the same folder.
+[ "$(wc -l <"$E2E_DIR/err")" = 1 ] &&
+  grep -q "^telva: could not make the folder $E2E_DIR/not-a-folder/telva: .*, so neither the record nor the run is kept$" "$E2E_DIR/err" ||
   e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
 [ "$(tail -n 1 "$E2E_DIR/out")" = "$(sed 's/ Lifetime against .*//' "$E2E_DIR/summary-5")" ] ||
   e2e_fail "$WHAT: the run did not play on: $(tail -n 1 "$E2E_DIR/out")"

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "terminal/term_messages.hpp"
 
@@ -71,6 +72,49 @@ TEST(UnknownTypes, NameTheTypeAndSuggestOneThatWorks) {
             "the terminal type \"dumb\" (TERM) cannot place the cursor; try TERM=xterm-256color, "
             "or telva --text to play in plain lines");
 }
+
+// After a run, one cause that fails both the record and the saved run is one line; notes of
+// other causes, or of one side alone, stay as they were, in order.
+struct NotesCase {
+  const char* name;
+  std::vector<std::string> notes;
+  std::vector<std::string> said;
+};
+
+class JoinedNotes : public ::testing::TestWithParam<NotesCase> {};
+
+TEST_P(JoinedNotes, OneCauseOneLine) {
+  EXPECT_EQ(joinedNotes(GetParam().notes), GetParam().said);
+}
+
+const std::string kNoFolder = "telva: could not make the folder /x/telva: Not a directory";
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterARun, JoinedNotes,
+    ::testing::Values(
+        NotesCase{"BothOfOneCause",
+                  {kNoFolder + ", so the record is not kept", "telva: disk full",
+                   kNoFolder + ", so the run is not saved"},
+                  {kNoFolder + ", so neither the record nor the run is kept", "telva: disk full"}},
+        NotesCase{
+            "TheRunsNoteFirst",
+            {kNoFolder + ", so the run is not saved", kNoFolder + ", so the record is not kept"},
+            {kNoFolder + ", so neither the record nor the run is kept"}},
+        NotesCase{"DifferentCauses",
+                  {kNoFolder + ", so the record is not kept",
+                   "telva: could not lock the saved run in /x: busy, so the run is not saved"},
+                  {kNoFolder + ", so the record is not kept",
+                   "telva: could not lock the saved run in /x: busy, so the run is not saved"}},
+        NotesCase{"OneSideAlone",
+                  {kNoFolder + ", so the run is not saved"},
+                  {kNoFolder + ", so the run is not saved"}},
+        NotesCase{"NoHome",
+                  {"telva: neither XDG_STATE_HOME nor HOME is set, so the record is not kept",
+                   "telva: neither XDG_STATE_HOME nor HOME is set, so the run is not saved"},
+                  {"telva: neither XDG_STATE_HOME nor HOME is set, so neither the record nor "
+                   "the run is kept"}},
+        NotesCase{"NothingToSay", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace telva::term

@@ -20,6 +20,7 @@
 
 #include "rules/deck.hpp"
 #include "support/play_alike.hpp"
+#include "support/temp_folder.hpp"
 
 namespace telva::term {
 namespace {
@@ -42,36 +43,15 @@ SavedRun runAfter(int moves) {
   return s;
 }
 
-class SavedRunFileTest : public ::testing::Test {
+class SavedRunFileTest : public testing::TempFolderTest {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/telva-run-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
+    TempFolderTest::SetUp();
     folder_ = dir_ + "/state/telva";
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string contents(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void write(const std::string& path, const std::string& text) const {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  std::vector<std::string> filesBeside() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder_))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> filesBeside() const { return namesIn(folder_); }
   std::string run() const { return folder_ + "/run"; }
 
-  std::string dir_;
   std::string folder_;
 };
 

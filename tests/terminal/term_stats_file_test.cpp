@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "support/hand_results.hpp"
+#include "support/temp_folder.hpp"
 
 namespace telva::term {
 namespace {
@@ -31,37 +32,18 @@ using telva::testing::won;
 
 constexpr std::time_t kNoon = 1'766'318'400;  // 2025-12-21, about noon
 
-class StatsFileTest : public ::testing::Test {
+class StatsFileTest : public testing::TempFolderTest {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/telva-stats-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
+    TempFolderTest::SetUp();
     path_ = dir_ + "/state/telva/stats";
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string contents(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void write(const std::string& path, const std::string& text) const {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-  }
   std::vector<std::string> filesBeside() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(fs::path(path_).parent_path()))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return namesIn(fs::path(path_).parent_path().string());
   }
   // One more finished game in the record.
   static void oneGame(Record& r) { countGame(r, ComputerPlay::Classic, won(7), "2026-12-21"); }
 
-  std::string dir_;
   std::string path_;
 };
 

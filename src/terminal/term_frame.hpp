@@ -9,6 +9,7 @@
 // by colour, whichever is shorter. The terminal's control strings come ready made, so this code
 // knows no terminal type.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -137,6 +138,18 @@ class FrameEncoder {
   const std::string& left(int n);
   const std::string& foreground(int colour);
   const std::string& background(int colour);
+  // The bytes of those moves, kept apart from their strings: the order search asks for them
+  // hundreds of times a frame.
+  struct MoveBytes {
+    std::array<std::int16_t, kScreenColumns + 1> toColumn, right, left;
+    std::array<std::int16_t, kScreenRows> toRow;
+    int carriageReturn, lineFeed, up, backspace, right1;
+  };
+  int bytesOf(std::int16_t& known, const std::string& (FrameEncoder::*make)(int), int n) {
+    if (known < 0) known = static_cast<std::int16_t>(std::min(sizeOfMove((this->*make)(n)), 0x3FFF));
+    return known;
+  }
+  static int sizeOfMove(const std::string& s);
   void setLook(std::string& out, const TermLook& to);
   void setLineDrawing(std::string& out, bool on);
   void put(std::string& out, const Cell& cell);
@@ -179,11 +192,17 @@ class FrameEncoder {
                   std::vector<Run> runs, const std::vector<Run>& next);
   std::vector<Run> shortOrder(std::vector<Run> runs, const std::vector<Run>& next,
                               const Screen& wanted);
+  void writeRuns(std::string& out, const Screen& wanted, const Needed& needed,
+                 const std::vector<Run>& runs);
+  void encodeChain(std::string& out, const Screen& wanted, const Needed& needed,
+                   std::vector<std::vector<Run>>& looks, std::size_t first, std::size_t end);
+  int rowsAtLeast(const Screen& wanted, const Needed& needed);
   int moveBytes(int fromRow, int fromColumn, int row, int column, const Screen& wanted);
   int putRun(std::string& out, const Screen& wanted, const Needed& needed, int row, int column);
   int lookIdOf(const Cell& cell) const;
 
   State state_;
+  MoveBytes moveBytes_{};
   int rows_ = kScreenRows;
 };
 

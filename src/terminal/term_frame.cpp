@@ -118,11 +118,55 @@ const std::string& FrameEncoder::background(int colour) {
   return withNumber(background_, codes_.background, colour);
 }
 
-void FrameEncoder::setLook(std::string& out, const TermLook& to) {
+void FrameEncoder::appendColors(std::string& out, TermLook from, const TermLook& to) {
+  if ((to.fg < 0 && from.fg >= 0) || (to.bg < 0 && from.bg >= 0)) {
+    appendSgr(out, codes_.defaultColors);
+    from.fg = -1;
+    from.bg = -1;
+  }
+  if (to.fg >= 0 && to.fg != from.fg) appendSgr(out, foreground(to.fg));
+  if (to.bg >= 0 && to.bg != from.bg) appendSgr(out, background(to.bg));
+}
+
+// All attributes set at once, where that takes fewer bytes than switching them off and the
+// wanted ones on again (on a VT100, "\e[0;7m^N" for "\e[m^O\e[7m^N"); says whether it did.
+bool FrameEncoder::setAllAttributes(std::string& out, const TermLook& to, int lineDrawing) {
+  const bool drawing = lineDrawing >= 0 ? lineDrawing == 1 : state_.lineDrawing == 1;
+  const int key = (to.bold ? 8 : 0) | (to.blink ? 4 : 0) | (to.reverse ? 2 : 0) | (drawing ? 1 : 0);
+  const std::string& all = withNumber(
+      attributes_, [this](int k) { return codes_.attributes(k & 8, k & 4, k & 2, k & 1); }, key);
+  if (all.empty()) return false;
+  // The line-drawing set after each way, and what setting it as wanted then adds.
+  const std::string& setOn = drawing ? codes_.lineDrawingOn : codes_.lineDrawingOff;
+  const int afterAll = !setOn.empty() && all.find(setOn) != std::string::npos ? (drawing ? 1 : 0)
+                                                                              : state_.lineDrawing;
+  const int afterNormal = normalEndsLineDrawing() ? 0 : state_.lineDrawing;
+  auto fixUp = [&](int after) {
+    if (lineDrawing < 0 || after == lineDrawing) return std::size_t{0};
+    return (lineDrawing == 1 ? codes_.lineDrawingOn : codes_.lineDrawingOff).size();
+  };
+  std::string viaAll = all;
+  appendColors(viaAll, TermLook{}, to);
+  std::string viaNormal = codes_.normal;
+  if (to.bold) appendSgr(viaNormal, codes_.bold);
+  if (to.blink) appendSgr(viaNormal, codes_.blink);
+  if (to.reverse) appendSgr(viaNormal, codes_.reverse);
+  appendColors(viaNormal, TermLook{}, to);
+  if (viaAll.size() + fixUp(afterAll) >= viaNormal.size() + fixUp(afterNormal)) return false;
+  appendSgr(out, all);
+  appendColors(out, TermLook{}, to);
+  state_.lineDrawing = afterAll;
+  state_.current.look = to;
+  state_.current.known = true;
+  return true;
+}
+
+void FrameEncoder::setLook(std::string& out, const TermLook& to, int lineDrawing) {
   TermLook from = state_.current.look;
   const bool dropsAttribute =
       (from.bold && !to.bold) || (from.blink && !to.blink) || (from.reverse && !to.reverse);
   if (!state_.current.known || dropsAttribute) {
+    if (codes_.attributes && setAllAttributes(out, to, lineDrawing)) return;
     // Attributes can only be switched off all together, and that takes the colours too.
     appendSgr(out, codes_.normal);
     from = TermLook{};
@@ -131,13 +175,7 @@ void FrameEncoder::setLook(std::string& out, const TermLook& to) {
   if (to.bold && !from.bold) appendSgr(out, codes_.bold);
   if (to.blink && !from.blink) appendSgr(out, codes_.blink);
   if (to.reverse && !from.reverse) appendSgr(out, codes_.reverse);
-  if ((to.fg < 0 && from.fg >= 0) || (to.bg < 0 && from.bg >= 0)) {
-    appendSgr(out, codes_.defaultColors);
-    from.fg = -1;
-    from.bg = -1;
-  }
-  if (to.fg >= 0 && to.fg != from.fg) appendSgr(out, foreground(to.fg));
-  if (to.bg >= 0 && to.bg != from.bg) appendSgr(out, background(to.bg));
+  appendColors(out, from, to);
   state_.current.look = to;
   state_.current.known = true;
 }
@@ -304,7 +342,8 @@ bool FrameEncoder::normalEndsLineDrawing() const {
 void FrameEncoder::put(std::string& out, const Cell& cell) {
   const TermGlyph& glyph = glyphs_[cell.ch];
   const TermLook& look = lookOf(cell);
-  if (!state_.current.known || !(look == state_.current.look)) setLook(out, look);
+  if (!state_.current.known || !(look == state_.current.look))
+    setLook(out, look, glyph.lineDrawing ? 1 : 0);
   setLineDrawing(out, glyph.lineDrawing);
   out += glyph.text;
   ++state_.column;

@@ -56,6 +56,9 @@ struct TermCodes {
   std::string defaultColors;  // back to the terminal's own colours
   std::string normal;         // all attributes off (required)
   std::string bold, blink, reverse;
+  // Attributes set all at once: everything off first, the colours too (as `normal` does), then
+  // these, and the line-drawing set on or off; "" where the terminal cannot.
+  std::function<std::string(bool bold, bool blink, bool reverse, bool lineDrawing)> attributes;
   std::string lineDrawingOn, lineDrawingOff;
   std::string clear;                         // clears the screen and homes the cursor (required)
   bool clearUsesBackground = false;          // the cleared screen takes the current background
@@ -150,7 +153,10 @@ class FrameEncoder {
     return known;
   }
   static int sizeOfMove(const std::string& s);
-  void setLook(std::string& out, const TermLook& to);
+  // `lineDrawing` is the set the next character needs (-1: none in particular).
+  void setLook(std::string& out, const TermLook& to, int lineDrawing = -1);
+  bool setAllAttributes(std::string& out, const TermLook& to, int lineDrawing);
+  void appendColors(std::string& out, TermLook from, const TermLook& to);
   void setLineDrawing(std::string& out, bool on);
   void put(std::string& out, const Cell& cell);
   bool normalEndsLineDrawing() const;
@@ -161,7 +167,8 @@ class FrameEncoder {
   std::array<bool, 256> blank_{};      // the glyph is a blank
   std::vector<TermLook> looks_;        // by fg * 8 + bg
   std::vector<std::uint8_t> lookIds_;  // by fg * 8 + bg: the same number for the same look
-  Strings absolute_, toColumn_, toRow_, right_, left_, foreground_, background_, erase_, repeat_;
+  Strings absolute_, toColumn_, toRow_, right_, left_, foreground_, background_, erase_, repeat_,
+      attributes_;
   // What the terminal is known to be in.
   struct State {
     Look current;

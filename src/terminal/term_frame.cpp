@@ -568,6 +568,20 @@ std::vector<int> orderEndingWith(const Tour& tour, int last) {
   return order;
 }
 
+// Each look's order, from the last look's best end back to the first look's start.
+std::vector<std::vector<int>> bestOrders(const std::vector<Tour>& tours) {
+  std::vector<std::vector<int>> orders(tours.size());
+  const Tour& lastTour = tours.back();
+  int last = 0;
+  for (int i = 1; i < lastTour.runs; ++i)
+    if (lastTour.ending(lastTour.full(), i) < lastTour.ending(lastTour.full(), last)) last = i;
+  for (std::size_t g = tours.size(); g-- > 0;) {
+    orders[g] = orderEndingWith(tours[g], last);
+    last = tours[g].cameFrom[static_cast<std::size_t>(orders[g].front())];
+  }
+  return orders;
+}
+
 }  // namespace
 
 // Looks first to end - 1 (each of at most kExactRuns runs), one after another, their runs in the
@@ -628,16 +642,7 @@ void FrameEncoder::encodeChain(std::string& out, const Screen& wanted, const Nee
     searchOrders(tour);
   }
   state_ = start;
-  // From the last look's best end back to the first look's start.
-  std::vector<std::vector<int>> orders(tours.size());
-  const Tour& lastTour = tours.back();
-  int last = 0;
-  for (int i = 1; i < lastTour.runs; ++i)
-    if (lastTour.ending(lastTour.full(), i) < lastTour.ending(lastTour.full(), last)) last = i;
-  for (std::size_t g = tours.size(); g-- > 0;) {
-    orders[g] = orderEndingWith(tours[g], last);
-    last = tours[g].cameFrom[orders[g].front()];
-  }
+  const std::vector<std::vector<int>> orders = bestOrders(tours);
   for (std::size_t g = 0; g < tours.size(); ++g) {
     std::vector<Run> ordered;
     for (int k : orders[g]) ordered.push_back(looks[first + g][static_cast<std::size_t>(k)]);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Every figure of this build: processor use while idle, bytes to the terminal, key-to-screen
-# latency, start-up time, instructions to the title and of a cursor move (callgrind), peak memory,
+# latency, start-up time, each cursor move beside the shortest frame its terminal's description
+# allows (xterm-256color, linux, vt100: bench/shortest_frame.py, goal within 2 %), instructions to
+# the title and of a cursor move (callgrind), peak memory,
 # hands per second, the bot's signature, the strong computer against the classic one and against
 # players it does not model, its thinking time and its decisions natively and as the page's
 # WebAssembly, the web page's opening and idle figures, and what the tones do here. Builds what it

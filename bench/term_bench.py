@@ -10,7 +10,9 @@ moment a key is written (or the program is started) to the last byte of its fram
     term_bench.py TELVA BENCH_HANDS [--seed N] [--moves N] [--starts N] [--hands N] [--tones M]
 
 BENCH_HANDS gives the keys the test bot pressed for the first hand of a seed; replayed here with
-the same seed they play the same hand, so its bytes can be set beside its frames.
+the same seed they play the same hand, so its bytes can be set beside its frames. Cursor moves in
+xterm-256color (UTF-8), linux and vt100 (LC_ALL=C) are set beside the shortest frame their
+descriptions allow (bench/shortest_frame.py), searched for the screens before and after each.
 
 Instructions are counted by callgrind (valgrind), with --tones=off so that no second thread
 runs: to the title, everything until the game first sleeps, which it does just after writing
@@ -32,6 +34,8 @@ import sys
 import tempfile
 import termios
 import time
+
+import shortest_frame
 
 ROWS, COLUMNS = 25, 80
 QUIET = 0.03  # a frame has ended after this long without output
@@ -133,6 +137,42 @@ class Game:
             self.status = os.waitstatus_to_exitcode(os.waitpid(self.pid, 0)[1])
         os.close(self.fd)
         return self.status
+
+
+def checked_moves(telva, seed, term, locale, moves, failures):
+    """Cursor moves in a terminal of type `term`: for each, the bytes the game wrote and the fewest
+    that would do with the description's own strings (bench/shortest_frame.py), found for the
+    screens before and after it as a terminal model saw them."""
+    utf8 = locale != "C"
+    search = None
+    model = shortest_frame.Model(utf8)
+    g = Game(telva, ["--seed", str(seed), "--pace", "100", "--tones=off"], term=term, locale=locale)
+    model.feed(g.frame(quiet=0.15)[0])
+    model.feed(g.key(" ")[0])
+    search = shortest_frame.Search(shortest_frame.capabilities(term), utf8,
+                                   bool(termios.tcgetattr(g.fd)[1] & termios.ONLCR))
+    pairs, known = [], {}
+    for i in range(moves):
+        data, _ = g.key("RIGHT" if i % 2 == 0 else "LEFT")
+        before = model.copy()
+        model.feed(data)
+        key = (tuple(before.cells), before.row, before.column, before.wrap, before.look,
+               tuple(before.g), before.shift, tuple(model.cells))
+        if key not in known:
+            found = search.shortest(before, model.cells)
+            if found is None:
+                failures.append(f"{term}: a cursor move of too many runs to search")
+                known[key] = None
+            else:
+                out, after = found
+                if not shortest_frame.same_screen(after.cells, model.cells):
+                    failures.append(f"{term}: the shortest frame found shows another screen")
+                known[key] = len(out)
+        if known[key] is not None:
+            pairs.append((len(data), known[key]))
+    g.key("ESC")
+    g.end()
+    return pairs
 
 
 def percentile(values, p):
@@ -344,6 +384,20 @@ def main():
     print(f"peak resident memory (VmHWM): {max(peak_moves, peak_hand) / 1024:.2f} MiB "
           f"(goal at most 4 MiB; {peak_moves / 1024:.2f} MiB in the run of cursor moves, "
           f"{peak_hand / 1024:.2f} MiB in the whole hands, whose ends play a tone)")
+    # Each move beside the shortest the description allows (the encoder's goal: within 2 %).
+    print("cursor moves beside the shortest the terminal's description allows (bench/shortest_frame.py;"
+          " goal: each within 2 %):")
+    for term, locale in (("xterm-256color", "C.UTF-8"), ("linux", "C"), ("vt100", "C")):
+        pairs = checked_moves(a.telva, a.seed, term, locale, 20, failures)
+        if not pairs:
+            continue
+        worst = max(p[0] / p[1] for p in pairs)
+        over = sum(1 for p in pairs if p[0] > 1.02 * p[1])
+        print(f"  {term:15s} {locale:8s} median {statistics.median(p[0] for p in pairs):4.0f} B, "
+              f"shortest {statistics.median(p[1] for p in pairs):4.0f} B; worst "
+              f"{100 * (worst - 1):+.1f} %, {over} of {len(pairs)} over 2 %")
+        if over:
+            failures.append(f"{term}: {over} cursor moves more than 2 % over the shortest")
     if shutil.which("valgrind"):
         title_ir, move_ir = counted_instructions(a.telva, a.seed, 20, failures)
         board_ir = counted_first_board(a.telva, a.seed, failures)

@@ -224,6 +224,22 @@ void readMoves(term::TermCodes& codes) {
   }
 }
 
+// sgr, for the encoder to set all attributes at once: taken where it begins with every attribute
+// off (an SGR whose first number is 0), which also takes the colours, as sgr0 does.
+std::function<std::string(bool, bool, bool, bool)> allAttributes(const std::string& sgr) {
+  if (sgr.empty()) return nullptr;
+  return [sgr](bool bold, bool blink, bool reverse, bool lineDrawing) -> std::string {
+    // sgr's numbers: standout, underline, reverse, blink, dim, bold, invisible, protect, acs
+    std::string out = expanded(tiparm(sgr.c_str(), 0, 0, reverse ? 1 : 0, blink ? 1 : 0, 0,
+                                      bold ? 1 : 0, 0, 0, lineDrawing ? 1 : 0));
+    const std::size_t sgrAt = out.find("\033[");
+    if (sgrAt == std::string::npos || out.compare(sgrAt, 3, "\033[0") != 0 ||
+        (out.size() > sgrAt + 3 && out[sgrAt + 3] != ';' && out[sgrAt + 3] != 'm'))
+      return "";
+    return out;
+  };
+}
+
 // The terminal's own sequences the frames are written with; false where it lacks one they need.
 bool readCodes(const term::ColorPlan& plan, term::TermCodes& codes) {
   const std::string cup = capability("cup");
@@ -238,6 +254,7 @@ bool readCodes(const term::ColorPlan& plan, term::TermCodes& codes) {
   codes.bold = expanded(tigetstr("bold"));
   codes.blink = expanded(tigetstr("blink"));
   codes.reverse = expanded(tigetstr("rev"));
+  codes.attributes = allAttributes(capability("sgr"));
   if (plan.depth != term::ColorDepth::Sixteen && codes.bold.empty()) return false;
   if (plan.depth == term::ColorDepth::Mono && codes.reverse.empty()) return false;
 

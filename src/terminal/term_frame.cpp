@@ -52,6 +52,14 @@ void appendSgr(std::string& out, const std::string& sgr) {
 FrameEncoder::FrameEncoder(TermCodes codes, std::array<TermGlyph, 256> glyphs,
                            std::function<TermLook(int fg, int bg)> lookOf)
     : codes_(std::move(codes)), glyphs_(std::move(glyphs)) {
+  MoveBytes& m = moveBytes_;
+  for (auto* lengths : {&m.toColumn, &m.right, &m.left}) lengths->fill(-1);
+  m.toRow.fill(-1);
+  m.carriageReturn = sizeOf(codes_.carriageReturn);
+  m.lineFeed = sizeOf(codes_.lineFeed);
+  m.up = sizeOf(codes_.up);
+  m.backspace = sizeOf(codes_.backspace);
+  m.right1 = sizeOf(codes_.right1);
   for (int pc = 0; pc < 256; ++pc) blank_[pc] = glyphs_[pc].text == " ";
   looks_.resize(kCellForegrounds * kCellBackgrounds);
   lookIds_.resize(looks_.size());
@@ -110,11 +118,55 @@ const std::string& FrameEncoder::background(int colour) {
   return withNumber(background_, codes_.background, colour);
 }
 
-void FrameEncoder::setLook(std::string& out, const TermLook& to) {
+void FrameEncoder::appendColors(std::string& out, TermLook from, const TermLook& to) {
+  if ((to.fg < 0 && from.fg >= 0) || (to.bg < 0 && from.bg >= 0)) {
+    appendSgr(out, codes_.defaultColors);
+    from.fg = -1;
+    from.bg = -1;
+  }
+  if (to.fg >= 0 && to.fg != from.fg) appendSgr(out, foreground(to.fg));
+  if (to.bg >= 0 && to.bg != from.bg) appendSgr(out, background(to.bg));
+}
+
+// All attributes set at once, where that takes fewer bytes than switching them off and the
+// wanted ones on again (on a VT100, "\e[0;7m^N" for "\e[m^O\e[7m^N"); says whether it did.
+bool FrameEncoder::setAllAttributes(std::string& out, const TermLook& to, int lineDrawing) {
+  const bool drawing = lineDrawing >= 0 ? lineDrawing == 1 : state_.lineDrawing == 1;
+  const int key = (to.bold ? 8 : 0) | (to.blink ? 4 : 0) | (to.reverse ? 2 : 0) | (drawing ? 1 : 0);
+  const std::string& all = withNumber(
+      attributes_, [this](int k) { return codes_.attributes(k & 8, k & 4, k & 2, k & 1); }, key);
+  if (all.empty()) return false;
+  // The line-drawing set after each way, and what setting it as wanted then adds.
+  const std::string& setOn = drawing ? codes_.lineDrawingOn : codes_.lineDrawingOff;
+  const int afterAll = !setOn.empty() && all.find(setOn) != std::string::npos ? (drawing ? 1 : 0)
+                                                                              : state_.lineDrawing;
+  const int afterNormal = normalEndsLineDrawing() ? 0 : state_.lineDrawing;
+  auto fixUp = [&](int after) {
+    if (lineDrawing < 0 || after == lineDrawing) return std::size_t{0};
+    return (lineDrawing == 1 ? codes_.lineDrawingOn : codes_.lineDrawingOff).size();
+  };
+  std::string viaAll = all;
+  appendColors(viaAll, TermLook{}, to);
+  std::string viaNormal = codes_.normal;
+  if (to.bold) appendSgr(viaNormal, codes_.bold);
+  if (to.blink) appendSgr(viaNormal, codes_.blink);
+  if (to.reverse) appendSgr(viaNormal, codes_.reverse);
+  appendColors(viaNormal, TermLook{}, to);
+  if (viaAll.size() + fixUp(afterAll) >= viaNormal.size() + fixUp(afterNormal)) return false;
+  appendSgr(out, all);
+  appendColors(out, TermLook{}, to);
+  state_.lineDrawing = afterAll;
+  state_.current.look = to;
+  state_.current.known = true;
+  return true;
+}
+
+void FrameEncoder::setLook(std::string& out, const TermLook& to, int lineDrawing) {
   TermLook from = state_.current.look;
   const bool dropsAttribute =
       (from.bold && !to.bold) || (from.blink && !to.blink) || (from.reverse && !to.reverse);
   if (!state_.current.known || dropsAttribute) {
+    if (codes_.attributes && setAllAttributes(out, to, lineDrawing)) return;
     // Attributes can only be switched off all together, and that takes the colours too.
     appendSgr(out, codes_.normal);
     from = TermLook{};
@@ -123,13 +175,7 @@ void FrameEncoder::setLook(std::string& out, const TermLook& to) {
   if (to.bold && !from.bold) appendSgr(out, codes_.bold);
   if (to.blink && !from.blink) appendSgr(out, codes_.blink);
   if (to.reverse && !from.reverse) appendSgr(out, codes_.reverse);
-  if ((to.fg < 0 && from.fg >= 0) || (to.bg < 0 && from.bg >= 0)) {
-    appendSgr(out, codes_.defaultColors);
-    from.fg = -1;
-    from.bg = -1;
-  }
-  if (to.fg >= 0 && to.fg != from.fg) appendSgr(out, foreground(to.fg));
-  if (to.bg >= 0 && to.bg != from.bg) appendSgr(out, background(to.bg));
+  appendColors(out, from, to);
   state_.current.look = to;
   state_.current.known = true;
 }
@@ -155,30 +201,33 @@ int FrameEncoder::writeThroughBytes(int row, int from, int to, const Screen& wan
   return bytes;
 }
 
+int FrameEncoder::sizeOfMove(const std::string& s) {
+  return sizeOf(s);
+}
+
 // The cheapest way along `row` from column `from` to `to`.
 int FrameEncoder::columnCost(int row, int from, int to, const Screen& wanted, ColumnStep& step) {
   step = ColumnStep::Stay;
   if (from == to) return 0;
-  int best = sizeOf(toColumn(to));
+  MoveBytes& m = moveBytes_;
+  int best = bytesOf(m.toColumn[to], &FrameEncoder::toColumn, to);
   step = ColumnStep::ToColumn;
   auto take = [&](int bytes, ColumnStep s) {
     if (bytes < best) best = bytes, step = s;
   };
-  const int right1 = codes_.right1.empty() ? kFarMove : static_cast<int>(codes_.right1.size());
   if (to > from) {
-    take(sizeOf(right(to - from)), ColumnStep::Right);
-    take(right1 * (to - from), ColumnStep::Rights1);
+    take(bytesOf(m.right[to - from], &FrameEncoder::right, to - from), ColumnStep::Right);
+    take(m.right1 * (to - from), ColumnStep::Rights1);
   } else {
-    take(sizeOf(left(from - to)), ColumnStep::Left);
-    if (!codes_.backspace.empty())
-      take(static_cast<int>(codes_.backspace.size()) * (from - to), ColumnStep::Backspaces);
+    take(bytesOf(m.left[from - to], &FrameEncoder::left, from - to), ColumnStep::Left);
+    take(m.backspace * (from - to), ColumnStep::Backspaces);
   }
-  const int cr = sizeOf(codes_.carriageReturn);
+  const int cr = m.carriageReturn;
   if (to == 0) {
     take(cr, ColumnStep::Return);
   } else if (cr < best) {
-    take(cr + sizeOf(right(to)), ColumnStep::ReturnRight);
-    take(cr + right1 * to, ColumnStep::ReturnRights1);
+    take(cr + bytesOf(m.right[to], &FrameEncoder::right, to), ColumnStep::ReturnRight);
+    take(cr + m.right1 * to, ColumnStep::ReturnRights1);
   }
   // Writing cells again takes a byte a cell at least: tried only where that could be shorter.
   if (to > from && to - from < best)
@@ -201,13 +250,13 @@ FrameEncoder::Move FrameEncoder::cheapestMove(int row, int column, const Screen&
     if (bytes < best.bytes) best = Move{bytes, false, rowStep, step};
   };
   const int down = row - state_.row;
+  MoveBytes& m = moveBytes_;
   if (down == 0) consider(0, RowStep::Stay, state_.column);
-  if (down != 0) consider(sizeOf(toRow(row)), RowStep::ToRow, state_.column);
-  if (down > 0 && !codes_.lineFeed.empty())
-    consider(static_cast<int>(codes_.lineFeed.size()) * down, RowStep::LineFeeds,
-             codes_.lineFeedReturns ? 0 : state_.column);
-  if (down < 0 && !codes_.up.empty())
-    consider(static_cast<int>(codes_.up.size()) * -down, RowStep::Ups, state_.column);
+  if (down != 0)
+    consider(bytesOf(m.toRow[row], &FrameEncoder::toRow, row), RowStep::ToRow, state_.column);
+  if (down > 0)
+    consider(m.lineFeed * down, RowStep::LineFeeds, codes_.lineFeedReturns ? 0 : state_.column);
+  if (down < 0) consider(m.up * -down, RowStep::Ups, state_.column);
   return best;
 }
 
@@ -293,7 +342,8 @@ bool FrameEncoder::normalEndsLineDrawing() const {
 void FrameEncoder::put(std::string& out, const Cell& cell) {
   const TermGlyph& glyph = glyphs_[cell.ch];
   const TermLook& look = lookOf(cell);
-  if (!state_.current.known || !(look == state_.current.look)) setLook(out, look);
+  if (!state_.current.known || !(look == state_.current.look))
+    setLook(out, look, glyph.lineDrawing ? 1 : 0);
   setLineDrawing(out, glyph.lineDrawing);
   out += glyph.text;
   ++state_.column;
@@ -417,14 +467,10 @@ std::vector<std::vector<FrameEncoder::Run>> FrameEncoder::runsOf(const Screen& w
   return runs;
 }
 
-// The runs of one look in a short order where there are few, ending near the next look's runs.
-void FrameEncoder::encodeLook(std::string& out, const Screen& wanted, const Needed& needed,
-                              std::vector<Run> runs, const std::vector<Run>& next) {
-  if (runs.size() > 1 && runs.size() <= kSearchedRuns)
-    runs = shortOrder(std::move(runs), next.size() <= kSearchedRuns ? next : std::vector<Run>{},
-                      wanted);
-  // A repeat or an erase may reach on over later runs of the row (the same cell, so of this
-  // look): those cells are written already.
+// The runs in the order given. A repeat or an erase may reach on over later runs of the row (the
+// same cell, so of this look): those cells are written already.
+void FrameEncoder::writeRuns(std::string& out, const Screen& wanted, const Needed& needed,
+                             const std::vector<Run>& runs) {
   std::vector<std::pair<int, int>> written;  // cells from, to (by row * columns + column)
   for (const Run& run : runs)
     for (int c = run.column; c < run.column + run.length;) {
@@ -441,23 +487,206 @@ void FrameEncoder::encodeLook(std::string& out, const Screen& wanted, const Need
     }
 }
 
+// The runs of one look in a short order where there are few, ending near the next look's runs.
+void FrameEncoder::encodeLook(std::string& out, const Screen& wanted, const Needed& needed,
+                              std::vector<Run> runs, const std::vector<Run>& next) {
+  if (runs.size() > 1 && runs.size() <= kSearchedRuns)
+    runs = shortOrder(std::move(runs), next.size() <= kSearchedRuns ? next : std::vector<Run>{},
+                      wanted);
+  writeRuns(out, wanted, needed, runs);
+}
+
+namespace {
+
+// Looks of at most this many runs have every order of them weighed, and with it every way on from
+// each run that can end it to the next look's: the runs of a card's frame, eight.
+constexpr int kExactRuns = 8;
+constexpr std::int16_t kUnreached = 0x3FFF;  // two of them still fit in an int16_t
+
+// Eight byte counts side by side, for the compiler to add and compare at once.
+typedef std::int16_t Lanes __attribute__((vector_size(kExactRuns * sizeof(std::int16_t))));
+
+// Every order of one look's runs: for each set of runs done (a bit each), the fewest bytes of moves
+// from where the previous look could end, through the set in some order, on to each run not in it.
+struct Tour {
+  int runs = 0;
+  std::vector<Lanes> on;                                   // [done][next]
+  std::array<std::int16_t, kExactRuns * kExactRuns> step;  // [from * kExactRuns + to]
+  std::array<std::int16_t, kExactRuns> entry;              // to each run's start
+  std::array<std::int8_t, kExactRuns> cameFrom{};          // the previous look's last run
+  int full() const { return (1 << runs) - 1; }
+  // The fewest bytes to have written the runs of `done`, run `last` the last of them.
+  std::int16_t ending(int done, int last) const {
+    return done == 1 << last ? entry[last] : on[static_cast<std::size_t>(done ^ 1 << last)][last];
+  }
+};
+
+std::int16_t clamped(int bytes) {
+  return static_cast<std::int16_t>(std::min<int>(bytes, kUnreached));
+}
+
+// Fills tour.on, the sets in order: a set's ways on come from its own runs' endings, which come
+// from the smaller sets before it.
+void searchOrders(Tour& tour) {
+  const int full = tour.full();
+  tour.on.resize(static_cast<std::size_t>(full) + 1);
+  std::array<Lanes, kExactRuns> steps;
+  std::memcpy(steps.data(), tour.step.data(), sizeof steps);
+  const Lanes unreached = Lanes{} + kUnreached;
+  for (int i = 0; i < tour.runs; ++i) tour.on[static_cast<std::size_t>(1) << i] = steps[i] + tour.entry[i];
+  for (int done = 3; done < full; ++done) {
+    if ((done & (done - 1)) == 0) continue;
+    Lanes on = unreached;
+    for (int rest = done; rest != 0; rest &= rest - 1) {
+      const int j = __builtin_ctz(static_cast<unsigned>(rest));
+      const Lanes way = steps[static_cast<std::size_t>(j)] + tour.on[static_cast<std::size_t>(done ^ 1 << j)][j];
+      on = way < on ? way : on;
+    }
+    tour.on[static_cast<std::size_t>(done)] = on < unreached ? on : unreached;
+  }
+}
+
+// The order of the runs that ends with run `last` in the fewest bytes, first run first.
+std::vector<int> orderEndingWith(const Tour& tour, int last) {
+  std::vector<int> order;
+  for (int done = tour.full(), i = last;;) {
+    order.push_back(i);
+    const int before = done ^ (1 << i);
+    if (before == 0) break;
+    const std::int16_t bytes = tour.ending(done, i);
+    int j = 0;
+    while (j < kExactRuns &&
+           !((before >> j & 1) &&
+             static_cast<std::int16_t>(tour.ending(before, j) +
+                                       tour.step[static_cast<std::size_t>(j) * kExactRuns + i]) ==
+                 bytes))
+      ++j;
+    done = before;
+    i = j;
+  }
+  std::reverse(order.begin(), order.end());
+  return order;
+}
+
+// Each look's order, from the last look's best end back to the first look's start.
+std::vector<std::vector<int>> bestOrders(const std::vector<Tour>& tours) {
+  std::vector<std::vector<int>> orders(tours.size());
+  const Tour& lastTour = tours.back();
+  int last = 0;
+  for (int i = 1; i < lastTour.runs; ++i)
+    if (lastTour.ending(lastTour.full(), i) < lastTour.ending(lastTour.full(), last)) last = i;
+  for (std::size_t g = tours.size(); g-- > 0;) {
+    orders[g] = orderEndingWith(tours[g], last);
+    last = tours[g].cameFrom[static_cast<std::size_t>(orders[g].front())];
+  }
+  return orders;
+}
+
+}  // namespace
+
+// Looks first to end - 1 (each of at most kExactRuns runs), one after another, their runs in the
+// order whose moves take the fewest bytes of all, counted across from each look to the next: a
+// look may best end far from the next look's runs when the next one's order is shorter from
+// there.
+void FrameEncoder::encodeChain(std::string& out, const Screen& wanted, const Needed& needed,
+                               std::vector<std::vector<Run>>& looks, std::size_t first,
+                               std::size_t end) {
+  const State start = state_;
+  std::vector<Tour> tours(end - first);
+  // While the moves are weighed the cursor is put at each run's end in turn, in the look it is
+  // written in (moves may write cells again in it) and with the character set its last cell
+  // leaves.
+  auto standAfter = [&](const Run& run) {
+    const Cell& cell = wanted.at(run.row + 1, run.column + run.length);
+    state_.current.look = lookOf(cell);
+    state_.current.known = true;
+    state_.lineDrawing = glyphs_[cell.ch].lineDrawing ? 1 : 0;
+  };
+  for (std::size_t g = 0; g < tours.size(); ++g) {
+    const std::vector<Run>& runs = looks[first + g];
+    Tour& tour = tours[g];
+    tour.runs = static_cast<int>(runs.size());
+    std::array<std::int16_t, kExactRuns>& entry = tour.entry;
+    entry.fill(kUnreached);
+    for (int i = 0; i < tour.runs; ++i) {
+      const Run& to = runs[static_cast<std::size_t>(i)];
+      if (g == 0) {
+        state_ = start;
+        entry[i] = clamped(moveBytes(start.row, start.column, to.row, to.column, wanted));
+        continue;
+      }
+      const Tour& before = tours[g - 1];
+      const std::vector<Run>& previous = looks[first + g - 1];
+      for (int j = 0; j < before.runs; ++j) {
+        const Run& from = previous[static_cast<std::size_t>(j)];
+        standAfter(from);
+        const int bytes = before.ending(before.full(), j) +
+                          moveBytes(from.row, from.column + from.length, to.row, to.column, wanted);
+        if (bytes < entry[i]) entry[i] = clamped(bytes), tour.cameFrom[i] = static_cast<std::int8_t>(j);
+      }
+    }
+    // Only the differences between the entries count: the bytes before are the same for all.
+    const std::int16_t least = *std::min_element(entry.begin(), entry.begin() + tour.runs);
+    for (int i = 0; i < tour.runs; ++i) entry[i] = static_cast<std::int16_t>(entry[i] - least);
+    tour.step.fill(kUnreached);
+    for (int j = 0; j < tour.runs; ++j) {
+      const Run& from = runs[static_cast<std::size_t>(j)];
+      standAfter(from);
+      for (int i = 0; i < tour.runs; ++i) {
+        const Run& to = runs[static_cast<std::size_t>(i)];
+        if (i != j)
+          tour.step[static_cast<std::size_t>(j) * kExactRuns + i] =
+              clamped(moveBytes(from.row, from.column + from.length, to.row, to.column, wanted));
+      }
+    }
+    searchOrders(tour);
+  }
+  state_ = start;
+  const std::vector<std::vector<int>> orders = bestOrders(tours);
+  for (std::size_t g = 0; g < tours.size(); ++g) {
+    std::vector<Run> ordered;
+    for (int k : orders[g]) ordered.push_back(looks[first + g][static_cast<std::size_t>(k)]);
+    writeRuns(out, wanted, needed, ordered);
+  }
+}
+
+// Fewer bytes than the needed cells row by row can take: their characters (but those a repeat or
+// an erase could make), a byte for each move, and every change of look as setLook makes it.
+int FrameEncoder::rowsAtLeast(const Screen& wanted, const Needed& needed) {
+  const State start = state_;
+  int bytes = 0;
+  int lastRow = -1, lastColumn = -1;
+  std::string changes;
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < kScreenColumns && needed.rows[r]; ++c) {
+      if (!needed[r * kScreenColumns + c]) continue;
+      const Cell& cell = wanted.at(r + 1, c + 1);
+      const TermGlyph& glyph = glyphs_[cell.ch];
+      const bool sameAsBefore = c > 0 && wanted.at(r + 1, c) == cell;
+      const bool madeByRun = sameAsBefore && ((codes_.repeat && glyph.text.size() == 1) ||
+                                              (codes_.erase && blank_[cell.ch]));
+      if (!madeByRun) bytes += static_cast<int>(glyph.text.size());
+      if ((r != lastRow || c != lastColumn + 1) && !madeByRun) ++bytes;
+      const TermLook& look = lookOf(cell);
+      if (!state_.current.known || !(look == state_.current.look)) setLook(changes, look);
+      lastRow = r, lastColumn = c;
+    }
+  state_ = start;
+  return bytes + static_cast<int>(changes.size());
+}
+
 // The needed cells row by row, or one look after another (so that two cards whose frames trade
-// colours do not switch colours on every row) in a short order, whichever takes fewer bytes. A
-// whole screen (`whole`) goes look by look without trying the rows: with its many looks side by
-// side on a row, the rows took more bytes in every repaint measured (57 of 57 over a run of
-// bench/term_bench.py), and trying them took half the repaint's instructions.
+// colours do not switch colours on every row) in a short order, whichever takes fewer bytes; the
+// rows are tried only where they could take fewer. A whole screen (`whole`) goes look by look
+// without trying the rows: with its many looks side by side on a row, the rows took more bytes in
+// every repaint measured (57 of 57 over a run of bench/term_bench.py), and trying them took half
+// the repaint's instructions.
 std::string FrameEncoder::cheapest(const Screen& wanted, const Needed& needed, bool whole) {
   const State start = state_;
-  std::string byRows;
-  if (!whole) encodeCells(byRows, wanted, needed);
-  const State afterRows = state_;
-
   std::vector<int> order;
   std::vector<std::vector<Run>> runs = runsOf(wanted, needed, order);
-  if (order.empty()) {
-    if (whole) encodeCells(byRows, wanted, needed);
-    return byRows;
-  }
+  std::string byLooks;
+  if (order.empty()) return byLooks;
   // The look in force first: it needs no change.
   for (std::size_t k = 0; k < order.size() && start.current.known; ++k)
     if (looks_[order[k]] == start.current.look) {
@@ -465,13 +694,31 @@ std::string FrameEncoder::cheapest(const Screen& wanted, const Needed& needed, b
                   runs.begin() + static_cast<long>(k) + 1);
       break;
     }
-  state_ = start;
   runs.emplace_back();
-  std::string byLooks;
-  for (std::size_t k = 0; k + 1 < runs.size(); ++k)
+  for (std::size_t k = 0; k + 1 < runs.size();) {
+    std::size_t end = k;
+    while (!whole && end + 1 < runs.size() && runs[end].size() <= kExactRuns) ++end;
+    if (end > k) {
+      encodeChain(byLooks, wanted, needed, runs, k, end);
+      k = end;
+      continue;
+    }
     encodeLook(byLooks, wanted, needed, std::move(runs[k]), runs[k + 1]);
-  if (whole || byLooks.size() < byRows.size()) return byLooks;
-  state_ = afterRows;
+    ++k;
+  }
+  if (whole) return byLooks;
+  const State afterLooks = state_;
+  state_ = start;
+  if (byLooks.size() < static_cast<std::size_t>(rowsAtLeast(wanted, needed))) {
+    state_ = afterLooks;
+    return byLooks;
+  }
+  std::string byRows;
+  encodeCells(byRows, wanted, needed);
+  if (byLooks.size() < byRows.size()) {
+    state_ = afterLooks;
+    return byLooks;
+  }
   return byRows;
 }
 

@@ -9,6 +9,7 @@
 // by colour, whichever is shorter. The terminal's control strings come ready made, so this code
 // knows no terminal type.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,9 @@ struct TermCodes {
   std::string defaultColors;  // back to the terminal's own colours
   std::string normal;         // all attributes off (required)
   std::string bold, blink, reverse;
+  // Attributes set all at once: everything off first, the colours too (as `normal` does), then
+  // these, and the line-drawing set on or off; "" where the terminal cannot.
+  std::function<std::string(bool bold, bool blink, bool reverse, bool lineDrawing)> attributes;
   std::string lineDrawingOn, lineDrawingOff;
   std::string clear;                         // clears the screen and homes the cursor (required)
   bool clearUsesBackground = false;          // the cleared screen takes the current background
@@ -137,7 +141,22 @@ class FrameEncoder {
   const std::string& left(int n);
   const std::string& foreground(int colour);
   const std::string& background(int colour);
-  void setLook(std::string& out, const TermLook& to);
+  // The bytes of those moves, kept apart from their strings: the order search asks for them
+  // hundreds of times a frame.
+  struct MoveBytes {
+    std::array<std::int16_t, kScreenColumns + 1> toColumn, right, left;
+    std::array<std::int16_t, kScreenRows> toRow;
+    int carriageReturn, lineFeed, up, backspace, right1;
+  };
+  int bytesOf(std::int16_t& known, const std::string& (FrameEncoder::*make)(int), int n) {
+    if (known < 0) known = static_cast<std::int16_t>(std::min(sizeOfMove((this->*make)(n)), 0x3FFF));
+    return known;
+  }
+  static int sizeOfMove(const std::string& s);
+  // `lineDrawing` is the set the next character needs (-1: none in particular).
+  void setLook(std::string& out, const TermLook& to, int lineDrawing = -1);
+  bool setAllAttributes(std::string& out, const TermLook& to, int lineDrawing);
+  void appendColors(std::string& out, TermLook from, const TermLook& to);
   void setLineDrawing(std::string& out, bool on);
   void put(std::string& out, const Cell& cell);
   bool normalEndsLineDrawing() const;
@@ -148,7 +167,8 @@ class FrameEncoder {
   std::array<bool, 256> blank_{};      // the glyph is a blank
   std::vector<TermLook> looks_;        // by fg * 8 + bg
   std::vector<std::uint8_t> lookIds_;  // by fg * 8 + bg: the same number for the same look
-  Strings absolute_, toColumn_, toRow_, right_, left_, foreground_, background_, erase_, repeat_;
+  Strings absolute_, toColumn_, toRow_, right_, left_, foreground_, background_, erase_, repeat_,
+      attributes_;
   // What the terminal is known to be in.
   struct State {
     Look current;
@@ -179,11 +199,17 @@ class FrameEncoder {
                   std::vector<Run> runs, const std::vector<Run>& next);
   std::vector<Run> shortOrder(std::vector<Run> runs, const std::vector<Run>& next,
                               const Screen& wanted);
+  void writeRuns(std::string& out, const Screen& wanted, const Needed& needed,
+                 const std::vector<Run>& runs);
+  void encodeChain(std::string& out, const Screen& wanted, const Needed& needed,
+                   std::vector<std::vector<Run>>& looks, std::size_t first, std::size_t end);
+  int rowsAtLeast(const Screen& wanted, const Needed& needed);
   int moveBytes(int fromRow, int fromColumn, int row, int column, const Screen& wanted);
   int putRun(std::string& out, const Screen& wanted, const Needed& needed, int row, int column);
   int lookIdOf(const Cell& cell) const;
 
   State state_;
+  MoveBytes moveBytes_{};
   int rows_ = kScreenRows;
 };
 

@@ -48,6 +48,7 @@ struct Variant {
   bool repeatsAndErases = false;
   bool steps = false;            // CR, line feed, up, backspace, one right; to a row; left
   bool lineFeedReturns = false;  // the line feed also goes to the first column
+  bool allAttributes = false;    // attributes set all at once ("{A bold blink reverse set}")
 };
 
 TermCodes tokenCodes(const Variant& v) {
@@ -80,6 +81,11 @@ TermCodes tokenCodes(const Variant& v) {
   c.lineDrawingOff = "{G0}";
   c.clear = "{CLR}";
   c.clearUsesBackground = v.clearUsesBackground;
+  if (v.allAttributes)
+    c.attributes = [](bool bold, bool blink, bool reverse, bool lineDrawing) {
+      return "{A " + std::to_string(bold) + " " + std::to_string(blink) + " " +
+             std::to_string(reverse) + " " + std::to_string(lineDrawing) + "}";
+    };
   if (v.repeatsAndErases) {
     c.repeat = [](int n) { return "{REP " + std::to_string(n) + "}"; };
     c.erase = [](int n) { return "{ECH " + std::to_string(n) + "}"; };
@@ -115,8 +121,8 @@ struct TokenTerminal {
       std::istringstream token(bytes.substr(i + 1, end - i - 1));
       i = end;
       std::string name;
-      int a = 0, b = 0;
-      token >> name >> a >> b;
+      int a = 0, b = 0, c = 0, d = 0;
+      token >> name >> a >> b >> c >> d;
       if (name == "M")
         row = a, column = b;
       else if (name == "H")
@@ -145,6 +151,10 @@ struct TokenTerminal {
         look.fg = look.bg = -1;
       else if (name == "N")
         look = TermLook{};
+      else if (name == "A") {
+        look = TermLook{};
+        look.bold = a, look.blink = b, look.reverse = c, lineDrawing = d;
+      }
       else if (name == "BOLD")
         look.bold = true;
       else if (name == "BLINK")
@@ -279,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, EncodedFrames,
                                            Variant{false, false, true, true},
                                            Variant{true, true, true, true, true},
                                            Variant{false, false, false, false, true},
-                                           Variant{true, true, true, false, true, true}));
+                                           Variant{true, true, true, false, true, true},
+                                           Variant{true, false, true, true, true, false, true}));
 
 // ANSI control strings as an xterm has them.
 TermCodes ansiCodes() {
@@ -598,6 +609,81 @@ TEST(FrameEncoder, RedrawsTwoTradedCardFramesWithShortSteps) {
     encoder.repaint(before);
     const std::string bytes = encoder.update(before, after);
     EXPECT_LE(bytes.size(), c.most) << bytes;
+  }
+}
+
+// Cursor moves back and forth between two cards whose frames trade looks, with a terminal's steps
+// as tokens: every order of each frame's eight runs is weighed, and where the first frame ends
+// is chosen for the second's order from there. The order search of before (two first orders, runs
+// moved one or two at a time, the first frame ending near the second's runs) took 151, 166, 151
+// and 166 bytes for these; the model shows the wanted screen after each.
+TEST(FrameEncoder, WeighsEveryOrderOfAFramesRunsAndWhereTheFirstLookEnds) {
+  auto frameAt = [](Screen& s, int column, int fg) {
+    s.setColor(fg, 2);
+    s.setCursor(3, column);
+    s.putText("\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+    for (int r = 4; r <= 6; ++r) {
+      s.setCursor(r, column);
+      s.putText("\xB3");
+      s.setCursor(r, column + 8);
+      s.putText("\xB3");
+    }
+    s.setCursor(7, column);
+    s.putText("\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+  };
+  Screen left, right;
+  frameAt(left, 1, 15), frameAt(left, 12, 7);
+  frameAt(right, 1, 7), frameAt(right, 12, 15);
+  const Variant steps{true, true, true, false, true};
+  const auto glyphs = testGlyphs();
+  FrameEncoder encoder(tokenCodes(steps), glyphs, testLook);
+  TokenTerminal terminal(steps.clearUsesBackground);
+  terminal.play(encoder.repaint(left));
+  std::vector<std::size_t> sizes;
+  const Screen* shown = &left;
+  for (const Screen* wanted : {&right, &left, &right, &left}) {
+    const std::string bytes = encoder.update(*shown, *wanted);
+    terminal.play(bytes);
+    ASSERT_EQ(terminal.problem, "") << bytes;
+    ASSERT_EQ(terminal.differences(*wanted, glyphs), "") << bytes;
+    sizes.push_back(bytes.size());
+    shown = wanted;
+  }
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{151, 165, 150, 165}));
+}
+
+// Dropping bold with reverse video and the line-drawing set kept: sgr0 ends both, sgr sets what
+// stays in one string, as a VT100's description has them.
+TEST(FrameEncoder, SetsAllAttributesAtOnceWhereThatIsShorter) {
+  TermCodes codes = xtermMoves({}, false);
+  codes.foreground = codes.background = nullptr;
+  codes.normal = "\033[m\017";
+  codes.lineDrawingOn = "\016";
+  codes.lineDrawingOff = "\017";
+  auto mono = [](int fg, int bg) { return TermLook{-1, -1, fg % 16 >= 8, false, bg != 0}; };
+  auto glyphs = testGlyphs();
+  Screen before;
+  before.setColor(15, 7);
+  before.setCursor(3, 2);
+  before.putText("\xC4\xC4");
+  Screen after = before;
+  after.setColor(7, 7);
+  after.setCursor(3, 3);
+  after.putText("\xC4");
+  struct Case {
+    bool withSgr;
+    std::string change;
+  };
+  for (const Case& c : std::vector<Case>{{false, "\033[m\017\033[7m\016"}, {true, "\033[0;7m\016"}}) {
+    if (c.withSgr)
+      codes.attributes = [](bool bold, bool blink, bool reverse, bool lineDrawing) {
+        return std::string("\033[0") + (bold ? ";1" : "") + (blink ? ";5" : "") +
+               (reverse ? ";7" : "") + "m" + (lineDrawing ? "\016" : "\017");
+      };
+    FrameEncoder encoder(codes, glyphs, mono);
+    encoder.repaint(before);
+    // The cursor stands just after the two cells: back one, the change, the glyph.
+    EXPECT_EQ(encoder.update(before, after), "\b" + c.change + glyphs[0xC4].text) << c.withSgr;
   }
 }
 

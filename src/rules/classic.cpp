@@ -61,10 +61,11 @@ Decision ClassicStrategy::choose(const TableView& view) {
   // A wild card leaves the colour count as it was: the colour is the same before and after it.
   const HandIndex index = HandIndex::of(view.hand());
   if (view.colourToName()) return NameColour{classicColourOf(index)};
-  return playOrDraw(
-      view,
-      view.drawn() == TurnDraw::None ? classicCardOf(view, index) : classicAfterDrawOf(view, index),
-      classicColourOf(index));
+  const std::optional<int> slot =
+      view.drawn() == TurnDraw::None ? classicCardOf(view, index) : classicAfterDrawOf(view, index);
+  // playOrDraw reads the colour for a wild card alone: only then is it counted.
+  const bool wild = slot && isWildCode(view.hand().cards[*slot]);
+  return playOrDraw(view, slot, wild ? classicColourOf(index) : Colour::Red);
 }
 
 }  // namespace telva

@@ -58,11 +58,14 @@ struct HandIndex {
   int nextPlace = 0;
   int held = 0;
 
-  // Slot s of the hand at place s - 1.
+  // Slot s of the hand at place s - 1. A hand's slots all fit, so nothing is closed up.
   static HandIndex of(const HandCards& hand) {
+    static_assert(kHandCapacity <= kPlaces);
     HandIndex h;
-    for (int i = 1; i <= hand.count && i <= kHandCapacity; ++i)
-      h.add(static_cast<std::uint8_t>(isCard(hand.cards[i]) ? hand.cards[i] : 0));
+    const int slots = std::clamp(hand.count, 0, kHandCapacity);
+    for (int i = 1; i <= slots; ++i)
+      h.putAt(i - 1, static_cast<std::uint8_t>(isCard(hand.cards[i]) ? hand.cards[i] : 0));
+    h.nextPlace = slots;
     return h;
   }
 

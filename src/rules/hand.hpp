@@ -36,6 +36,7 @@ class HandState : public HandMachine<HandState> {
   // A dealt table with `first` to move at the start of its turn.
   explicit HandState(const Table& dealt, Side first = Side::Player) : table(dealt) {
     toMove_ = first;
+    seen_.reserve(kUsualRecord);
   }
   // A position under way, for tests and the strong computer: `side` to move, having drawn or not.
   static HandState at(const Table& table, Side side, TurnDraw drawn = TurnDraw::None);
@@ -78,6 +79,8 @@ class HandState : public HandMachine<HandState> {
   }
   bool wildInPlay() const { return isWildCode(table.cardInPlay); }
 
+  // Room for the record of nine hands in ten at once, so that it is not grown step by step.
+  static constexpr std::size_t kUsualRecord = 128;
   std::vector<SeenMove> seen_;
 };
 

@@ -38,11 +38,11 @@ HandState HandState::wonBy(const Table& table, Side winner) {
 
 namespace {
 
-// Takes the events of one action as the hand machine makes them: each to the caller's events,
-// and those the record keeps onto it too, with where the hand stood before the action. Which
-// events the record keeps is known from their kinds when this is compiled.
+// Takes the events of one action as the hand machine makes them: each to the caller's events
+// (when it keeps them), and those the record keeps onto it too, with where the hand stood before
+// the action. Which events the record keeps is known from their kinds when this is compiled.
 struct Recording {
-  Events& events;
+  Events* events;
   std::vector<SeenMove>& seen;
   Side side;
   Phase phase;
@@ -51,21 +51,29 @@ struct Recording {
 
   template <class E>
   void add(const E& e) {
-    events.add(e);
+    if (events) events->add(e);
     if constexpr (kOnRecord<E>) seen.push_back(SeenMove{side, phase, inPlay, colour, e});
   }
 };
 
 }  // namespace
 
-Events HandState::apply(const Action& action) {
-  Events events;
+void HandState::carryOut(const Action& action, Events* events) {
   // Naming the colour, there is none to follow yet (the last wild card's colour is still set).
   const std::optional<Colour> colour =
       phase_ != Phase::ColourToName ? currentColour(table) : std::nullopt;
   Recording recording{events, seen_, toMove_, phase_, table.cardInPlay, colour};
   step(action, recording);
+}
+
+Events HandState::apply(const Action& action) {
+  Events events;
+  carryOut(action, &events);
   return events;
+}
+
+void HandState::applyUnshown(const Action& action) {
+  carryOut(action, nullptr);
 }
 
 Actions HandState::legalActions() const {

@@ -61,11 +61,16 @@ class HandState : public HandMachine<HandState> {
   // Carries out an action of the side to move; one the rules do not allow is a fault of the
   // player that chose it: std::logic_error.
   Events apply(const Action& action);
+  // The same for a caller that shows nothing of what happened (the simulator's hands): the record
+  // is kept all the same.
+  void applyUnshown(const Action& action);
   // Everything done in the hand so far, as both sides saw it.
   const std::vector<SeenMove>& seen() const { return seen_; }
 
  private:
   friend class HandMachine<HandState>;
+  // The action, its events to `events` when it is not null.
+  void carryOut(const Action& action, Events* events);
   Verdict verdictFor(Side side, int slot) const { return judge(table, side, slot); }
   CardCode cardAt(Side side, int slot) const { return table.hand(side).cards[slot]; }
   void putInPlay(Side side, int slot) { playFromHand(table, side, slot); }

@@ -42,8 +42,12 @@ HandResult playHand(HandState& hand, const HandSeats& seats, int maxTurns) {
       }
     }
     if (seats.observe) seats.observe(hand, *decision);
-    const Events events = hand.apply(*decision);
-    if (seats.presenter) seats.presenter->show(hand, events);
+    if (seats.presenter) {
+      const Events events = hand.apply(*decision);
+      seats.presenter->show(hand, events);
+    } else {
+      hand.applyUnshown(*decision);
+    }
   }
   return resultOf(hand, result.turns);
 }

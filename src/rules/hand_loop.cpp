@@ -35,7 +35,7 @@ HandResult playHand(HandState& hand, const HandSeats& seats, int maxTurns) {
       }
       Player& mover = hand.toMove() == Side::Player ? seats.player : seats.computer;
       const TableView view(hand);
-      decision = mover.choose(mover.mayCheat() ? view.withOpponentShown() : view);
+      decision = mover.mayCheat() ? mover.choose(view.withOpponentShown()) : mover.choose(view);
       if (!decision) {
         result.quit = true;
         return result;

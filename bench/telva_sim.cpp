@@ -233,7 +233,8 @@ void playOne(const Args& args, Player& a, Player& b, long h, Totals& totals) {
   Table table;
   dealFor(args.seed, deal, table);
   ++totals.played;
-  const HandResult r = aFirst ? playHand(table, a, b) : playHand(table, b, a);
+  HandState hand(table);
+  const HandResult r = playHand(hand, aFirst ? HandSeats{a, b} : HandSeats{b, a});
   if (!r.finished) {
     ++totals.unfinished;
     return;

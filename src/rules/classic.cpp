@@ -16,7 +16,8 @@ std::uint8_t inPlayCode(const TableView& v) {
   return static_cast<std::uint8_t>(isCard(inPlay) ? inPlay : 0);
 }
 
-std::optional<int> classicCardOf(const TableView& view, const HandIndex& index) {
+// Inline: asked at every move before a draw, with an index built for it just before.
+inline std::optional<int> classicCardOf(const TableView& view, const HandIndex& index) {
   const int place = classicPlace(index, colourToFollow(view), inPlayCode(view));
   if (place < 0) return std::nullopt;
   return place + 1;

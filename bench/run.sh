@@ -54,8 +54,8 @@ sim_instructions() {
 }
 if command -v valgrind >/dev/null; then
   many=$(sim_instructions 2002) few=$(sim_instructions 2)
-  echo "rules only, classic against classic: $(( (many - few) / 2000 )) instructions a hand" \
-    "(callgrind; goal at most 25,000)"
+  echo "rules only, classic against classic: $(( (many - few) / 2000 )) instructions a hand," \
+    "deal included (callgrind, the simulator's own deals; goal at most 25,000)"
 fi
 # The matches one after another, each on every core given: the figures are the same whatever the
 # number of threads, and each match's hands a second are the whole machine's.

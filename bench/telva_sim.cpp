@@ -194,15 +194,24 @@ std::uint64_t seedFor(std::uint64_t seed, std::uint64_t number, std::uint64_t ro
 }
 
 // A deal of its own for deal number `deal`: the deck shuffled as the game shuffles it (each slot
-// exchanged with one drawn from the whole deck) but from SplitMix64, then dealt by the game's rule.
-// The game's generator (a Mersenne Twister seeded afresh, and its title's shuffle first) took a
-// third of a classic hand's instructions; the figures here are statistics over many deals, not
-// replays of the game's.
+// exchanged with one drawn from the whole deck) but from SplitMix64, whose every step gives two
+// slots (one from its high 32 bits, one from its low), then dealt by the game's rule. The game's
+// generator (a Mersenne Twister seeded afresh, and its title's shuffle first) took a third of a
+// classic hand's instructions; the figures here are statistics over many deals, not replays of
+// the game's.
 void dealFor(std::uint64_t seed, std::uint64_t deal, Table& table) {
+  static_assert(kDeckSize % 2 == 0);
+  // A slot of the deck from 32 random bits, as below() takes them.
+  const auto slotOf = [](std::uint64_t bits) {
+    return 1 + static_cast<int>((bits * kDeckSize) >> 32);
+  };
   std::uint64_t state = seedFor(seed, deal, 0);
   buildDeck(table.deck);
-  for (int a = 1; a <= kDeckSize; ++a)
-    std::swap(table.deck[a], table.deck[1 + below(state, kDeckSize)]);
+  for (int a = 1; a <= kDeckSize; a += 2) {
+    const std::uint64_t r = splitMix(state);
+    std::swap(table.deck[a], table.deck[slotOf(r >> 32)]);
+    std::swap(table.deck[a + 1], table.deck[slotOf(r & 0xffffffffU)]);
+  }
   startHand(table);
 }
 
@@ -224,7 +233,8 @@ void playOne(const Args& args, Player& a, Player& b, long h, Totals& totals) {
   Table table;
   dealFor(args.seed, deal, table);
   ++totals.played;
-  const HandResult r = aFirst ? playHand(table, a, b) : playHand(table, b, a);
+  HandState hand(table);
+  const HandResult r = playHand(hand, aFirst ? HandSeats{a, b} : HandSeats{b, a});
   if (!r.finished) {
     ++totals.unfinished;
     return;

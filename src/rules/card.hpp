@@ -40,8 +40,8 @@ constexpr int positionOf(CardCode c) {
   return (c - 1) % kBlockSize + 1;
 }
 
-constexpr Face faceOf(CardCode c) {
-  const int p = positionOf(c);
+// The face at position p (1..27) of a colour block.
+constexpr Face faceAtPosition(int p) {
   if (p <= 19) return static_cast<Face>(p / 2);  // 0 once, 1..9 twice each
   if (p <= 21) return Face::DrawTwo;
   if (p <= 23) return Face::Reverse;
@@ -55,6 +55,28 @@ constexpr bool isWild(Face f) {
 constexpr bool isNumber(Face f) {
   return f <= Face::N9;
 }
+
+// Every card's face and colour, worked out once from the blocks: the rules ask them of each card
+// they look at, many times a move.
+struct CodeTable {
+  std::array<Face, kDeckSize + 1> face{};
+  std::array<Colour, kDeckSize + 1> colour{};
+};
+constexpr CodeTable makeCodeTable() {
+  CodeTable t;
+  t.colour[0] = Colour::Wild;
+  for (int c = 1; c <= kDeckSize; ++c) {
+    t.face[c] = faceAtPosition(positionOf(static_cast<CardCode>(c)));
+    t.colour[c] = isWild(t.face[c]) ? Colour::Wild : static_cast<Colour>((c - 1) / kBlockSize);
+  }
+  return t;
+}
+inline constexpr CodeTable kCodeTable = makeCodeTable();
+
+constexpr Face faceOf(CardCode c) {
+  return isCard(c) ? kCodeTable.face[c] : faceAtPosition(positionOf(c));
+}
+
 constexpr bool isNumberCard(CardCode c) {
   return isCard(c) && isNumber(faceOf(c));
 }
@@ -63,9 +85,9 @@ constexpr bool isWildCode(CardCode c) {
   return isCard(c) && isWild(faceOf(c));
 }
 
+// Wild for the wild cards and for a code that is no card.
 constexpr Colour colourOf(CardCode c) {
-  if (!isCard(c) || isWild(faceOf(c))) return Colour::Wild;
-  return static_cast<Colour>((c - 1) / kBlockSize);
+  return isCard(c) ? kCodeTable.colour[c] : Colour::Wild;
 }
 
 // Face value for number cards, 20 for Draw Two, Reverse and Skip, 50 for the wild cards.

@@ -36,21 +36,44 @@ HandState HandState::wonBy(const Table& table, Side winner) {
   return h;
 }
 
-Events HandState::apply(const Action& action) {
-  SeenMove before;
-  before.side = toMove_;
-  before.phase = phase_;
-  before.inPlay = table.cardInPlay;
-  // Naming the colour, there is none to follow yet (the last wild card's colour is still set).
-  if (phase_ != Phase::ColourToName) before.colour = currentColour(table);
-  Events events;
-  step(action, events);
-  for (const Event& e : events) {
-    if (!onRecord(e)) continue;
-    before.event = e;
-    seen_.push_back(before);
+namespace {
+
+// Takes the events of one action as the hand machine makes them: each to the caller's events
+// (when it keeps them), and those the record keeps onto it too, with where the hand stood before
+// the action. Which events the record keeps is known from their kinds when this is compiled.
+struct Recording {
+  Events* events;
+  std::vector<SeenMove>& seen;
+  Side side;
+  Phase phase;
+  CardCode inPlay;
+  std::optional<Colour> colour;
+
+  template <class E>
+  void add(const E& e) {
+    if (events) events->add(e);
+    if constexpr (kOnRecord<E>) seen.push_back(SeenMove{side, phase, inPlay, colour, e});
   }
+};
+
+}  // namespace
+
+void HandState::carryOut(const Action& action, Events* events) {
+  // Naming the colour, there is none to follow yet (the last wild card's colour is still set).
+  const std::optional<Colour> colour =
+      phase_ != Phase::ColourToName ? currentColour(table) : std::nullopt;
+  Recording recording{events, seen_, toMove_, phase_, table.cardInPlay, colour};
+  step(action, recording);
+}
+
+Events HandState::apply(const Action& action) {
+  Events events;
+  carryOut(action, &events);
   return events;
+}
+
+void HandState::applyUnshown(const Action& action) {
+  carryOut(action, nullptr);
 }
 
 Actions HandState::legalActions() const {

@@ -36,6 +36,7 @@ class HandState : public HandMachine<HandState> {
   // A dealt table with `first` to move at the start of its turn.
   explicit HandState(const Table& dealt, Side first = Side::Player) : table(dealt) {
     toMove_ = first;
+    seen_.reserve(kUsualRecord);
   }
   // A position under way, for tests and the strong computer: `side` to move, having drawn or not.
   static HandState at(const Table& table, Side side, TurnDraw drawn = TurnDraw::None);
@@ -60,11 +61,16 @@ class HandState : public HandMachine<HandState> {
   // Carries out an action of the side to move; one the rules do not allow is a fault of the
   // player that chose it: std::logic_error.
   Events apply(const Action& action);
+  // The same for a caller that shows nothing of what happened (the simulator's hands): the record
+  // is kept all the same.
+  void applyUnshown(const Action& action);
   // Everything done in the hand so far, as both sides saw it.
   const std::vector<SeenMove>& seen() const { return seen_; }
 
  private:
   friend class HandMachine<HandState>;
+  // The action, its events to `events` when it is not null.
+  void carryOut(const Action& action, Events* events);
   Verdict verdictFor(Side side, int slot) const { return judge(table, side, slot); }
   CardCode cardAt(Side side, int slot) const { return table.hand(side).cards[slot]; }
   void putInPlay(Side side, int slot) { playFromHand(table, side, slot); }
@@ -78,6 +84,8 @@ class HandState : public HandMachine<HandState> {
   }
   bool wildInPlay() const { return isWildCode(table.cardInPlay); }
 
+  // Room for the record of nine hands in ten at once, so that it is not grown step by step.
+  static constexpr std::size_t kUsualRecord = 128;
   std::vector<SeenMove> seen_;
 };
 

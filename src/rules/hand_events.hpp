@@ -95,6 +95,12 @@ class Events {
  public:
   static constexpr int kMost = 6;
   void add(const Event& e) { events_[static_cast<std::size_t>(count_++)] = e; }
+  // An event of a known kind, as the hand machine makes them: put in place, with no look at the
+  // kind of what the place held.
+  template <class E>
+  void add(const E& e) {
+    events_[static_cast<std::size_t>(count_++)].template emplace<E>(e);
+  }
   const Event* begin() const { return events_.data(); }
   const Event* end() const { return events_.data() + count_; }
   int size() const { return count_; }
@@ -135,6 +141,10 @@ constexpr bool onRecord(const Event& e) {
          std::holds_alternative<CardDrawn>(e) || std::holds_alternative<Passed>(e) ||
          std::holds_alternative<DeckRenewed>(e);
 }
+
+// onRecord for an event of a known kind, as the hand machine makes them.
+template <class E>
+inline constexpr bool kOnRecord = onRecord(Event{std::in_place_type<E>});
 
 // The actions open to the side to move: fixed in size, like Events.
 class Actions {

@@ -58,11 +58,16 @@ struct HandIndex {
   int nextPlace = 0;
   int held = 0;
 
-  // Slot s of the hand at place s - 1.
+  // Slot s of the hand at place s - 1. A hand's slots all fit, so nothing is closed up.
   static HandIndex of(const HandCards& hand) {
+    static_assert(kHandCapacity <= kPlaces);
     HandIndex h;
-    for (int i = 1; i <= hand.count && i <= kHandCapacity; ++i)
-      h.add(static_cast<std::uint8_t>(isCard(hand.cards[i]) ? hand.cards[i] : 0));
+    const int slots = std::clamp(hand.count, 0, kHandCapacity);
+    for (int i = 1; i <= slots; ++i)
+      h.sortIn(i - 1, static_cast<std::uint8_t>(isCard(hand.cards[i]) ? hand.cards[i] : 0));
+    h.all = (std::uint64_t{1} << slots) - 1;
+    h.held = slots;
+    h.nextPlace = slots;
     return h;
   }
 
@@ -75,15 +80,9 @@ struct HandIndex {
 
   // A card at an empty place below nextPlace, or at the next one through add().
   void putAt(int place, std::uint8_t card) {
-    const std::uint64_t bit = std::uint64_t{1} << place;
-    cards[place] = card;
-    all |= bit;
+    all |= std::uint64_t{1} << place;
     ++held;
-    if (kFacts.colour[card] != kNoColour) {
-      colour[kFacts.colour[card]] |= bit;
-      ++ofColour[kFacts.colour[card]];
-    }
-    face[kFacts.face[card]] |= bit;
+    sortIn(place, card);
   }
 
   void removeAt(int place) {
@@ -99,6 +98,18 @@ struct HandIndex {
   }
 
   bool operator==(const HandIndex&) const = default;
+
+  // The card at its place, in the masks of its colour and its face and in its colour's count
+  // (putAt() marks the place taken).
+  void sortIn(int place, std::uint8_t card) {
+    const std::uint64_t bit = std::uint64_t{1} << place;
+    cards[place] = card;
+    if (kFacts.colour[card] != kNoColour) {
+      colour[kFacts.colour[card]] |= bit;
+      ++ofColour[kFacts.colour[card]];
+    }
+    face[kFacts.face[card]] |= bit;
+  }
 
   // Every place used once: the cards move down to the first places, in the same order.
   void closeUp() {

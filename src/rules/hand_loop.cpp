@@ -35,15 +35,19 @@ HandResult playHand(HandState& hand, const HandSeats& seats, int maxTurns) {
       }
       Player& mover = hand.toMove() == Side::Player ? seats.player : seats.computer;
       const TableView view(hand);
-      decision = mover.choose(mover.mayCheat() ? view.withOpponentShown() : view);
+      decision = mover.mayCheat() ? mover.choose(view.withOpponentShown()) : mover.choose(view);
       if (!decision) {
         result.quit = true;
         return result;
       }
     }
     if (seats.observe) seats.observe(hand, *decision);
-    const Events events = hand.apply(*decision);
-    if (seats.presenter) seats.presenter->show(hand, events);
+    if (seats.presenter) {
+      const Events events = hand.apply(*decision);
+      seats.presenter->show(hand, events);
+    } else {
+      hand.applyUnshown(*decision);
+    }
   }
   return resultOf(hand, result.turns);
 }

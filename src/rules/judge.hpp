@@ -13,13 +13,6 @@ enum class Verdict : std::uint8_t {
   MustPlayColour,  // a Wild Draw Four while the hand holds a card of the current colour
 };
 
-// The card in `slot` of the side's hand offered on the card in play. A Wild is always accepted;
-// on a wild card in play only the named colour follows.
-Verdict judge(const Table& table, Side side, int slot);
-
-// True when the hand holds a card of the colour.
-bool holdsColour(const HandCards& hand, Colour colour);
-
 struct Effect {
   bool nameColour = false;  // the side that played names the colour to follow
   Side drawer = Side::Player;
@@ -32,6 +25,37 @@ struct Effect {
 // play-outs ask it from their lookup tables.
 constexpr bool follows(int colour, int face, int colourToFollow, int faceInPlay) {
   return colour == colourToFollow || face == faceInPlay;
+}
+
+// True when the hand holds a card of the colour.
+inline bool holdsColour(const HandCards& hand, Colour colour) {
+  for (int i = 1; i <= hand.count && i <= kHandCapacity; ++i)
+    if (isCard(hand.cards[i]) && colourOf(hand.cards[i]) == colour) return true;
+  return false;
+}
+
+// The card in `slot` of the side's hand offered on the card in play. A Wild is always accepted;
+// on a wild card in play only the named colour follows. Inline: the hand asks it of every card
+// played, and the computers of every card they might play.
+inline Verdict judge(const Table& table, Side side, int slot) {
+  const HandCards& hand = table.hand(side);
+  if (slot < 1 || slot > hand.count || slot > kHandCapacity) return Verdict::WrongCard;
+  const CardCode offered = hand.cards[slot];
+  const CardCode inPlay = table.cardInPlay;
+  if (!isCard(offered)) return Verdict::WrongCard;
+  const Face face = faceOf(offered);
+  if (face == Face::Wild) return Verdict::Accepted;
+  if (face == Face::WildDrawFour) {
+    const auto mustMatch = currentColour(table);
+    return mustMatch && holdsColour(hand, *mustMatch) ? Verdict::MustPlayColour : Verdict::Accepted;
+  }
+  if (!isCard(inPlay)) return Verdict::WrongCard;
+  const std::optional<Colour> toFollow = currentColour(table);
+  // On a wild card in play only the named colour follows: no card that is none has its face.
+  const bool matches =
+      follows(static_cast<int>(colourOf(offered)), static_cast<int>(face),
+              toFollow ? static_cast<int>(*toFollow) : 4, static_cast<int>(faceOf(inPlay)));
+  return matches ? Verdict::Accepted : Verdict::WrongCard;
 }
 
 // What a card does when `mover` plays it: Reverse and Skip give another move, Draw Two makes the

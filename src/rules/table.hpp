@@ -69,7 +69,12 @@ struct Table {
 };
 
 // The colour a card must match now: the colour named for a wild card in play, else the colour of
-// the card in play. None while a wild card is in play with no colour named.
-std::optional<Colour> currentColour(const Table& table);
+// the card in play. None while a wild card is in play with no colour named. Inline: every verdict
+// and every move asks it.
+inline std::optional<Colour> currentColour(const Table& table) {
+  if (isWildCode(table.cardInPlay)) return table.namedColour;
+  if (!isCard(table.cardInPlay)) return std::nullopt;
+  return colourOf(table.cardInPlay);
+}
 
 }  // namespace telva

@@ -121,6 +121,7 @@ TEST(Hand, ActionsOutOfTheirPhaseOrRefusedByTheRulesAreFaults) {
   for (const Case& c : cases) {
     HandState h(t);
     EXPECT_THROW(h.apply(c.action), std::logic_error) << c.what;
+    EXPECT_THROW(HandState(t).applyUnshown(c.action), std::logic_error) << c.what;
     EXPECT_FALSE(h.legalActions().contains(c.action)) << c.what;
   }
   HandState h(t);
@@ -247,6 +248,30 @@ TEST(Hand, TheLegalActionsAreExactlyTheOnesApplyTakes) {
     }
   }
   EXPECT_GT(positions, 5000);
+}
+
+// A hand nobody is shown (the simulator's) plays on exactly as one whose events are told: the
+// same cards, turn and record after every action of many seeded hands.
+TEST(Hand, AHandPlayedUnshownGoesAsOneThatTellsItsEvents) {
+  Dealer dealer(5);
+  std::mt19937 pick(7);
+  int actions = 0;
+  for (int hand = 0; hand < 40; ++hand) {
+    Table dealt;
+    dealer.deal(dealt);
+    HandState told(dealt);
+    HandState unshown(dealt);
+    for (int step = 0; step < 2000 && !told.over(); ++step) {
+      const Actions legal = told.legalActions();
+      const Action& a =
+          *(legal.begin() + static_cast<int>(pick() % static_cast<unsigned>(legal.size())));
+      told.apply(a);
+      unshown.applyUnshown(a);
+      ASSERT_EQ(unshown.parts(), told.parts()) << "hand " << hand << ", action " << actions;
+      ++actions;
+    }
+  }
+  EXPECT_GT(actions, 1000);
 }
 
 }  // namespace

@@ -36,9 +36,9 @@ CursesSession::~CursesSession() {
 
 namespace {
 
-// Why the program cannot play on this standard input and output and TERM, or empty; the type of
-// terminal to open otherwise.
-std::string terminalProblem(TerminalChoice& choice) {
+// Why the program cannot play on this standard input and output and TERM, or empty; the name
+// TERM gives otherwise (its description is read when the terminal is opened).
+std::string terminalProblem(std::string& name) {
   if (!isatty(STDIN_FILENO))
     return "standard input is not a terminal (telva --text plays in plain lines)";
   if (!isatty(STDOUT_FILENO))
@@ -47,8 +47,28 @@ std::string terminalProblem(TerminalChoice& choice) {
   if (termName == nullptr || *termName == '\0')
     return "TERM is not set, so the terminal type is unknown; try TERM=xterm-256color, or "
            "telva --text to play in plain lines";
-  choice = chooseTerminalType(termName);
-  return choice.problem;
+  name = termName;
+  return "";
+}
+
+// ncurses on the terminal TERM names, its description read once: where there is none, on a
+// stand-in for it or not at all (`choice.problem` says why). A description that cannot place the
+// cursor is let go again, the terminal's settings put back, before anything reaches it.
+SCREEN* openCurses(const std::string& name, const termios& startSettings, TerminalChoice& choice) {
+  choice = TerminalChoice{name, "", ""};
+  SCREEN* screen = newterm(name.c_str(), stdout, stdin);
+  if (screen == nullptr) {
+    choice = chooseTerminalType(name);
+    if (!choice.problem.empty()) return nullptr;
+    screen = newterm(choice.type.c_str(), stdout, stdin);
+  } else if (!describesCursorMoves()) {
+    delscreen(screen);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &startSettings);
+    choice.problem = term::cannotMoveCursorText(name);
+    return nullptr;
+  }
+  if (screen == nullptr) choice.problem = "cannot open the terminal \"" + choice.type + "\"";
+  return screen;
 }
 
 // Keys as they are typed, unechoed, with the keypad's own codes as the terminal description names
@@ -68,8 +88,8 @@ void setUpCursesModes() {
 
 std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mouse,
                                                        std::string& error) {
-  TerminalChoice choice;
-  error = terminalProblem(choice);
+  std::string name;
+  error = terminalProblem(name);
   if (!error.empty()) return nullptr;
 
   auto impl = std::make_unique<Impl>();
@@ -78,7 +98,6 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
     return nullptr;
   }
   impl->tones = tones;
-  impl->closingNote = choice.note;
   std::setlocale(LC_ALL, "");
   impl->traits.unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   impl->traits.escapeDelayMs = term::escapeDelayFrom(std::getenv("ESCDELAY"), kEscapeDelayMs);
@@ -100,11 +119,13 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
     use_env(FALSE);
     use_tioctl(TRUE);
   }
-  SCREEN* screen = newterm(choice.type.c_str(), stdout, stdin);
+  TerminalChoice choice;
+  SCREEN* screen = openCurses(name, startSettings, choice);
   if (screen == nullptr) {
-    error = "cannot open the terminal \"" + choice.type + "\"";
+    error = choice.problem;
     return nullptr;
   }
+  impl->closingNote = choice.note;
   impl->mouse = mouse && reportsMouse();
   impl->curses = std::make_unique<CursesSession>(
       screen, std::string(impl->mouse ? kMouseOff : "") + closingScreen(),

@@ -36,6 +36,38 @@ CursesSession::~CursesSession() {
 
 namespace {
 
+// The categories of the locale the program and ncurses read: characters (UTF-8, widths), system
+// messages, numbers and times.
+constexpr int kReadCategories[] = {LC_CTYPE, LC_NUMERIC, LC_TIME, LC_MESSAGES};
+
+// The environment's locale, as setlocale(LC_ALL, "") takes it. Where one name stands for every
+// category (LC_ALL, or LANG and no LC_ variable), only the categories read are loaded, each
+// from files of its own, which is most of the work; if one of them fails, all stay "C", as they
+// would.
+void takeLocale() {
+  const char* all = std::getenv("LC_ALL");
+  bool oneName = all != nullptr && *all != '\0';
+  if (!oneName) {
+    oneName = true;
+    for (const char* variable : {"LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY",
+                                 "LC_MESSAGES", "LC_PAPER", "LC_NAME", "LC_ADDRESS",
+                                 "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"}) {
+      const char* value = std::getenv(variable);
+      if (value != nullptr && *value != '\0') oneName = false;
+    }
+  }
+  if (!oneName) {
+    std::setlocale(LC_ALL, "");
+    return;
+  }
+  for (int category : kReadCategories) {
+    if (std::setlocale(category, "") == nullptr) {
+      for (int back : kReadCategories) std::setlocale(back, "C");
+      return;
+    }
+  }
+}
+
 // Why the program cannot play on this standard input and output and TERM, or empty; the name
 // TERM gives otherwise (its description is read when the terminal is opened).
 std::string terminalProblem(std::string& name) {
@@ -98,7 +130,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
     return nullptr;
   }
   impl->tones = tones;
-  std::setlocale(LC_ALL, "");
+  takeLocale();
   impl->traits.unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   impl->traits.escapeDelayMs = term::escapeDelayFrom(std::getenv("ESCDELAY"), kEscapeDelayMs);
 

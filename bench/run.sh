@@ -2,7 +2,8 @@
 # Every figure of this build: processor use while idle, bytes to the terminal, key-to-screen
 # latency, start-up time, each cursor move beside the shortest frame its terminal's description
 # allows (xterm-256color, linux, vt100: bench/shortest_frame.py, goal within 2 %), instructions to
-# the title and of a cursor move (callgrind), peak memory,
+# the title and of a cursor move (callgrind), peak memory, the same beside two other curses games
+# (tty-solitaire and moon-buggy, installed for it),
 # hands per second, the bot's signature, the strong computer against the classic one and against
 # players it does not model, its thinking time and its decisions natively and as the page's
 # WebAssembly, the web page's opening and idle figures, and what the tones do here. Builds what it
@@ -14,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 telva_need_packages g++ cmake ninja-build libncurses-dev libasound2-dev libgtest-dev tmux valgrind \
-  emscripten node-acorn chromium fonts-dejavu-core nodejs
+  emscripten node-acorn chromium fonts-dejavu-core nodejs tty-solitaire moon-buggy
 command -v python3 >/dev/null || telva_need_packages python3
 idle=${1:-10}
 sim_hands=${2:-100000}
@@ -23,6 +24,11 @@ telva_configure build-bench
 cmake --build build-bench --target telva bench_hands telva_tone_check telva-sim strong_bench \
   >/dev/null
 b=build-bench
+# What the first screens are measured against: a program that only waits (its start is what no
+# game can do without), and copies of the peers that valgrind may run (moon-buggy is set-group-ID
+# for its scores, which a copy is not).
+printf '#include <unistd.h>\nint main(void) { pause(); }\n' | gcc -O2 -x c -o "$b/empty" -
+cp /usr/games/moon-buggy "$b/moon-buggy"
 telva_configure_web build-bench-web
 cmake --build build-bench-web --target telva_page strong_bench >/dev/null
 w=build-bench-web
@@ -42,7 +48,9 @@ prompt_job=$!
 bash bench/idle_cpu.sh "$b/telva" "$idle" pause >"$b/idle_pause.txt" &
 pause_job=$!
 status=0
-python3 bench/term_bench.py "$b/telva" "$b/bench_hands" || status=1
+# tty-solitaire asks for 28 rows at the least, and shows only that request in fewer.
+python3 bench/term_bench.py "$b/telva" "$b/bench_hands" --empty "$b/empty" \
+  --peer tty-solitaire:28:/usr/games/ttysolitaire --peer "moon-buggy:25:$b/moon-buggy" || status=1
 "${one_core[@]}" "$b/bench_hands" --hands 20000 || status=1
 "$b/bench_hands" --signature 1000 || status=1
 "${one_core[@]}" "$b/telva-sim" --jobs 1 --hands 1000000 classic classic >"$b/sim_speed.txt" || status=1

@@ -8,6 +8,12 @@ The program runs in a pty this script reads. A frame is the burst of output that
 moment a key is written (or the program is started) to the last byte of its frame.
 
     term_bench.py TELVA BENCH_HANDS [--seed N] [--moves N] [--starts N] [--hands N] [--tones M]
+                  [--empty EMPTY [--peer NAME:ROWS:PROGRAM]...]
+
+With --empty (a program that only waits) and peers (other curses games), TELVA's title and each
+peer's first screen are measured the same way and set side by side: the instructions until the
+program first waits with its first screen out (callgrind), its processor time then less the empty
+program's, and its peak resident memory then. A peer runs in a window of ROWS rows by 80.
 
 BENCH_HANDS gives the keys the test bot pressed for the first hand of a seed; replayed here with
 the same seed they play the same hand, so its bytes can be set beside its frames. Cursor moves in
@@ -57,7 +63,7 @@ def winsize(rows, columns):
 class Game:
     """One run of the program in a pty of its own (it is the session leader there)."""
 
-    def __init__(self, telva, args, term="xterm-256color", locale="C.UTF-8", before=()):
+    def __init__(self, telva, args, term="xterm-256color", locale="C.UTF-8", before=(), rows=ROWS):
         env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "TERM": term,
@@ -67,7 +73,7 @@ class Game:
         pid, fd = pty.fork()
         if pid == 0:
             try:
-                fcntl.ioctl(0, termios.TIOCSWINSZ, winsize(ROWS, COLUMNS))
+                fcntl.ioctl(0, termios.TIOCSWINSZ, winsize(rows, COLUMNS))
                 command = list(before) + [telva] + args
                 os.execve(command[0], command, env)
             finally:
@@ -276,6 +282,93 @@ def counted_first_board(telva, seed, failures):
     return total
 
 
+# Where a program waits for a key, a pause or a tick: callgrind writes what it has counted at each
+# call of one, so that the count up to the wait that ends with the first screen out is known.
+WAITS = ["read", "poll", "ppoll", "select", "pselect*", "epoll_wait", "nanosleep",
+         "clock_nanosleep*"]
+
+
+def first_screen(command, rows, quiet=0.15):
+    """Starts `command` and reads its output until it has been quiet for `quiet` seconds: the
+    game, and its output so far."""
+    g = Game(command[0], command[1:], rows=rows)
+    seen = bytearray()
+    while True:
+        data, _, _ = g.frame(quiet=quiet)
+        seen += data
+        if not data and seen:
+            return g, bytes(seen)
+        if not data:
+            return g, b""
+
+
+def counted_first_screen(command, rows, failures):
+    """Instructions from the start to the wait that follows the first screen: the sum of what
+    callgrind wrote at every wait until the output has been quiet for two seconds."""
+    folder = tempfile.mkdtemp(prefix="telva-callgrind-")
+    out = os.path.join(folder, "callgrind.out")
+    g = Game(command[0], command[1:], rows=rows, before=[
+        shutil.which("valgrind") or "valgrind", "--tool=callgrind", "--log-file=/dev/null",
+        "--callgrind-out-file=" + out] + [f"--dump-before={w}" for w in WAITS])
+    seen = bytearray()
+    deadline = time.monotonic() + 60
+    quiet_since = time.monotonic()
+    while time.monotonic() < deadline:
+        data, _, _ = g.frame(quiet=0.05, longest=0.2)
+        if data:
+            seen += data
+            quiet_since = time.monotonic()
+        elif seen and time.monotonic() - quiet_since > 2:
+            break
+    time.sleep(0.1)
+    totals = [callgrind_totals(path) for path in glob.glob(out + ".*")]
+    g.end(signal.SIGKILL)
+    for path in glob.glob(out + "*"):
+        os.remove(path)
+    os.rmdir(folder)
+    if not seen or not totals or None in totals:
+        failures.append(f"callgrind counted no first screen of {command[0]}")
+        return None
+    return sum(totals)
+
+
+def side_by_side(telva, seed, empty, peers, starts, failures):
+    """TELVA's title and the peers' first screens, each measured as the others."""
+    def cpu_ms(command, rows):
+        values = []
+        for _ in range(starts):
+            g, _ = first_screen(command, rows)
+            values.append(g.cpu_ms())
+            g.end(signal.SIGKILL)
+        return statistics.median(values)
+
+    g = Game(empty, [])
+    time.sleep(0.2)
+    empty_ms = [g.cpu_ms()]
+    g.end(signal.SIGKILL)
+    for _ in range(starts - 1):
+        g = Game(empty, [])
+        time.sleep(0.05)
+        empty_ms.append(g.cpu_ms())
+        g.end(signal.SIGKILL)
+    empty_cpu = statistics.median(empty_ms)
+    programs = [("telva", ROWS, [telva, "--seed", str(seed), "--pace", "100", "--tones=off"])]
+    programs += [(name, rows, [path]) for name, rows, path in peers]
+    print(f"beside other curses games, each to its first screen (telva: the title, --tones=off; "
+          f"CPU: median of {starts} starts less an empty program's {empty_cpu:.2f} ms):")
+    print(f"  {'program':<16}{'window':>8}{'instructions':>15}{'CPU beyond empty':>19}"
+          f"{'peak RSS':>11}")
+    for name, rows, command in programs:
+        instructions = counted_first_screen(command, rows, failures)
+        cpu = cpu_ms(command, rows) - empty_cpu
+        g, _ = first_screen(command, rows)
+        peak = g.peak_kib()
+        g.end(signal.SIGKILL)
+        shown = f"{instructions / 1e6:.2f} M" if instructions else "-"
+        print(f"  {name:<16}{f'80x{rows}':>8}{shown:>15}{f'+{cpu:.2f} ms':>19}"
+              f"{f'{peak / 1024:.2f} MiB':>11}")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("telva")
@@ -285,6 +378,8 @@ def main():
     ap.add_argument("--starts", type=int, default=20)
     ap.add_argument("--hands", type=int, default=5)
     ap.add_argument("--tones", default="auto")
+    ap.add_argument("--empty")
+    ap.add_argument("--peer", action="append", default=[])
     a = ap.parse_args()
     tones = f"--tones={a.tones}"
     failures = []
@@ -412,6 +507,12 @@ def main():
                   f"(median of {len(move_ir)}; most {max(move_ir) / 1e3:.0f} k; goal at most 100 k)")
     else:
         failures.append("valgrind is not installed, so no instructions were counted")
+    if a.empty and a.peer and shutil.which("valgrind"):
+        peers = []
+        for peer in a.peer:
+            name, rows, path = peer.split(":", 2)
+            peers.append((name, int(rows), path))
+        side_by_side(a.telva, a.seed, a.empty, peers, a.starts, failures)
     for f in failures:
         print(f"FAIL: {f}")
     return 1 if failures else 0

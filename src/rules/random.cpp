@@ -1,16 +1,88 @@
 #include "rules/random.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <type_traits>
+
+#if !defined(__GLIBCXX__)
 #include <sstream>
+#endif
 
 namespace telva {
 
-std::string UnitRandom::state() const {
-  if (stateText_.empty()) {
-    std::ostringstream out;
-    out << engine_;
-    stateText_ = out.str();
+namespace {
+
+constexpr std::size_t kWords = std::mt19937_64::state_size;
+
+#if defined(__GLIBCXX__)
+// libstdc++ keeps the generator as its words and then its place in them, and writes exactly that,
+// in decimal, a space between: read and written here without its streams, whose locales would
+// otherwise come into the program with their set-up at every start.
+struct EngineWords {
+  std::uint64_t words[kWords];
+  std::size_t place;
+};
+static_assert(std::is_trivially_copyable_v<std::mt19937_64> &&
+              sizeof(std::mt19937_64) == sizeof(EngineWords));
+
+std::string engineText(const std::mt19937_64& engine) {
+  EngineWords e;
+  std::memcpy(&e, &engine, sizeof e);
+  std::string text;
+  text.reserve(kWords * 21 + 4);
+  char digits[24];
+  for (std::uint64_t word : e.words) {
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, word).ptr);
+    text += ' ';
   }
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, e.place).ptr);
+  return text;
+}
+
+// The words and the place, each a number as the library writes one (no leading zeros, in range);
+// false otherwise.
+bool readEngine(std::string_view text, std::mt19937_64& engine) {
+  EngineWords e{};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i <= kWords; ++i) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (word.empty() || (word.size() > 1 && word[0] == '0')) return false;
+    std::uint64_t value = 0;
+    const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || stop != word.data() + word.size()) return false;
+    if (i < kWords) e.words[i] = value;
+    else e.place = static_cast<std::size_t>(value);
+    if ((i < kWords) != (end < text.size())) return false;
+    at = end + 1;
+  }
+  std::memcpy(static_cast<void*>(&engine), &e, sizeof e);
+  return true;
+}
+#else
+std::string engineText(const std::mt19937_64& engine) {
+  std::ostringstream out;
+  out << engine;
+  return out.str();
+}
+
+bool readEngine(std::string_view text, std::mt19937_64& engine) {
+  std::istringstream in{std::string(text)};
+  std::mt19937_64 read;
+  in >> read;
+  if (in.fail() || in.peek() != std::char_traits<char>::eof()) return false;
+  // Exactly as the library writes it: numbers in range, no leading zeros.
+  if (engineText(read) != text) return false;
+  engine = read;
+  return true;
+}
+#endif
+
+}  // namespace
+
+std::string UnitRandom::state() const {
+  if (stateText_.empty()) stateText_ = engineText(engine_);
   return stateText_;
 }
 
@@ -29,25 +101,18 @@ bool UnitRandom::setState(std::string_view text) {
     ++words;
     at = end + 1;
   }
-  constexpr std::size_t kWords = std::mt19937_64::state_size;
   if (words != kWords && words != kWords + 1) return false;
   if (words == kWords && last != "0") allZero = false;
   // Never the state of a seeded generator: all its words zero, it gives nothing but zeros.
   if (allZero) return false;
-  std::istringstream in{std::string(text)};
   std::mt19937_64 read;
-  in >> read;
-  if (in.fail() || in.peek() != std::char_traits<char>::eof()) return false;
-  // Exactly as the library writes it: numbers in range, no leading zeros, a place it can be at.
-  std::ostringstream again;
-  again << read;
-  if (again.str() != text) return false;
+  if (!readEngine(text, read)) return false;
   if (words == kWords + 1) {
     const unsigned long long place = std::stoull(std::string(last));
     if (place < 1 || place > kWords) return false;
   }
   engine_ = read;
-  stateText_ = again.str();
+  stateText_ = std::string(text);
   return true;
 }
 

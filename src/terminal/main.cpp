@@ -5,10 +5,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/command_line.hpp"
@@ -22,6 +23,17 @@
 
 namespace {
 
+// Standard output and error through stdio, not iostream: the streams' set-up of their locales
+// would run at every start, and their code would come into the program.
+void put(std::FILE* to, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), to);
+}
+
+void line(std::FILE* to, std::string_view text) {
+  put(to, text);
+  std::fputc('\n', to);
+}
+
 std::string recordPath() {
   return telva::term::statsPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
@@ -30,13 +42,13 @@ std::string recordPath() {
 int showRecord() {
   const std::string path = recordPath();
   if (path.empty()) {
-    std::cerr << "telva: neither XDG_STATE_HOME nor HOME is set, so there is no record\n";
+    put(stderr, "telva: neither XDG_STATE_HOME nor HOME is set, so there is no record\n");
     return 1;
   }
   const telva::term::StatsResult read = telva::term::StatsFile(path).read();
-  for (const std::string& p : read.problems) std::cerr << p << '\n';
+  for (const std::string& p : read.problems) line(stderr, p);
   if (!read.record) return 1;
-  std::cout << telva::statsReport(*read.record, path);
+  put(stdout, telva::statsReport(*read.record, path));
   return 0;
 }
 
@@ -85,7 +97,7 @@ void finishRecord(telva::term::FileRecordKeeper* keeper, std::vector<std::string
   if (kept != nullptr && kept->file)
     problems.insert(problems.end(), kept->file->problems().begin(), kept->file->problems().end());
   // One cause that fails both is said once.
-  for (const std::string& p : telva::term::joinedNotes(problems)) std::cerr << p << '\n';
+  for (const std::string& p : telva::term::joinedNotes(problems)) line(stderr, p);
 }
 
 // The game as lines on standard input and output: no terminal is opened or changed.
@@ -111,12 +123,12 @@ int playInLines(const telva::Options& options) {
         kept.get());
   } catch (const std::exception& e) {
     finishRecord(keeper.get(), problems, &kept);
-    std::cerr << "telva: internal fault: " << e.what() << '\n';
+    line(stderr, std::string("telva: internal fault: ") + e.what());
     return 1;
   }
   finishRecord(keeper.get(), problems, &kept);
   if (lines.outputLost()) {
-    std::cerr << "telva: standard output was closed, so the run ended\n";
+    put(stderr, "telva: standard output was closed, so the run ended\n");
     return 1;
   }
   // Ended by a signal: the status a shell expects of one, once the record is kept.
@@ -132,7 +144,7 @@ int playOnTerminal(telva::Options& options) {
   std::unique_ptr<TerminalBackend> terminal =
       TerminalBackend::open(options.tones, options.mouse, error);
   if (!terminal) {
-    std::cerr << "telva: " << error << '\n';
+    line(stderr, "telva: " + error);
     return 2;
   }
   // Only the open terminal knows how many colours it shows.
@@ -153,19 +165,19 @@ int playOnTerminal(telva::Options& options) {
   // A closed standard output or error must not end the run by a signal as its notes are written;
   // a run stopped by SIGPIPE itself is ended by it again below.
   std::signal(SIGPIPE, SIG_IGN);
-  if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
+  if (!outcome.message.empty()) line(stderr, outcome.message);
   // The screen with the totals has gone: a run that ended as the player chose (Esc, n, or Esc at
   // the window-too-small notice) says how it went; a fault, a signal or a lost terminal does not.
   finishRecord(keeper.get(), problems, &kept);
   if (outcome.status == 0 && outcome.signal == 0) {
     const std::string summary = runSummary(state.tally);
-    if (!summary.empty()) std::cout << summary << '\n';
+    if (!summary.empty()) line(stdout, summary);
     if (!summary.empty() && keeper != nullptr && keeper->record()) {
       const std::string lifetime = lifetimeLine(*keeper->record(), options.computer);
-      if (!lifetime.empty()) std::cout << lifetime << '\n';
+      if (!lifetime.empty()) line(stdout, lifetime);
     }
   }
-  if (!note.empty()) std::cerr << note << '\n';
+  if (!note.empty()) line(stderr, note);
   if (outcome.signal != 0) {
     std::signal(outcome.signal, SIG_DFL);
     std::raise(outcome.signal);
@@ -180,16 +192,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   ParsedCommandLine parsed = parseCommandLine(args);
   if (!parsed.error.empty()) {
-    std::cerr << parsed.error << '\n';
+    line(stderr, parsed.error);
     return 2;
   }
   Options& options = parsed.options;
   if (options.showHelp) {
-    std::cout << usageText();
+    put(stdout, usageText());
     return 0;
   }
   if (options.showVersion) {
-    std::cout << "telva " TELVA_VERSION "\n";
+    put(stdout, "telva " TELVA_VERSION "\n");
     return 0;
   }
 

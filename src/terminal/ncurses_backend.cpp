@@ -36,9 +36,41 @@ CursesSession::~CursesSession() {
 
 namespace {
 
-// Why the program cannot play on this standard input and output and TERM, or empty; the type of
-// terminal to open otherwise.
-std::string terminalProblem(TerminalChoice& choice) {
+// The categories of the locale the program and ncurses read: characters (UTF-8, widths), system
+// messages, numbers and times.
+constexpr int kReadCategories[] = {LC_CTYPE, LC_NUMERIC, LC_TIME, LC_MESSAGES};
+
+// The environment's locale, as setlocale(LC_ALL, "") takes it. Where one name stands for every
+// category (LC_ALL, or LANG and no LC_ variable), only the categories read are loaded, each
+// from files of its own, which is most of the work; if one of them fails, all stay "C", as they
+// would.
+void takeLocale() {
+  const char* all = std::getenv("LC_ALL");
+  bool oneName = all != nullptr && *all != '\0';
+  if (!oneName) {
+    oneName = true;
+    for (const char* variable : {"LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY",
+                                 "LC_MESSAGES", "LC_PAPER", "LC_NAME", "LC_ADDRESS",
+                                 "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"}) {
+      const char* value = std::getenv(variable);
+      if (value != nullptr && *value != '\0') oneName = false;
+    }
+  }
+  if (!oneName) {
+    std::setlocale(LC_ALL, "");
+    return;
+  }
+  for (int category : kReadCategories) {
+    if (std::setlocale(category, "") == nullptr) {
+      for (int back : kReadCategories) std::setlocale(back, "C");
+      return;
+    }
+  }
+}
+
+// Why the program cannot play on this standard input and output and TERM, or empty; the name
+// TERM gives otherwise (its description is read when the terminal is opened).
+std::string terminalProblem(std::string& name) {
   if (!isatty(STDIN_FILENO))
     return "standard input is not a terminal (telva --text plays in plain lines)";
   if (!isatty(STDOUT_FILENO))
@@ -47,8 +79,28 @@ std::string terminalProblem(TerminalChoice& choice) {
   if (termName == nullptr || *termName == '\0')
     return "TERM is not set, so the terminal type is unknown; try TERM=xterm-256color, or "
            "telva --text to play in plain lines";
-  choice = chooseTerminalType(termName);
-  return choice.problem;
+  name = termName;
+  return "";
+}
+
+// ncurses on the terminal TERM names, its description read once: where there is none, on a
+// stand-in for it or not at all (`choice.problem` says why). A description that cannot place the
+// cursor is let go again, the terminal's settings put back, before anything reaches it.
+SCREEN* openCurses(const std::string& name, const termios& startSettings, TerminalChoice& choice) {
+  choice = TerminalChoice{name, "", ""};
+  SCREEN* screen = newterm(name.c_str(), stdout, stdin);
+  if (screen == nullptr) {
+    choice = chooseTerminalType(name);
+    if (!choice.problem.empty()) return nullptr;
+    screen = newterm(choice.type.c_str(), stdout, stdin);
+  } else if (!describesCursorMoves()) {
+    delscreen(screen);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &startSettings);
+    choice.problem = term::cannotMoveCursorText(name);
+    return nullptr;
+  }
+  if (screen == nullptr) choice.problem = "cannot open the terminal \"" + choice.type + "\"";
+  return screen;
 }
 
 // Keys as they are typed, unechoed, with the keypad's own codes as the terminal description names
@@ -68,8 +120,8 @@ void setUpCursesModes() {
 
 std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mouse,
                                                        std::string& error) {
-  TerminalChoice choice;
-  error = terminalProblem(choice);
+  std::string name;
+  error = terminalProblem(name);
   if (!error.empty()) return nullptr;
 
   auto impl = std::make_unique<Impl>();
@@ -78,8 +130,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
     return nullptr;
   }
   impl->tones = tones;
-  impl->closingNote = choice.note;
-  std::setlocale(LC_ALL, "");
+  takeLocale();
   impl->traits.unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   impl->traits.escapeDelayMs = term::escapeDelayFrom(std::getenv("ESCDELAY"), kEscapeDelayMs);
 
@@ -100,11 +151,13 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
     use_env(FALSE);
     use_tioctl(TRUE);
   }
-  SCREEN* screen = newterm(choice.type.c_str(), stdout, stdin);
+  TerminalChoice choice;
+  SCREEN* screen = openCurses(name, startSettings, choice);
   if (screen == nullptr) {
-    error = "cannot open the terminal \"" + choice.type + "\"";
+    error = choice.problem;
     return nullptr;
   }
+  impl->closingNote = choice.note;
   impl->mouse = mouse && reportsMouse();
   impl->curses = std::make_unique<CursesSession>(
       screen, std::string(impl->mouse ? kMouseOff : "") + closingScreen(),

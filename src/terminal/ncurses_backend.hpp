@@ -56,5 +56,7 @@ struct TerminalChoice {
   std::string note;     // for standard error after the game, when a stand-in was used
 };
 TerminalChoice chooseTerminalType(const std::string& name);
+// Whether the description ncurses has open can place the cursor.
+bool describesCursorMoves();
 
 }  // namespace telva

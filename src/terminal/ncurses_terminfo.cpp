@@ -27,6 +27,11 @@ bool readDescription(const std::string& name, bool& canMove, int& status) {
 
 }  // namespace
 
+bool describesCursorMoves() {
+  const char* move = tigetstr("cup");
+  return move != nullptr && move != reinterpret_cast<char*>(-1);
+}
+
 TerminalChoice chooseTerminalType(const std::string& name) {
   TerminalChoice choice;
   bool canMove = false;

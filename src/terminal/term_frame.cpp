@@ -63,12 +63,24 @@ FrameEncoder::FrameEncoder(TermCodes codes, std::array<TermGlyph, 256> glyphs,
   for (int pc = 0; pc < 256; ++pc) blank_[pc] = glyphs_[pc].text == " ";
   looks_.resize(kCellForegrounds * kCellBackgrounds);
   lookIds_.resize(looks_.size());
+  // Each look's id is the first place it has: found through a small open table, not by a search
+  // of all the places before (tens of thousands of comparisons at every start).
+  constexpr std::size_t kSlots = 512;
+  static_assert(kSlots >= 2 * kCellForegrounds * kCellBackgrounds);
+  std::array<int, kSlots> firstAt;
+  firstAt.fill(-1);
   for (int fg = 0; fg < kCellForegrounds; ++fg)
     for (int bg = 0; bg < kCellBackgrounds; ++bg) {
       const int at = fg * kCellBackgrounds + bg;
-      looks_[at] = lookOf(fg, bg);
-      lookIds_[at] = static_cast<std::uint8_t>(
-          std::find(looks_.begin(), looks_.begin() + at, looks_[at]) - looks_.begin());
+      const TermLook& look = looks_[at] = lookOf(fg, bg);
+      const std::uint64_t key = static_cast<std::uint32_t>(look.fg) * 0x9e3779b97f4a7c15ULL ^
+                                static_cast<std::uint32_t>(look.bg) * 0xbf58476d1ce4e5b9ULL ^
+                                (look.bold ? 1u : 0u) ^ (look.blink ? 2u : 0u) ^
+                                (look.reverse ? 4u : 0u);
+      std::size_t slot = (key ^ (key >> 29)) % kSlots;
+      while (firstAt[slot] >= 0 && !(looks_[firstAt[slot]] == look)) slot = (slot + 1) % kSlots;
+      if (firstAt[slot] < 0) firstAt[slot] = at;
+      lookIds_[at] = static_cast<std::uint8_t>(firstAt[slot]);
     }
 }
 

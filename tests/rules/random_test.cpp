@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,30 @@ TEST(UnitRandom, ItsStateIsSetBackExactlyAndNothingElseIsTaken) {
     const UnitRandom before = r;
     EXPECT_FALSE(r.setState(bad)) << bad.substr(0, 40);
     EXPECT_EQ(r, before);
+  }
+}
+
+// The text is the C++ library's own form of the generator, written and read without its streams:
+// the same as its operator<< gives at any point, and what its operator>> reads back.
+TEST(UnitRandom, ItsStateTextIsTheLibrarysOwn) {
+  UnitRandom random;
+  random.seed(2024);
+  std::mt19937_64 engine(2024);
+  int drawn = 0;
+  for (int upTo : {0, 1, 155, 311, 312, 313, 1000}) {
+    for (; drawn < upTo; ++drawn) {
+      random.next();
+      engine();
+    }
+    std::ostringstream out;
+    out << engine;
+    EXPECT_EQ(random.state(), out.str()) << drawn;
+    UnitRandom back;
+    ASSERT_TRUE(back.setState(out.str())) << drawn;
+    std::istringstream in(back.state());
+    std::mt19937_64 read;
+    in >> read;
+    EXPECT_EQ(read, engine) << drawn;
   }
 }
 

@@ -382,8 +382,11 @@ def main():
         f = count + k
         for target in direct - set(invokes):
             callers.setdefault(target, set()).add(f)
+        # Emscripten's dynCall_* call, for its invoke_*, the index they are handed: any of the type.
+        trampoline = names.get(f, "").removeprefix("legalstub$").startswith("dynCall_")
         for site in sites:
-            for target in targets(site, offsets | {0}):
+            for target in (by_type.get(site.called, ()) if trampoline else
+                           targets(site, offsets | {0})):
                 callers.setdefault(target, set()).add(f)
     # Everything that reaches a waiting import, walking back from the imports.
     reach, todo = set(waits), list(waits)

@@ -61,7 +61,8 @@ target_compile_options(telva_web_run PRIVATE ${TELVA_WASM_SMALL})
 # same module, with names and without those rewrites, shows which (cmake/waiting_functions.py
 # follows every call, through pointers too), and the module is linked again with the list.
 find_program(TELVA_PYTHON NAMES python3 REQUIRED)
-set(TELVA_PAGE_LINK -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY=1
+# Emscripten's small allocator (emmalloc): the game allocates little while it plays.
+set(TELVA_PAGE_LINK -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc -sASYNCIFY=1
     -sASYNCIFY_STACK_SIZE=65536
     -sEXPORTED_FUNCTIONS=_main,_telva_key,_telva_key_name,_telva_click,_telva_tap_card)
 function(telva_add_page target output main_source)
@@ -110,7 +111,7 @@ add_executable(strong_bench ${CMAKE_SOURCE_DIR}/bench/strong_bench.cpp)
 target_link_libraries(strong_bench PRIVATE telva_core)
 set_target_properties(strong_bench PROPERTIES SUFFIX .js)
 target_link_options(strong_bench PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE=1
-                    -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1)
+                    -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc)
 
 # Beside the page, for a host that serves it over http(s): the manifest and icons that let a
 # browser install it, and the service worker that keeps it for use offline. Opened from disk the

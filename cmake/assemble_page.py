@@ -9,6 +9,7 @@ JavaScript where it says {{{ SCRIPT }}}. Deflated, the module takes a third of t
 
 import base64
 import pathlib
+import re
 import sys
 import zlib
 
@@ -18,9 +19,19 @@ HOLDER = '<script type="application/octet-stream">%s</script>'
 HAND_OVER = "<script>telvaModule.take(document.currentScript.previousElementSibling)</script>"
 
 
+def lean(page):
+    """The shell less what only its reader needs: the indentation, blank lines, the script's
+    comment lines and the style sheet's comments. (The shell keeps no line of a string or a
+    <pre> that would miss them.)"""
+    head, style, rest = re.split(r"(?s)(<style>.*?</style>)", page, maxsplit=1)
+    style = re.sub(r"(?s)/\*.*?\*/", "", style)
+    lines = (line.strip() for line in (head + style + rest).split("\n"))
+    return "\n".join(line for line in lines if line and not line.startswith("//")) + "\n"
+
+
 def main():
     shell, module_js, output = (pathlib.Path(a) for a in sys.argv[1:4])
-    page = shell.read_text(encoding="utf-8")
+    page = lean(shell.read_text(encoding="utf-8"))
     script = module_js.read_text(encoding="utf-8")
     wasm = base64.b64encode(zlib.compress(module_js.with_suffix(".wasm").read_bytes(), 9)).decode(
         "ascii")

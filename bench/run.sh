@@ -90,7 +90,12 @@ echo "== the strong computer's decisions, natively and as the page's WebAssembly
 echo "== saving the run at a decision (goal: under 0.5 ms a save)"
 bench/saved_run.sh "$b" || status=1
 echo "== the web page (headless Chromium, opened from disk)"
+# Before the module was made lean (main at 6900486): 1,053,624 bytes, 329,502 gzipped, opening
+# 1.21 x the minimal page of its size (60 ms against 49 ms).
 python3 bench/web_bench.py "$w/telva.html" "$idle" || status=1
+echo "its module: $(stat -c %s "$w/page-parts/telva.wasm") bytes of WebAssembly, deflated in the" \
+  "page; Asyncify rewrites $(wc -l <"$w/page-parts/telva.waits") of its functions (those that can" \
+  "wait, cmake/waiting_functions.py)"
 "$b/telva_tone_check" || status=1
 wait "$prompt_job" || status=1
 wait "$pause_job" || status=1

@@ -28,7 +28,10 @@ from browser import Page  # noqa: E402
 SETTLE_SECONDS = 5
 LOADS = 9
 # Opening the page may take this many times as long as opening the minimal page.
-OPEN_LIMIT = 1.5  # the limit the run fails past; the goal is 1.3
+OPEN_LIMIT = 1.5  # the limit the run fails past
+OPEN_GOAL = 1.3
+# The page's size: bytes as it is, and gzipped (-9) as a server sends it.
+BYTES_GOAL, GZIPPED_GOAL = 380000, 135000
 
 MINIMAL_HEAD = """<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>A canvas</title>
@@ -103,8 +106,8 @@ def main():
     idle = float(sys.argv[2]) if len(sys.argv) > 2 else 10
     size = html.stat().st_size
     packed = len(gzip.compress(html.read_bytes(), 9))
-    print("telva.html: %d bytes (%.0f KB; goal at most 380,000), %d gzipped (goal at most 135,000)"
-          % (size, size / 1024, packed))
+    print("telva.html: %d bytes (%.0f KB; goal at most %d), %d gzipped (goal at most %d)"
+          % (size, size / 1024, BYTES_GOAL, packed, GZIPPED_GOAL))
 
     url = html.as_uri()
     with tempfile.TemporaryDirectory(prefix="telva-bench-") as folder, \
@@ -115,8 +118,8 @@ def main():
                             ("a minimal canvas page of the same size", theirs)):
             print("opening %s: median %.0f ms (from %.0f to %.0f over %d loads)" % (
                 what, statistics.median(times), min(times), max(times), len(times)))
-        print("opening to the title / the minimal page: %.2f x (limit %.1f x)" % (
-            statistics.median(ours) / statistics.median(theirs), OPEN_LIMIT))
+        print("opening to the title / the minimal page: %.2f x (goal at most %.1f x, limit %.1f x)"
+              % (statistics.median(ours) / statistics.median(theirs), OPEN_GOAL, OPEN_LIMIT))
         page.call("Page.navigate", {"url": url + "?seed=5&pace=100"})
         wait(page, "telva.firstPresentMs() >= 0", 20)
         # The title at pace 100: a pause of 500 s, which only a key would end.

@@ -25,6 +25,15 @@ endif()
 set(TELVA_WASM_OPTIONS -fexceptions -flto -mbulk-memory -mnontrapping-fptoint -msign-ext)
 target_compile_options(telva_core PUBLIC ${TELVA_WASM_OPTIONS})
 target_link_options(telva_core PUBLIC ${TELVA_WASM_OPTIONS})
+# All but the rules and the computers that play by them are made small rather than fast: the
+# strong computer's play-outs at -Oz take six times as long, the rest of the game never waits on
+# its own speed.
+set(TELVA_WASM_SMALL -Oz)
+foreach(source ${CORE_SOURCES})
+  if(NOT source MATCHES "/src/rules/")
+    set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "${TELVA_WASM_SMALL}")
+  endif()
+endforeach()
 
 # Emscripten's JavaScript optimiser needs acorn, which Debian keeps outside node's own path.
 find_path(TELVA_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs
@@ -40,25 +49,50 @@ add_library(telva_web_run STATIC ${CMAKE_SOURCE_DIR}/src/web/page_run.cpp
                                  ${CMAKE_SOURCE_DIR}/src/web/page_saved_run.cpp
                                  ${CMAKE_SOURCE_DIR}/src/web/web_backend.cpp)
 target_link_libraries(telva_web_run PUBLIC telva_web_page)
+target_compile_options(telva_web_page PRIVATE ${TELVA_WASM_SMALL})
+target_compile_options(telva_web_run PRIVATE ${TELVA_WASM_SMALL})
 
 # One file, so that it opens from disk as well as from any static host: the shell with the
-# WebAssembly in base64 where the page compiles it while the browser reads on, and Emscripten's
-# JavaScript (cmake/assemble_page.py). The module and its script are built in page-parts/.
-# Asyncify lets the game's waits return to the browser's event loop.
+# WebAssembly deflated and in base64 where the page inflates and compiles it while the browser
+# reads on, and Emscripten's JavaScript (cmake/assemble_page.py). The module and its script are
+# built in page-parts/.
+# Asyncify lets the game's waits return to the browser's event loop. It rewrites only the
+# functions that can be on the stack while the page waits (ASYNCIFY_ONLY): a first link of the
+# same module, with names and without those rewrites, shows which (cmake/waiting_functions.py
+# follows every call, through pointers too), and the module is linked again with the list.
 find_program(TELVA_PYTHON NAMES python3 REQUIRED)
+# Emscripten's small allocator (emmalloc): the game allocates little while it plays.
+set(TELVA_PAGE_LINK -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc -sASYNCIFY=1
+    -sASYNCIFY_STACK_SIZE=65536
+    -sEXPORTED_FUNCTIONS=_main,_telva_key,_telva_key_name,_telva_click,_telva_tap_card)
 function(telva_add_page target output main_source)
   set(parts ${CMAKE_BINARY_DIR}/page-parts)
+  # The first link: every function named, Asyncify's list holding only main.
+  add_executable(${target}_names ${main_source})
+  target_link_libraries(${target}_names PRIVATE telva_web_run)
+  target_compile_options(${target}_names PRIVATE ${TELVA_WASM_SMALL})
+  set_target_properties(${target}_names PROPERTIES OUTPUT_NAME ${output}-names SUFFIX .js
+                                                   RUNTIME_OUTPUT_DIRECTORY ${parts})
+  target_link_options(${target}_names PRIVATE ${TELVA_PAGE_LINK} --profiling-funcs
+                      "-sASYNCIFY_ONLY=[main]")
+  # The page waits in one import of its own, web_backend.cpp's telva_page_wait.
+  set(waits ${parts}/${output}.waits)
+  add_custom_command(
+    OUTPUT ${waits}
+    COMMAND ${TELVA_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/waiting_functions.py
+            ${parts}/${output}-names.wasm ${waits} telva_page_wait
+    DEPENDS ${target}_names ${CMAKE_SOURCE_DIR}/cmake/waiting_functions.py
+    VERBATIM)
+  add_custom_target(${target}_waits DEPENDS ${waits})
+
   add_executable(${target}_module ${main_source})
   target_link_libraries(${target}_module PRIVATE telva_web_run)
+  target_compile_options(${target}_module PRIVATE ${TELVA_WASM_SMALL})
   set_target_properties(${target}_module PROPERTIES OUTPUT_NAME ${output} SUFFIX .js
-                                                    RUNTIME_OUTPUT_DIRECTORY ${parts})
-  target_link_options(
-    ${target}_module PRIVATE
-    -sASYNCIFY=1
-    -sASYNCIFY_STACK_SIZE=65536
-    -sENVIRONMENT=web
-    -sALLOW_MEMORY_GROWTH=1
-    -sEXPORTED_FUNCTIONS=_main,_telva_key,_telva_key_name,_telva_click,_telva_tap_card)
+                                                    RUNTIME_OUTPUT_DIRECTORY ${parts}
+                                                    LINK_DEPENDS ${waits})
+  target_link_options(${target}_module PRIVATE ${TELVA_PAGE_LINK} "-sASYNCIFY_ONLY=@${waits}")
+  add_dependencies(${target}_module ${target}_waits)
   set(page ${CMAKE_BINARY_DIR}/${output}.html)
   add_custom_command(
     OUTPUT ${page}
@@ -77,7 +111,7 @@ add_executable(strong_bench ${CMAKE_SOURCE_DIR}/bench/strong_bench.cpp)
 target_link_libraries(strong_bench PRIVATE telva_core)
 set_target_properties(strong_bench PROPERTIES SUFFIX .js)
 target_link_options(strong_bench PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE=1
-                    -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1)
+                    -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc)
 
 # Beside the page, for a host that serves it over http(s): the manifest and icons that let a
 # browser install it, and the service worker that keeps it for use offline. Opened from disk the

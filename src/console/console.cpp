@@ -6,6 +6,10 @@
 
 #include "console/faults.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace telva {
 
 namespace {
@@ -71,7 +75,13 @@ void Console::tone(int freqHz, int ticks) {
 }
 
 double Backend::steadySeconds() {
+#ifdef __EMSCRIPTEN__
+  // The page reads the browser's monotonic clock itself: the library's steady clock is the same
+  // clock, with error messages that bring printf into the page.
+  return emscripten_get_now() / 1000.0;
+#else
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+#endif
 }
 
 double Console::secondsClock() {

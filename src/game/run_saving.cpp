@@ -1,8 +1,8 @@
 #include "game/run_saving.hpp"
 
 #include <array>
+#include <charconv>
 #include <ctime>
-#include <cstdio>
 
 namespace telva {
 
@@ -15,10 +15,23 @@ std::string backToRunLine(const SavedRun& saved) {
   static constexpr std::array<const char*, 12> kMonths = {
       "January", "February", "March",     "April",   "May",      "June",
       "July",    "August",   "September", "October", "November", "December"};
-  int year = 0, month = 0, day = 0;
+  // The day the run began, as it was kept (year-month-day), read by hand: the page carries no
+  // scanf.
+  int parts[3] = {};
+  const char* at = saved.began.data();
+  const char* const end = at + saved.began.size();
+  bool read = true;
+  for (int i = 0; i < 3 && read; ++i) {
+    if (i > 0) read = at != end && *at++ == '-';
+    if (read) {
+      const auto [next, error] = std::from_chars(at, end, parts[i]);
+      read = error == std::errc();
+      at = next;
+    }
+  }
+  const int month = parts[1], day = parts[2];
   std::string when = saved.began;
-  if (std::sscanf(saved.began.c_str(), "%d-%d-%d", &year, &month, &day) == 3 && month >= 1 &&
-      month <= 12)
+  if (read && month >= 1 && month <= 12)
     when = std::to_string(day) + " " + kMonths[static_cast<std::size_t>(month - 1)];
   return "Back to your run of " + when + ", game " + std::to_string(saved.run.tally.gameNumber) +
          ".";

@@ -5,7 +5,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -471,8 +470,12 @@ void writeTurn(Writer& w, const HandState& hand) {
 }
 
 std::string checksumText(std::string_view text) {
-  char sum[17];
-  std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(checksumOf(text)));
+  // Sixteen hex digits, leading zeros kept.
+  std::string sum(16, '0');
+  const std::uint64_t n = checksumOf(text);
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n, 16).ptr;
+  std::copy(digits, end, sum.end() - (end - digits));
   return sum;
 }
 

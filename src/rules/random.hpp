@@ -2,8 +2,9 @@
 // The game's random source: the same sequence for a seed on every machine, so a seeded run can
 // be replayed and a headless run deals the same hands as the game.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,33 @@ inline std::uint32_t below(std::uint64_t& state, std::uint32_t n) {
   return static_cast<std::uint32_t>((r * n) >> 32);
 }
 
+// The 64-bit Mersenne Twister (the standard library's mt19937_64, number for number), written out
+// so that its state is read and written without the library's streams, whose locale machinery is
+// most of the web page's code otherwise.
+class Twister64 {
+ public:
+  static constexpr std::size_t kWords = 312;
+  explicit Twister64(std::uint64_t value = 0) { seed(value); }
+  void seed(std::uint64_t value);
+  std::uint64_t operator()() {
+    if (place >= kWords) twist();
+    std::uint64_t z = words[place++];
+    z ^= (z >> 29) & 0x5555555555555555ULL;
+    z ^= (z << 17) & 0x71D67FFFEDA60000ULL;
+    z ^= (z << 37) & 0xFFF7EEE000000000ULL;
+    return z ^ (z >> 43);
+  }
+  bool operator==(const Twister64& other) const = default;
+
+  // The words and the place in them: the next number comes from words[place], and a place of
+  // kWords makes the next number twist all the words first.
+  std::array<std::uint64_t, kWords> words{};
+  std::size_t place = kWords;
+
+ private:
+  void twist();
+};
+
 class UnitRandom {
  public:
   // 53 random bits scaled into [0, 1).
@@ -35,15 +63,18 @@ class UnitRandom {
     stateText_.clear();
     engine_.seed(seed);
   }
-  // The generator's whole state as text (the C++ library's own form), to keep a run; and set back
-  // from such text exactly. False, and nothing changed, for text that is no state of a seeded
-  // generator as this library writes it.
+  // The generator's whole state as text, to keep a run: its 312 words and its place among them
+  // (from 1 to 312), in decimal with a space between, as GNU's C++ library writes the standard
+  // generator; and set back from such text exactly, or from the 312 words alone (as LLVM's library
+  // writes it, and so the page kept it before: the last 312 words made, oldest first, which is the
+  // same state at the place 312). False, and nothing changed, for any other text, and for the
+  // state of no seeded generator (all its words zero).
   std::string state() const;
   bool setState(std::string_view text);
   bool operator==(const UnitRandom& other) const { return engine_ == other.engine_; }
 
  private:
-  std::mt19937_64 engine_{0};
+  Twister64 engine_{0};
   // The state as text, kept until the generator moves: a run is saved at every decision, and
   // its random source moves only when a game is dealt.
   mutable std::string stateText_;

@@ -1,6 +1,5 @@
 #include "text/text_out.hpp"
 
-#include <cstdio>
 
 namespace telva {
 
@@ -14,9 +13,11 @@ std::string jsonString(std::string_view value) {
     } else if (c == '\n') {
       out += "\\n";
     } else if (u < 0x20 || u == 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-      out += escaped;
+      // \u00XX, in lower-case hex (formatted by hand: the page carries no printf).
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 0xF];
     } else {
       out += c;  // UTF-8 passes as it is
     }

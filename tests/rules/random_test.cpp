@@ -57,10 +57,11 @@ TEST(UnitRandom, ItsStateIsSetBackExactlyAndNothingElseIsTaken) {
   }
   const std::string good = random.state();
   const std::string words = good.substr(0, good.rfind(' '));
+  const std::string wordShort = words.substr(0, words.rfind(' '));
   std::string zeros;
   for (int i = 0; i < 312; ++i) zeros += i ? " 0" : "0";
   for (const std::string& bad :
-       {std::string(), std::string("12"), words, good + " 1", good + " ", " " + good,
+       {std::string(), std::string("12"), wordShort, good + " 1", good + " ", " " + good,
         "0" + good, "x" + good.substr(1), zeros, zeros + " 5", words + " 0", words + " 313",
         words + " 99999999999999999999999"}) {
     UnitRandom r;
@@ -92,6 +93,38 @@ TEST(UnitRandom, ItsStateTextIsTheLibrarysOwn) {
     std::mt19937_64 read;
     in >> read;
     EXPECT_EQ(read, engine) << drawn;
+  }
+}
+
+// Number for number the standard library's 64-bit Mersenne Twister, from any seed, however far.
+TEST(UnitRandom, DrawsWhatTheLibrarysTwisterDraws) {
+  for (const std::uint64_t seed : {0ULL, 1ULL, 5489ULL, 0xFFFFFFFFFFFFFFFFULL, 1234567890123ULL}) {
+    Twister64 ours(seed);
+    std::mt19937_64 theirs(seed);
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(ours(), theirs()) << seed << " at " << i;
+  }
+}
+
+// The 312 words alone, as the page kept a run before (LLVM's library's form: the last words
+// made, oldest first), are the state at the place 312; the place then joins them.
+TEST(UnitRandom, TakesTheWordsAloneAsTheStateAtTheirEnd) {
+  for (const int drawn : {0, 312, 624, 1000}) {
+    UnitRandom at;
+    at.seed(42);
+    for (int i = 0; i < drawn; ++i) at.next();
+    const std::string full = at.state();
+    const std::string words = full.substr(0, full.rfind(' '));
+    UnitRandom back;
+    if (drawn % 312 == 0) {
+      ASSERT_EQ(full.substr(full.rfind(' ') + 1), "312") << drawn;
+      ASSERT_TRUE(back.setState(words)) << drawn;
+      EXPECT_EQ(back.state(), full);
+      for (int i = 0; i < 700; ++i) ASSERT_EQ(back.next(), at.next()) << drawn << " then " << i;
+    } else {
+      // Taken at their end, words cut from the middle of a twist would go on elsewhere.
+      ASSERT_TRUE(back.setState(words));
+      EXPECT_NE(back.next(), at.next());
+    }
   }
 }
 

@@ -59,7 +59,7 @@ inline int policyDrawClass(int count, int opponentCount) {
 }
 
 // A number card's points, the one feature beside the class.
-inline int policyPoints(std::uint8_t card) {
+constexpr int policyPoints(std::uint8_t card) {
   return kFacts.face[card] <= faceCode(Face::N9) ? kFacts.points[card] : 0;
 }
 
@@ -70,6 +70,29 @@ inline int policyPoints(std::uint8_t card) {
 
 namespace telva {
 
+// By card code: where its kind's classes start (followed by colour; by face one kind on) and its
+// points' score.
+inline constexpr std::array<std::int16_t, kDeckSize + 1> kPolicyKindStart = [] {
+  std::array<std::int16_t, kDeckSize + 1> start{};
+  for (int c = 1; c <= kDeckSize; ++c) {
+    const std::uint8_t face = kFacts.face[c];
+    const int kind = face == faceCode(Face::Wild)           ? 8
+                     : face == faceCode(Face::WildDrawFour) ? 9
+                     : face <= faceCode(Face::N9)           ? 0
+                     : face == faceCode(Face::Skip)         ? 2
+                     : face == faceCode(Face::Reverse)      ? 4
+                                                            : 6;
+    start[c] = static_cast<std::int16_t>(kind * 64);
+  }
+  return start;
+}();
+inline constexpr std::array<float, kDeckSize + 1> kPolicyPointScore = [] {
+  std::array<float, kDeckSize + 1> score{};
+  for (int c = 1; c <= kDeckSize; ++c)
+    score[c] = kPolicyPointsScore * static_cast<float>(policyPoints(static_cast<std::uint8_t>(c)));
+  return score;
+}();
+
 // The place of the card the learnt policy plays from `h` on `inPlay` (0 for none) with `colour`
 // to follow (kNoColour for none), the opponent holding `opponentCount` cards; -1 to draw, when
 // nothing follows or drawing scores above every card that does (never with a full hand).
@@ -77,12 +100,30 @@ inline int learntPlace(const HandIndex& h, std::uint8_t colour, std::uint8_t inP
                        int opponentCount) {
   const std::uint64_t legal = playableMask(h, colour, inPlay);
   if (legal == 0) return -1;
+  // The classes of one position differ only in the card's kind and what it keeps: the rest of
+  // the index, and each card's kind and points, are worked out once (policyClass is the same).
+  constexpr int kKindStep = 64;
+  constexpr int kKeepsStep = 4;
+  const float* scores =
+      kPolicyScore.data() + policyOpponentBucket(opponentCount) * 16 + policyOwnBucket(h.count());
   int best = -1;
   float top = 0;
+  int most = -1;
   for (std::uint64_t m = legal; m != 0; m &= m - 1) {
     const int place = std::countr_zero(m);
-    const float score = kPolicyScore[policyClass(h, place, colour, opponentCount)] +
-                        kPolicyPointsScore * static_cast<float>(policyPoints(h.cards[place]));
+    const std::uint8_t card = h.cards[place];
+    const std::uint8_t own = kFacts.colour[card];
+    int at = kPolicyKindStart[card];
+    if (own == kNoColour) {
+      if (most < 0) {
+        most = 0;
+        for (int c = 0; c < 4; ++c) most = std::max<int>(most, h.ofColour[c]);
+      }
+      at += std::min(most, 3) * kKeepsStep;
+    } else {
+      at += (own == colour ? 0 : kKindStep) + std::min(h.ofColour[own] - 1, 3) * kKeepsStep;
+    }
+    const float score = scores[at] + kPolicyPointScore[card];
     if (best < 0 || score > top) {
       best = place;
       top = score;

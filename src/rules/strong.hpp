@@ -24,7 +24,7 @@
 namespace telva {
 
 struct StrongSettings {
-  int samples = 2000;       // made-up tables a choice is tried on at most
+  int samples = 1500;       // made-up tables a choice is tried on at most
   int turnsAhead = 60;      // turns played on each before the cards left decide
   double cardWeight = 0.2;  // how much one card more or less in hand counts when not played out
   int fewestSamples = 48;   // tables every choice meets before any leaves the race

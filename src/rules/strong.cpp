@@ -13,6 +13,7 @@
 #include "rules/judge.hpp"
 #include "rules/opponent_belief.hpp"
 #include "rules/playout_order.hpp"
+#include "rules/playout_policy.hpp"
 #include "rules/random.hpp"
 
 namespace telva {
@@ -125,14 +126,21 @@ std::optional<Colour> classicColourWith(const PlayOutState& s, int side, int pla
   takePenalty(h);
 }
 
-// A move of the side to move: the strong side's own (`own`, -1 for none) by its own order, the
-// other's by the classic order.
-[[gnu::always_inline]] inline void classicMove(PlayOutHand& h, int own) {
+// How the strong side plays its own cards on in its play-outs.
+enum class OwnPlay : std::uint8_t { Classic, Order, Learnt };
+
+// A move of the side to move: the strong side's own (`own`, -1 for none) by its own order or the
+// learnt policy, the other's by the classic order.
+[[gnu::always_inline]] inline void classicMove(PlayOutHand& h, int own, OwnPlay how) {
   NoEvents none;
   const int side = sideIndex(h.toMove());
-  const int place = side == own ? ownPlace(h.s.hands[side], static_cast<std::uint8_t>(h.s.colour),
-                                           static_cast<std::uint8_t>(h.s.inPlay))
-                                : classicPlace(h.s, side);
+  const int place =
+      side != own ? classicPlace(h.s, side)
+      : how == OwnPlay::Learnt
+          ? learntPlace(h.s.hands[side], static_cast<std::uint8_t>(h.s.colour),
+                        static_cast<std::uint8_t>(h.s.inPlay), h.s.hands[side ^ 1].count())
+          : ownPlace(h.s.hands[side], static_cast<std::uint8_t>(h.s.colour),
+                     static_cast<std::uint8_t>(h.s.inPlay));
   if (place < 0) {
     drawThenPlay(h);
     return;
@@ -143,11 +151,11 @@ std::optional<Colour> classicColourWith(const PlayOutState& s, int side, int pla
 
 // Both sides play on from the start of a move, for at most `maxTurns` moves begun, the side `own`
 // (-1 for none) by its own order, the other in the classic order; the moves begun.
-int playOn(PlayOutHand& h, int maxTurns, int own = -1) {
+int playOn(PlayOutHand& h, int maxTurns, int own = -1, OwnPlay how = OwnPlay::Order) {
   int turns = 0;
   while (!h.over()) {
     if (turns++ >= maxTurns) return maxTurns;
-    classicMove(h, own);
+    classicMove(h, own, how);
   }
   return turns;
 }
@@ -394,7 +402,8 @@ double StrongStrategy::playOut(const PlayOutState& made, const PlayDeck& deck, S
     h.playCard(choice.nextPlace, choice.nextColour, none);
     takePenalty(h);
   }
-  playOn(h, settings_.turnsAhead, settings_.ownOrder ? sideIndex(me) : -1);
+  playOn(h, settings_.turnsAhead, settings_.ownOrder ? sideIndex(me) : -1,
+         settings_.learnt ? OwnPlay::Learnt : OwnPlay::Order);
   if (h.over()) return h.winner() == me ? 1.0 : 0.0;
   const int mine = sideIndex(me);
   const int lead = h.s.hands[mine ^ 1].count() - h.s.hands[mine].count();

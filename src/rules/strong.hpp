@@ -3,8 +3,9 @@
 // (with the move it gives, for a card that gives one), and for drawing instead or, after its
 // draw, for passing, it plays the hand on to its end many times over on tables made up from what
 // it can see: the opponent's cards one of the hands the record of the hand makes likely (see
-// OpponentBelief), the deck the cards that hand leaves unseen, shuffled. Both sides play on in
-// the classic order, on a cut-down copy of the table made for that. Every choice meets the same
+// OpponentBelief), the deck the cards that hand leaves unseen, shuffled. The opponent plays on in
+// the classic order, its own side by a policy learnt from its own decisions (playout_policy.hpp),
+// on a cut-down copy of the table made for that. Every choice meets the same
 // made-up tables, a batch at a time, and one that trails the leader by more than the noise drops
 // out, so plain choices are settled quickly and close ones get the most tables. It sees the table
 // through TableViews only, so it cannot peek at the opponent's cards or the deck; from one move to
@@ -23,14 +24,15 @@
 namespace telva {
 
 struct StrongSettings {
-  int samples = 2000;       // made-up tables a choice is tried on at most
+  int samples = 1500;       // made-up tables a choice is tried on at most
   int turnsAhead = 60;      // turns played on each before the cards left decide
   double cardWeight = 0.2;  // how much one card more or less in hand counts when not played out
   int fewestSamples = 48;   // tables every choice meets before any leaves the race
   double margin = 2.0;      // how many times the noise a choice must trail by to leave
   bool chains = true;       // a card that gives another move is weighed with that move
   bool holdBack = true;     // drawing instead of playing, and passing after a draw, are weighed
-  bool ownOrder = true;     // it plays its own cards on by its own order (playout_order.hpp)
+  bool ownOrder = true;     // it plays its own cards on by its own order (playout_order.hpp),
+  bool learnt = true;       // or rather by the policy learnt from its decisions (playout_policy.hpp)
   BeliefSettings belief;    // the opponent's hands believed; none: only its colours not followed
 };
 

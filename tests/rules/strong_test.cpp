@@ -15,6 +15,7 @@
 #include "rules/hand_loop.hpp"
 #include "rules/judge.hpp"
 #include "rules/playout_order.hpp"
+#include "rules/playout_policy.hpp"
 #include "support/card_ledger.hpp"
 #include "support/game_fixture.hpp"
 
@@ -261,19 +262,36 @@ TEST(StrongComputer, ItsOwnOrderInThePlayOutsBettersTheClassicOneWhereItMeasured
     CardCode classic;  // the classic order's
   };
   const Case cases[] = {
-      {"the colour's most points", {code('R', "2"), code('R', "9"), code('R', "5")}, code('R', "3"),
-       code('R', "9"), code('R', "2")},
-      {"a Draw Two of the colour at once", {code('R', "2"), code('R', "D2")}, code('R', "3"),
-       code('R', "D2"), code('R', "D2")},
-      {"a Draw Two before a Skip", {code('R', "D2"), code('R', "S")}, code('R', "3"),
-       code('R', "D2"), code('R', "S")},
+      {"the colour's most points",
+       {code('R', "2"), code('R', "9"), code('R', "5")},
+       code('R', "3"),
+       code('R', "9"),
+       code('R', "2")},
+      {"a Draw Two of the colour at once",
+       {code('R', "2"), code('R', "D2")},
+       code('R', "3"),
+       code('R', "D2"),
+       code('R', "D2")},
+      {"a Draw Two before a Skip",
+       {code('R', "D2"), code('R', "S")},
+       code('R', "3"),
+       code('R', "D2"),
+       code('R', "S")},
       {"by face into the colour held most",
-       {code('B', "3"), code('G', "3"), code('G', "1"), code('X', "WD4")}, code('R', "3"),
-       code('G', "3"), code('X', "WD4")},
-      {"a Wild Draw Four before a Wild", {code('X', "W"), code('X', "WD4")}, code('R', "3"),
-       code('X', "WD4"), code('X', "WD4")},
-      {"a Draw Two on a Draw Two", {code('B', "1"), code('G', "D2")}, code('R', "D2"),
-       code('G', "D2"), code('G', "D2")},
+       {code('B', "3"), code('G', "3"), code('G', "1"), code('X', "WD4")},
+       code('R', "3"),
+       code('G', "3"),
+       code('X', "WD4")},
+      {"a Wild Draw Four before a Wild",
+       {code('X', "W"), code('X', "WD4")},
+       code('R', "3"),
+       code('X', "WD4"),
+       code('X', "WD4")},
+      {"a Draw Two on a Draw Two",
+       {code('B', "1"), code('G', "D2")},
+       code('R', "D2"),
+       code('G', "D2"),
+       code('G', "D2")},
       {"nothing that goes", {code('B', "1"), code('G', "2")}, code('R', "3"), 0, 0},
   };
   for (const Case& c : cases) {
@@ -287,6 +305,55 @@ TEST(StrongComputer, ItsOwnOrderInThePlayOutsBettersTheClassicOneWhereItMeasured
     EXPECT_EQ(own < 0 ? 0 : h.cards[own], c.own);
     EXPECT_EQ(classic < 0 ? 0 : h.cards[classic], c.classic);
   }
+}
+
+// The play-out policy learnt from its decisions plays only what the rules take, draws only when
+// nothing follows or the draw scores above every card (never with a full hand), and sets apart
+// what it was fitted to tell apart: a card by colour or by face, the opponent's count, its own.
+TEST(StrongComputer, ItsLearntPlayOutPolicyPlaysWhatTheRulesTakeAndTellsItsClassesApart) {
+  ClassicStrategy classic;
+  int played = 0;
+  int drew = 0;
+  for (const HandState& h : testing::computerTurns(classic, classic, 23, 60, 6)) {
+    const TableView view(h);
+    const HandIndex hand = HandIndex::of(view.hand());
+    const std::optional<Colour> current = view.currentColour();
+    const auto colour = static_cast<std::uint8_t>(current ? static_cast<int>(*current) : kNoColour);
+    const auto inPlay =
+        static_cast<std::uint8_t>(isCard(view.cardInPlay()) ? view.cardInPlay() : 0);
+    const std::uint64_t legal = playableMask(hand, colour, inPlay);
+    for (int them : {1, 2, 4, 7}) {
+      const int place = learntPlace(hand, colour, inPlay, them);
+      if (place >= 0) {
+        ++played;
+        ASSERT_NE(legal >> place & 1, 0U);
+        EXPECT_EQ(judge(h.table, Side::Computer, place + 1), Verdict::Accepted);
+        EXPECT_LT(policyClass(hand, place, colour, them), kPolicyCardClasses);
+      } else {
+        ++drew;
+        EXPECT_TRUE(legal == 0 || hand.count() < kHandCapacity);
+      }
+    }
+  }
+  EXPECT_GT(played, 100);
+  EXPECT_GT(drew, 0);
+  const HandIndex h = HandIndex::of(computerToMove({code('R', "5"), code('B', "5"), code('R', "S"),
+                                                    code('X', "W"), code('B', "1")},
+                                                   code('R', "3"))
+                                        .computer);
+  const auto red = static_cast<std::uint8_t>(Colour::Red);
+  // Places 0 to 4: R5, B5, RS, W, B1.
+  EXPECT_NE(policyClass(h, 0, red, 3), policyClass(h, 1, red, 3)) << "by colour, by face";
+  EXPECT_NE(policyClass(h, 0, red, 3), policyClass(h, 0, red, 1)) << "the opponent's count";
+  EXPECT_NE(policyClass(h, 0, red, 3), policyClass(h, 2, red, 3)) << "a number, a Skip";
+  EXPECT_NE(policyClass(h, 3, red, 3), policyClass(h, 0, red, 3)) << "a Wild";
+  HandIndex fewer = h;
+  fewer.removeAt(4);
+  fewer.removeAt(1);
+  EXPECT_NE(policyClass(h, 0, red, 3), policyClass(fewer, 0, red, 3)) << "its own count";
+  EXPECT_NE(policyDrawClass(5, 1), policyDrawClass(5, 7));
+  EXPECT_GE(policyDrawClass(5, 1), kPolicyCardClasses);
+  EXPECT_LT(policyDrawClass(2, 7), kPolicyClasses);
 }
 
 // The game bounds every decision by the clock. A clock that stands still (a test's) never cuts:

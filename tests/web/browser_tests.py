@@ -593,10 +593,10 @@ def check_address(args):
 
     # The strong computer: after a draw and a pass, the board its first move leaves, which the
     # classic computer's move would not.
-    strong = scripted_screens(args, 2, "--computer=strong", "--keys=End,End")["board"]
-    classic = scripted_screens(args, 2, "--computer=classic", "--keys=End,End")["board"]
+    strong = scripted_screens(args, 4, "--computer=strong", "--keys=End,End")["board"]
+    classic = scripted_screens(args, 4, "--computer=classic", "--keys=End,End")["board"]
     expect(strong != classic, "both computers make the same first move; choose another seed")
-    page, game = open_page(args, "?seed=2&pace=0&computer=strong")
+    page, game = open_page(args, "?seed=4&pace=0&computer=strong")
     with page:
         game.prompt()
         game.keys("End")
@@ -608,7 +608,7 @@ def check_address(args):
             raise Failure("the board after the strong computer's move differs: " +
                           first_difference(game.grid(), strong))
         game.expect_clean_console()
-        print("?seed=2&pace=0&computer=strong: the strong computer's first move, as scripted")
+        print("?seed=4&pace=0&computer=strong: the strong computer's first move, as scripted")
 
 
 def check_idle(args):

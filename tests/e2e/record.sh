@@ -167,8 +167,7 @@ for signal in HUP INT TERM KILL; do
   game=$!
   exec 7>"$E2E_DIR/in"
   echo d >&7  # draw: the game then asks whether to play the card or pass, and waits
-  for _ in $(seq 100); do grep -q "or p to pass" "$E2E_DIR/out" && break; sleep 0.05; done
-  grep -q "or p to pass" "$E2E_DIR/out" || e2e_fail "$WHAT: never asked: $(cat "$E2E_DIR/out")"
+  e2e_poll 5 grep -q "or p to pass" "$E2E_DIR/out" || e2e_fail "$WHAT: never asked: $(cat "$E2E_DIR/out")"
   kill -s "$signal" "$game"
   wait "$game"
   status=$?
@@ -204,8 +203,7 @@ for signal in TERM HUP; do
   "$TELVA" --text --seed 5 <"$E2E_DIR/in" >"$E2E_DIR/out" 2>"$E2E_DIR/err" &
   game=$!
   exec 7>"$E2E_DIR/in"
-  for _ in $(seq 100); do grep -q "^TELVA, version" "$E2E_DIR/out" && break; sleep 0.05; done
-  grep -q "^TELVA, version" "$E2E_DIR/out" || e2e_fail "$WHAT: no title: $(cat "$E2E_DIR/out")"
+  e2e_poll 5 grep -q "^TELVA, version" "$E2E_DIR/out" || e2e_fail "$WHAT: no title: $(cat "$E2E_DIR/out")"
   kill -s "$signal" "$game"
   wait "$game"
   status=$?

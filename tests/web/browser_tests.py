@@ -267,6 +267,8 @@ def check_loaders(args):
             page.call("Page.navigate", {"url": url})
             game = Game(page, url)
             game.wait_grid(lambda g: g.codes() == want["title"], 8, "the title by " + name)
+            # A key ends the title's pause (and is taken as no command): the board comes at once.
+            game.keys("x")
             game.wait_grid(lambda g: g.codes() == want["board"], 25, "the first board by " + name)
             loaded = page.evaluate("performance.getEntriesByType('resource').map(e => e.name)")
             expect(not loaded, "%s: the page loaded %s" % (name, loaded))

@@ -98,8 +98,10 @@ if(TELVA_TESTS)
   target_link_options(telva_scripted_screens PRIVATE -sSINGLE_FILE=1 -sENVIRONMENT=node
                       -sALLOW_MEMORY_GROWTH=1 -O1)
   set_target_properties(telva_scripted_screens PROPERTIES SUFFIX .js)
-  # The page with a fault in the game, to show how a crash looks.
+  # The page with a fault in the game, to show how a crash looks: the fault is a thrown one, and
+  # the page's link at -O1, as the scripted screens'.
   telva_add_page(telva_fault_page telva_fault ${CMAKE_SOURCE_DIR}/tests/web/fault_page_main.cpp)
+  target_link_options(telva_fault_page_module PRIVATE -O1)
   find_program(TELVA_NODE NAMES node nodejs REQUIRED)
   include(${CMAKE_SOURCE_DIR}/tests/web/browser_tests.cmake)
 endif()

@@ -16,11 +16,17 @@ add_library(telva_gtest_pch OBJECT ${CMAKE_SOURCE_DIR}/tests/support/gtest_pch.c
 target_link_libraries(telva_gtest_pch PRIVATE telva_core GTest::gtest)
 target_compile_options(telva_gtest_pch PRIVATE -O0 -Winvalid-pch)
 target_precompile_headers(telva_gtest_pch PRIVATE <gtest/gtest.h>)
+# Clang's header records the times of the files it read, so one taken from an object cache
+# (./test's ccache) into a fresh clone would be refused: it records none.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(TELVA_PCH_OPTIONS -Xclang -fno-pch-timestamp)
+endif()
+target_compile_options(telva_gtest_pch PRIVATE ${TELVA_PCH_OPTIONS})
 
 # telva_test_program(NAME SOURCE...): a GoogleTest program whose tests CTest runs one by one.
 function(telva_test_program name)
   add_executable(${name} ${ARGN})
-  target_compile_options(${name} PRIVATE -O0 -Winvalid-pch)
+  target_compile_options(${name} PRIVATE -O0 -Winvalid-pch ${TELVA_PCH_OPTIONS})
   target_precompile_headers(${name} REUSE_FROM telva_gtest_pch)
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
   # Named by their parameter names, without the bytes of the parameters.

@@ -106,8 +106,9 @@ endfunction()
 telva_add_page(telva_page telva ${CMAKE_SOURCE_DIR}/src/web/web_main.cpp)
 
 # The strong computer's decisions timed under node, with the page's Asyncify, against the same
-# program built natively (bench/strong_wasm.py).
-add_executable(strong_bench ${CMAKE_SOURCE_DIR}/bench/strong_bench.cpp)
+# program built natively (bench/strong_wasm.py). Built when asked for (bench/run.sh, ./test --ci):
+# its link, the whole game's code generation, is a sixth of the tree's build on two cores.
+add_executable(strong_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/strong_bench.cpp)
 target_link_libraries(strong_bench PRIVATE telva_core)
 set_target_properties(strong_bench PROPERTIES SUFFIX .js)
 target_link_options(strong_bench PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE=1
@@ -126,11 +127,15 @@ if(TELVA_TESTS)
   # The scripted back end's screens for a seed, run under node, for the page to be compared with.
   add_executable(telva_scripted_screens ${CMAKE_SOURCE_DIR}/tests/web/scripted_screens.cpp)
   target_link_libraries(telva_scripted_screens PRIVATE telva_core)
+  # Linked at -O1: the same program, whose link-time code generation takes half the time of
+  # -O3's, and nothing waits on its speed.
   target_link_options(telva_scripted_screens PRIVATE -sSINGLE_FILE=1 -sENVIRONMENT=node
-                      -sALLOW_MEMORY_GROWTH=1)
+                      -sALLOW_MEMORY_GROWTH=1 -O1)
   set_target_properties(telva_scripted_screens PROPERTIES SUFFIX .js)
-  # The page with a fault in the game, to show how a crash looks.
+  # The page with a fault in the game, to show how a crash looks: the fault is a thrown one, and
+  # the page's link at -O1, as the scripted screens'.
   telva_add_page(telva_fault_page telva_fault ${CMAKE_SOURCE_DIR}/tests/web/fault_page_main.cpp)
+  target_link_options(telva_fault_page_module PRIVATE -O1)
   find_program(TELVA_NODE NAMES node nodejs REQUIRED)
   include(${CMAKE_SOURCE_DIR}/tests/web/browser_tests.cmake)
 endif()

@@ -13,11 +13,11 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import board_reader  # noqa: E402
 from board_reader import at_prompt, playable  # noqa: E402
+from patience import Deadline, poll  # noqa: E402
 
 COLOURS = {"44": "B", "42": "G", "41": "R", "43": "Y", "45": "X"}
 WHITE = "97"
@@ -122,14 +122,25 @@ def name(card):
 
 
 def wait_for(pane, test, seconds, what):
-    deadline = time.monotonic() + seconds
-    while True:
-        s = pane.capture()
-        if test(s):
-            return s
-        if time.monotonic() > deadline:
-            fail("timed out waiting for " + what, s)
-        time.sleep(0.05)
+    seen = [None]
+
+    def capture():
+        seen[0] = pane.capture()
+        return seen[0] if test(seen[0]) else None
+
+    return poll(seconds, capture) or fail("timed out waiting for " + what, seen[0])
+
+
+def settled(test):
+    """For wait_for: the screen once `test` holds and it has stopped changing between two looks."""
+    last = [None]
+
+    def check(s):
+        still = last[0] is not None and s.plain() == last[0].plain()
+        last[0] = s
+        return still and test(s)
+
+    return check
 
 
 def at_prompt(s):
@@ -138,16 +149,7 @@ def at_prompt(s):
 
 def steady_prompt(pane, seconds):
     """The screen once it shows the turn prompt and has stopped changing."""
-    last = None
-    deadline = time.monotonic() + seconds
-    while True:
-        s = pane.capture()
-        if at_prompt(s) and last is not None and s.plain() == last.plain():
-            return s
-        last = s
-        if time.monotonic() > deadline:
-            fail("timed out waiting for the turn prompt", s)
-        time.sleep(0.05)
+    return wait_for(pane, settled(at_prompt), seconds, "the turn prompt")
 
 
 def move_to(pane, cursor, slot, count):
@@ -187,30 +189,30 @@ def cmd_refuse(pane):
 
 
 def cmd_play_hand(pane, seconds):
-    deadline = time.monotonic() + seconds
+    deadline = Deadline(seconds)
     plays = draws = passes = colours = 0
-    last = None
+    # Ended or refused: seen at once, however briefly it shows; anything else is acted on once it
+    # has stopped changing, and the computer's turns are waited out.
+    over = lambda x: x.text(22).startswith("Play again?")  # noqa: E731
+    refused = lambda x: "Can't play" in x.text(22) or "You must play" in x.text(22)  # noqa: E731
     while True:
-        if time.monotonic() > deadline:
-            fail("the hand did not end in %d s" % seconds, last)
-        s = pane.capture()
-        row20, row22 = s.text(20), s.text(22)
-        if row22.startswith("Play again?"):
+        to_answer = settled(lambda x: x.text(20).startswith("What color?") or at_prompt(x))
+        s = wait_for(pane, lambda x: over(x) or refused(x) or to_answer(x), 30,
+                     "a question to answer")
+        if over(s):
             print("hand over after %d plays, %d draws, %d passes, %d colour choices: %s" %
                   (plays, draws, passes, colours, s.text(18).strip()))
             return
-        if "Can't play" in row22 or "You must play" in row22:
+        if refused(s):
             fail("the game refused a card this player found playable", s)
-        if last is None or s.plain() != last.plain():
-            last = s
-            time.sleep(0.05)
-            continue  # act only on a screen that has stopped changing
-        if row20.startswith("What color?"):
+        if deadline.passed():
+            fail("the hand did not end in %d s" % seconds, s)
+        if s.text(20).startswith("What color?"):
             hand, _, _, _ = read_board(s)
             counts = {c: sum(1 for card in hand if card[0] == c) for c in "BGRY"}
             pane.send(max("BGRY", key=lambda c: counts[c]).lower())
             colours += 1
-        elif at_prompt(s):
+        else:
             hand, cursor, top, current = read_board(s)
             if cursor < 1:
                 fail("no card is highlighted at the prompt", s)
@@ -220,17 +222,13 @@ def cmd_play_hand(pane, seconds):
                 move_to(pane, cursor, slot, len(hand))
                 pane.send("Enter")
                 plays += 1
-            elif "Play a card or Pass." in row20:
+            elif "Play a card or Pass." in s.text(20):
                 pane.send("End")
                 passes += 1
             else:
                 pane.send("End")
                 draws += 1
-        else:
-            time.sleep(0.05)
-            continue
         wait_for(pane, lambda x: x.plain() != s.plain(), 10, "the game to answer a key")
-        last = None
 
 
 def main(argv):

@@ -12,6 +12,7 @@ import sys
 import time
 
 from pty_game import peak_kb, read_some, read_until, set_size, start
+from patience import poll
 
 LIMIT_KB = 20 * 1024
 
@@ -41,15 +42,17 @@ def main():
             fail("the notice in a window of %d x %d does not name it" % (columns, rows))
     peak = peak_kb(pid)
     os.write(master, b"\x1b")
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        read_some(master, 0.1)
+
+    def ended():
+        read_some(master, 0.05)
         waited, status = os.waitpid(pid, os.WNOHANG)
-        if waited:
-            break
-    else:
+        return waited and (status,)
+
+    ending = poll(10, ended)
+    if not ending:
         os.kill(pid, signal.SIGKILL)
         fail("Esc did not end the game")
+    status = ending[0]
     if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
         fail("the game ended with status %d" % status)
     if peak > LIMIT_KB:

@@ -15,6 +15,7 @@ import termios
 import time
 
 from pty_game import read_some, read_until, start
+from patience import poll, scaled
 
 # Far above what the game takes to stop, far below "held for good".
 STOP_SECONDS = 5.0
@@ -34,34 +35,41 @@ def stopped_by(telva, sig):
     # write.
     os.write(master, b"\x13")
     time.sleep(0.2)
-    blocked, deadline = "", time.monotonic() + 10
+    blocked = [""]
+
     # Blocked in the terminal's write: the kernel names the wait wait_woken (n_tty_write's).
-    while blocked not in ("wait_woken", "n_tty_write"):
-        if time.monotonic() > deadline:
-            fail("the game never blocked in a write (%s)" % blocked)
+    def writes_blocked():
         for key in (b"?", b"x"):  # the help page and back: a screenful each way
             os.write(master, key)
             time.sleep(0.05)
         with open("/proc/%d/wchan" % pid) as f:
-            blocked = f.read().strip()
+            blocked[0] = f.read().strip()
+        return blocked[0] in ("wait_woken", "n_tty_write")
+
+    if not poll(10, writes_blocked, step=0):
+        fail("the game never blocked in a write (%s)" % blocked[0])
+    blocked = blocked[0]
     os.kill(pid, sig)
     sent_at = time.monotonic()
-    after = b""
-    while True:
-        after += read_some(master, 0.05)  # the terminal shows what comes, as a real one would
+    after = [b""]
+
+    def ended():
+        after[0] += read_some(master, 0.05)  # the terminal shows what comes, as a real one would
         waited, status = os.waitpid(pid, os.WNOHANG)
-        if waited:
-            break
-        if time.monotonic() - sent_at > STOP_SECONDS:
-            with open("/proc/%d/wchan" % pid) as f:
-                blocked = blocked + ", then " + f.read().strip()
-            with open("/proc/%d/stack" % pid) as f:
-                blocked += " [" + f.read().replace("\n", " ")[:300] + "]"
-            os.kill(pid, signal.SIGKILL)
-            os.waitpid(pid, 0)
-            fail("%s with output held: still running after %.1f s (waiting in %s)"
-                 % (signal.Signals(sig).name, STOP_SECONDS, blocked))
+        return waited and (status,)
+
+    ending = poll(STOP_SECONDS, ended, step=0)
+    if not ending:
+        with open("/proc/%d/wchan" % pid) as f:
+            blocked = blocked + ", then " + f.read().strip()
+        with open("/proc/%d/stack" % pid) as f:
+            blocked += " [" + f.read().replace("\n", " ")[:300] + "]"
+        os.kill(pid, signal.SIGKILL)
+        os.waitpid(pid, 0)
+        fail("%s with output held: still running after %.1f s (waiting in %s)"
+             % (signal.Signals(sig).name, scaled(STOP_SECONDS), blocked))
     took = time.monotonic() - sent_at
+    status, after = ending[0], after[0]
     after += read_some(master, 1.0)
     # The terminal's settings as they were: XON/XOFF on again.
     xon = bool(termios.tcgetattr(master)[0] & termios.IXON)

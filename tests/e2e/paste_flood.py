@@ -14,6 +14,7 @@ import sys
 import time
 
 from pty_game import peak_kb, read_until, start
+from patience import Deadline, scaled
 
 PASTE_BYTES = 4 << 20
 LIMIT_KB = 20 * 1024
@@ -51,16 +52,16 @@ def main():
         if signalled is None and sent >= PASTE_BYTES // 2:
             peak = peak_kb(pid)
             os.kill(pid, signal.SIGTERM)
-            signalled = time.monotonic()
+            signalled, stop = time.monotonic(), Deadline(STOP_SECONDS)
         if signalled is not None:
             waited, status = os.waitpid(pid, os.WNOHANG)
             if waited:
                 reaped = status
                 break
-            if time.monotonic() - signalled > STOP_SECONDS:
+            if stop.passed():
                 os.kill(pid, signal.SIGKILL)
                 os.waitpid(pid, 0)
-                fail("SIGTERM in a paste: still running after %.1f s" % STOP_SECONDS)
+                fail("SIGTERM in a paste: still running after %.1f s" % scaled(STOP_SECONDS))
     if signalled is None:
         fail("the paste was not taken in (%d bytes)" % sent)
     if reaped is None:  # the terminal closed as the game ended: wait for it

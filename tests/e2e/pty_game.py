@@ -7,9 +7,12 @@ import os
 import pty
 import select
 import struct
+import sys
 import tempfile
 import termios
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from patience import Deadline, Timer  # noqa: E402
 
 
 def set_size(fd, rows, columns):
@@ -36,9 +39,9 @@ def start(telva, args, rows=25, columns=80):
 
 def read_some(fd, seconds):
     """All the game writes for `seconds`, or until its side of the pty closes."""
-    out, deadline = b"", time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if not select.select([fd], [], [], 0.05)[0]:
+    out, timer = b"", Timer(seconds)
+    while not timer.passed():
+        if not select.select([fd], [], [], min(0.05, timer.left()))[0]:
             continue
         try:
             chunk = os.read(fd, 1 << 16)
@@ -52,13 +55,12 @@ def read_some(fd, seconds):
 
 def read_until(fd, text, seconds):
     """What the game writes until `text` is among it (only the last 4 KB kept), or None when it
-    does not come in time."""
-    seen, deadline = b"", time.monotonic() + seconds
+    does not come in time (`seconds` times E2E_PATIENCE)."""
+    seen, deadline = b"", Deadline(seconds)
     while text not in seen:
-        left = deadline - time.monotonic()
-        if left <= 0:
+        if deadline.passed():
             return None
-        if not select.select([fd], [], [], min(left, 0.05))[0]:
+        if not select.select([fd], [], [], min(deadline.left(), 0.05))[0]:
             continue
         try:
             chunk = os.read(fd, 1 << 16)

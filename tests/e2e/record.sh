@@ -158,6 +158,24 @@ grep -qx "classic.unfinished $top" "$STATS" || e2e_fail "$WHAT: the record: $(ca
 # kill), or killed outright, keeps its run: the game is not counted unfinished, since the next
 # start takes it up, saying so, at the same question with the same hand.
 RUN="${STATS%/*}/run"
+# game_ended PID: the game has ended (a zombie until it is waited for) or is gone.
+game_ended() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 0
+  [ "$state" = Z ]
+}
+# end_of PID WHAT: waits, by the shared poll, for the game to end and sets its status; a game still
+# running is named with where it waits, and killed.
+end_of() {
+  if ! e2e_poll 10 game_ended "$1"; then
+    local where
+    where=$(cat "/proc/$1/wchan" 2>/dev/null)
+    kill -s KILL "$1" 2>/dev/null
+    e2e_fail "$2: still running (waiting in $where): $(tail -c 300 "$E2E_DIR/out")"
+  fi
+  wait "$1"
+  status=$?
+}
 for signal in HUP INT TERM KILL; do
   WHAT="--text stopped by SIG$signal"
   rm -f "$STATS" "$RUN" "$E2E_DIR/in"
@@ -166,11 +184,9 @@ for signal in HUP INT TERM KILL; do
   game=$!
   exec 7>"$E2E_DIR/in"
   echo d >&7  # draw: the game then asks whether to play the card or pass, and waits
-  for _ in $(seq 100); do grep -q "or p to pass" "$E2E_DIR/out" && break; sleep 0.05; done
-  grep -q "or p to pass" "$E2E_DIR/out" || e2e_fail "$WHAT: never asked: $(cat "$E2E_DIR/out")"
+  e2e_poll 5 grep -q "or p to pass" "$E2E_DIR/out" || e2e_fail "$WHAT: never asked: $(cat "$E2E_DIR/out")"
   kill -s "$signal" "$game"
-  wait "$game"
-  status=$?
+  end_of "$game" "$WHAT"
   exec 7>&-
   [ "$status" = $((128 + $(kill -l "$signal"))) ] || e2e_fail "$WHAT: status $status"
   if [ "$signal" != KILL ]; then
@@ -183,8 +199,9 @@ for signal in HUP INT TERM KILL; do
   [ ! -s "$E2E_DIR/err" ] || e2e_fail "$WHAT: standard error: $(cat "$E2E_DIR/err")"
   # Started again without its options: the same hand at the same question, then q ends the run.
   hand=$(grep "^Your hand: " "$E2E_DIR/out" | tail -1)
-  echo q | "$TELVA" --text --pace 0 >"$E2E_DIR/again" 2>"$E2E_DIR/err" ||
-    e2e_fail "$WHAT: started again: status $?"
+  echo q | "$TELVA" --text --pace 0 >"$E2E_DIR/again" 2>"$E2E_DIR/err" &
+  end_of $! "$WHAT: started again"
+  [ "$status" = 0 ] || e2e_fail "$WHAT: started again: status $status"
   sed -n 2p "$E2E_DIR/again" | grep -q "^Back to your run of [0-9]* [A-Z][a-z]*, game 1\.$" ||
     e2e_fail "$WHAT: started again: $(head -2 "$E2E_DIR/again")"
   # The hand as it was said before the draw, and the card drawn after it.
@@ -203,11 +220,9 @@ for signal in TERM HUP; do
   "$TELVA" --text --seed 5 <"$E2E_DIR/in" >"$E2E_DIR/out" 2>"$E2E_DIR/err" &
   game=$!
   exec 7>"$E2E_DIR/in"
-  for _ in $(seq 100); do grep -q "^TELVA, version" "$E2E_DIR/out" && break; sleep 0.05; done
-  grep -q "^TELVA, version" "$E2E_DIR/out" || e2e_fail "$WHAT: no title: $(cat "$E2E_DIR/out")"
+  e2e_poll 5 grep -q "^TELVA, version" "$E2E_DIR/out" || e2e_fail "$WHAT: no title: $(cat "$E2E_DIR/out")"
   kill -s "$signal" "$game"
-  wait "$game"
-  status=$?
+  end_of "$game" "$WHAT"
   exec 7>&-
   [ "$status" = $((128 + $(kill -l "$signal"))) ] || e2e_fail "$WHAT: status $status"
   [ ! -e "$STATS" ] || e2e_fail "$WHAT: the record: $(cat "$STATS")"

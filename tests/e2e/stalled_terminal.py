@@ -16,6 +16,7 @@ import termios
 import time
 
 from pty_game import read_until, start
+from patience import poll, scaled
 
 # Far above what the game takes to stop (about half a second, given up on the terminal), far
 # below "held for good".
@@ -50,30 +51,32 @@ def stalled_then(telva, sig):
         fail("%s: no turn prompt" % name)
     # From here the terminal is never read: the help page and back, over and over, until the
     # game blocks writing to it (n_tty_write's wait is wait_woken).
-    blocked, deadline = "", time.monotonic() + 15
-    while blocked not in ("wait_woken", "n_tty_write"):
-        if time.monotonic() > deadline:
-            os.kill(pid, signal.SIGKILL)
-            os.waitpid(pid, 0)
-            fail("%s: the game never blocked in a write (%s)" % (name, blocked))
+    blocked = [""]
+
+    def writes_blocked():
         for key in (b"?", b"x"):
             os.write(master, key)
             time.sleep(0.02)
-        blocked = wchan(pid)
+        blocked[0] = wchan(pid)
+        return blocked[0] in ("wait_woken", "n_tty_write")
+
+    if not poll(15, writes_blocked, step=0):
+        os.kill(pid, signal.SIGKILL)
+        os.waitpid(pid, 0)
+        fail("%s: the game never blocked in a write (%s)" % (name, blocked[0]))
+    blocked = blocked[0]
     os.kill(pid, sig)
     sent_at = time.monotonic()
-    while True:
-        waited, status = os.waitpid(pid, os.WNOHANG)
-        if waited:
-            break
-        if time.monotonic() - sent_at > STOP_SECONDS:
-            blocked += ", then " + wchan(pid)
-            os.kill(pid, signal.SIGKILL)
-            os.waitpid(pid, 0)
-            fail("%s with the terminal never read: still running after %.0f s (waiting in %s)"
-                 % (name, STOP_SECONDS, blocked))
-        time.sleep(0.02)
+    ending = poll(STOP_SECONDS, lambda: (lambda w: w[0] and (w[1],))(os.waitpid(pid, os.WNOHANG)),
+                  step=0.02)
+    if not ending:
+        blocked += ", then " + wchan(pid)
+        os.kill(pid, signal.SIGKILL)
+        os.waitpid(pid, 0)
+        fail("%s with the terminal never read: still running after %.0f s (waiting in %s)"
+             % (name, scaled(STOP_SECONDS), blocked))
     took = time.monotonic() - sent_at
+    status = ending[0]
     settings = termios.tcgetattr(master)
     os.close(master)
     if not os.WIFSIGNALED(status) or os.WTERMSIG(status) != sig:

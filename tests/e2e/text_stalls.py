@@ -20,6 +20,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from patience import Deadline, Timer, poll, scaled  # noqa: E402
+
 # Far above what the game takes to stop (milliseconds), far below "held for good".
 STOP_SECONDS = 5.0
 HELP = b"?\n"
@@ -71,25 +74,28 @@ def never_read(telva, sig):
     game, err = start(telva, in_read, out_write, state)
     os.write(in_write, HELP * HELPS)
     # Held: the pipe mostly full, and no more in it for a second with more help still to say.
-    deadline, held, last, since = time.monotonic() + 30, False, -1, time.monotonic()
-    while not held:
-        if time.monotonic() > deadline or game.poll() is not None:
-            game.kill()
-            fail("%s: the game was never held writing (%d bytes unread)" % (name, last))
-        time.sleep(0.05)
+    last, quiet = [-1], [Timer(1.0)]
+
+    def held():
+        if game.poll() is not None:
+            return "ended"
         now = unread(out_read)
-        if now != last:
-            last, since = now, time.monotonic()
-        held = last > capacity // 2 and time.monotonic() - since > 1.0
+        if now != last[0]:
+            last[0], quiet[0] = now, Timer(1.0)
+        return last[0] > capacity // 2 and quiet[0].passed() and "held"
+
+    if poll(30, held) != "held":
+        game.kill()
+        fail("%s: the game was never held writing (%d bytes unread)" % (name, last[0]))
     game.send_signal(sig)
     sent_at = time.monotonic()
     try:
-        status = game.wait(STOP_SECONDS)
+        status = game.wait(scaled(STOP_SECONDS))
     except subprocess.TimeoutExpired:
         game.kill()
         game.wait()
         fail("%s with a reader that never reads: still running after %.0f s"
-             % (name, STOP_SECONDS))
+             % (name, scaled(STOP_SECONDS)))
     took = time.monotonic() - sent_at
     os.close(in_write)
     os.close(out_read)
@@ -118,20 +124,20 @@ def non_blocking(telva):
         os.write(in_write, HELP * HELPS + b"q\n")
     except BrokenPipeError:
         fail("non-blocking: the game stopped reading before its input came (status %s, %r)"
-             % (game.wait(STOP_SECONDS), os.read(out_read, 1 << 16)[-200:]))
+             % (game.wait(scaled(STOP_SECONDS)), os.read(out_read, 1 << 16)[-200:]))
     os.close(in_write)
     time.sleep(0.5)
-    out, deadline = b"", time.monotonic() + 30
+    out, deadline = b"", Deadline(30)
     while True:
         chunk = os.read(out_read, 1 << 16)
         if not chunk:
             break
         out += chunk
-        if time.monotonic() > deadline:
+        if deadline.passed():
             game.kill()
-            fail("non-blocking: the run went on past 30 s")
+            fail("non-blocking: the run went on past %.0f s" % scaled(30))
     os.close(out_read)
-    status = game.wait(STOP_SECONDS)
+    status = game.wait(scaled(STOP_SECONDS))
     lines = out.decode(errors="replace").splitlines()
     helps = sum(1 for line in lines if line.startswith("The game in brief:"))
     if status != 0 or said_on(err):

@@ -18,3 +18,15 @@ add_test(NAME function_sizes_names_a_long_function
                  ${CMAKE_SOURCE_DIR}/tests/layers/long/src)
 set_tests_properties(function_sizes_names_a_long_function PROPERTIES PASS_REGULAR_EXPRESSION
   "long_functions.cpp:95: tooLong is 61 lines long.*long_functions.cpp:222: inClass is 61 lines long.*2 function\\(s\\) over 60 lines")
+
+# Every wait of the tests in a terminal and a browser goes through the shared poll, whose deadline
+# has E2E_PATIENCE: the check over those tests, and the check itself shown waits of a test's own
+# (record.sh's old loop among them) beside waits that are none.
+add_test(NAME bare_waits COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/layers/check_waits.py
+                                 ${CMAKE_SOURCE_DIR}/tests/e2e ${CMAKE_SOURCE_DIR}/tests/web
+                                 ${CMAKE_SOURCE_DIR}/tests/support)
+add_test(NAME bare_waits_names_each_wait_of_its_own
+         COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/layers/check_waits.py
+                 ${CMAKE_SOURCE_DIR}/tests/layers/waits)
+set_tests_properties(bare_waits_names_each_wait_of_its_own PROPERTIES PASS_REGULAR_EXPRESSION
+  "polls.py:10: a deadline.*polls.py:12: a deadline.*polls.py:14: a sleep in a loop.*polls.py:19: a fixed number of sleeps.*polls.py:21: a fixed number of sleeps.*polls.py:23: a fixed number of tries.*record_old.sh:6: a fixed number of tries.*record_old.sh:8: a loop that sleeps.*record_old.sh:12: a fixed number of tries.*record_old.sh:16: a loop that sleeps.*\n10 bare wait\\(s\\)")

@@ -13,8 +13,11 @@ import os
 import select
 import shutil
 import subprocess
+import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from patience import Deadline, Timer, poll, scaled  # noqa: E402
 
 
 class BrowserError(Exception):
@@ -118,10 +121,9 @@ class Page:
     # ---- the protocol -------------------------------------------------------------------
     def _read_message(self, deadline):
         while b"\0" not in self.buffer:
-            left = deadline - time.monotonic()
-            if left <= 0:
+            if deadline.passed():
                 raise BrowserError("the browser did not answer in time")
-            ready, _, _ = select.select([self.inp], [], [], left)
+            ready, _, _ = select.select([self.inp], [], [], deadline.left())
             if not ready:
                 continue
             chunk = os.read(self.inp, 1 << 20)
@@ -153,7 +155,7 @@ class Page:
         data = json.dumps(message).encode() + b"\0"
         while data:
             data = data[os.write(self.out, data):]
-        deadline = time.monotonic() + timeout
+        deadline = Deadline(timeout)
         while True:
             reply = self._read_message(deadline)
             if reply.get("id") == self.next_id:
@@ -165,9 +167,9 @@ class Page:
 
     def pump(self, seconds=0.0):
         """Reads the events that came meanwhile (console messages), for `seconds` at most."""
-        deadline = time.monotonic() + seconds
+        timer = Timer(seconds)
         while True:
-            ready, _, _ = select.select([self.inp], [], [], max(0.0, deadline - time.monotonic()))
+            ready, _, _ = select.select([self.inp], [], [], timer.left())
             if not ready:
                 return
             chunk = os.read(self.inp, 1 << 20)
@@ -262,7 +264,7 @@ class Page:
                 except Exception:
                     pass
                 try:
-                    self.process.wait(timeout=10)
+                    self.process.wait(timeout=scaled(10))
                 except subprocess.TimeoutExpired:
                     self.process.kill()
                     self.process.wait()
@@ -275,11 +277,8 @@ class Page:
             self.log.close()
             # The browser's helper processes can still be writing their last files just after it
             # has exited: try again for a moment rather than leave the profile behind.
-            for _ in range(30):
-                shutil.rmtree(self.profile, ignore_errors=True)
-                if not os.path.exists(self.profile):
-                    break
-                time.sleep(0.1)
+            poll(3, lambda: (shutil.rmtree(self.profile, ignore_errors=True),
+                             not os.path.exists(self.profile))[1], step=0.1)
 
     def __enter__(self):
         return self

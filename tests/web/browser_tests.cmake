@@ -7,7 +7,8 @@ foreach(check title_and_board loaders keys mouse hands endings address idle spea
            COMMAND ${TELVA_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/browser_tests.py ${check}
                    --page ${CMAKE_BINARY_DIR}/telva.html --fault-page ${CMAKE_BINARY_DIR}/telva_fault.html
                    --screens ${TELVA_NODE} $<TARGET_FILE:telva_scripted_screens>)
-  # One browser at a time: seven starting together load the machine enough to upset the tests
-  # in a real terminal that ./test runs meanwhile, whose windows are a second long.
-  set_tests_properties(browser_${check} PROPERTIES TIMEOUT 240 LABELS browser RUN_SERIAL TRUE)
+  # Two browsers at a time (./test runs them with -j 2; ctest alone, one at a time): seven starting
+  # together loaded the machine enough to upset the tests in a real terminal that ./test runs
+  # meanwhile. A browser test mostly waits on the game's pauses: two at a time take half as long.
+  set_tests_properties(browser_${check} PROPERTIES TIMEOUT 240 LABELS browser)
 endforeach()

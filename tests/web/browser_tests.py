@@ -21,6 +21,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from browser import BrowserError, Page  # noqa: E402
+from patience import Deadline, poll, scaled, watch  # noqa: E402
 import board_reader  # noqa: E402
 from board_reader import at_prompt, playable, slot_corner  # noqa: E402
 
@@ -97,14 +98,10 @@ class Game:
         return LAST_GRID[0]
 
     def wait_for(self, test, seconds, what):
-        deadline = time.monotonic() + seconds
-        while True:
-            value = test()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise Failure("timed out waiting for " + what)
-            time.sleep(0.05)
+        value = poll(seconds, test)
+        if not value:
+            raise Failure("timed out waiting for " + what)
+        return value
 
     def wait_grid(self, test, seconds, what):
         return self.wait_for(lambda: (lambda g: g if test(g) else None)(self.grid()), seconds, what)
@@ -133,10 +130,10 @@ class Game:
 
     def play_hand(self, seconds=120):
         """Plays by the rules from the cells until "Play again?"; returns the grid there."""
-        deadline = time.monotonic() + seconds
+        deadline = Deadline(seconds)
         while True:
-            if time.monotonic() > deadline:
-                raise Failure("the hand did not end in %d s" % seconds)
+            if deadline.passed():
+                raise Failure("the hand did not end in %.0f s" % scaled(seconds))
             g = self.steady(lambda x: at_prompt(x) or x.text(22).startswith("Play again?")
                             or x.text(20).startswith("What color?"), 30, "a question to answer")
             if g.text(22).startswith("Play again?"):
@@ -185,7 +182,7 @@ def expect(condition, message):
 
 def scripted_screens(args, seed, *game_args):
     command = [args.screens[0], args.screens[1], str(seed)] + list(game_args)
-    out = subprocess.run(command, capture_output=True, text=True, timeout=60)
+    out = subprocess.run(command, capture_output=True, text=True, timeout=scaled(60))
     if out.returncode != 0:
         raise Failure("the scripted screens did not run: " + out.stderr)
     return json.loads(out.stdout)
@@ -270,6 +267,8 @@ def check_loaders(args):
             page.call("Page.navigate", {"url": url})
             game = Game(page, url)
             game.wait_grid(lambda g: g.codes() == want["title"], 8, "the title by " + name)
+            # A key ends the title's pause (and is taken as no command): the board comes at once.
+            game.keys("x")
             game.wait_grid(lambda g: g.codes() == want["board"], 25, "the first board by " + name)
             loaded = page.evaluate("performance.getEntriesByType('resource').map(e => e.name)")
             expect(not loaded, "%s: the page loaded %s" % (name, loaded))
@@ -438,15 +437,20 @@ def check_endings(args):
         # sends cells (index, PC code, character, fg | bg << 8).
         page.evaluate("Module.page.draw(new Uint32Array([0, 88, 88, 30, 1, 88, 88, 15]))")
         blink, steady = set(), set()
-        for _ in range(10):
+
+        def both_shown():
             blink.add(game.lit(1, 1))
             steady.add(game.lit(1, 2))
-            time.sleep(0.09)
+            return len(blink) == 2 and 0 in blink
+
+        poll(1, both_shown, step=0.09)
         expect(len(blink) == 2 and 0 in blink, "the blinking cell shows %s" % sorted(blink))
+        # The steady one looked at for as long again, then: it never blinked meanwhile.
+        steady.update(watch(0.9, lambda: game.lit(1, 2), step=0.09))
         expect(len(steady) == 1 and 0 not in steady, "the steady cell shows %s" % sorted(steady))
         page.evaluate("Module.page.draw(new Uint32Array([0, 88, 88, 14]))")
         time.sleep(0.3)
-        shown = {game.lit(1, 1) for _ in range(5) if time.sleep(0.1) is None}
+        shown = set(watch(0.5, lambda: game.lit(1, 1), step=0.1))
         expect(len(shown) == 1 and 0 not in shown, "the cell blinks on: %s" % sorted(shown))
         print("blink: blinking text shows and hides; steady text stays")
 
@@ -1005,9 +1009,9 @@ def check_landscape(args):
         # card in play for a draw or a pass; the colour and the answer to "Play again?" by the
         # touch panel beside it.
         colours_seen = False
-        deadline = time.monotonic() + 120
+        deadline = Deadline(120)
         while True:
-            expect(time.monotonic() < deadline, "the hand did not end by taps")
+            expect(not deadline.passed(), "the hand did not end by taps")
             g = game.steady(lambda x: at_prompt(x) or x.text(22).startswith("Play again?")
                             or x.text(20).startswith("What color?"), 30, "a question")
             if g.text(22).startswith("Play again?"):

@@ -205,13 +205,12 @@ int FrameEncoder::sizeOfMove(const std::string& s) {
   return sizeOf(s);
 }
 
-// The cheapest way along `row` from column `from` to `to`.
-int FrameEncoder::columnCost(int row, int from, int to, const Screen& wanted, ColumnStep& step) {
-  step = ColumnStep::Stay;
-  if (from == to) return 0;
+// The cheapest way from `from` to `to` along a row with the terminal's moves alone.
+FrameEncoder::ColumnWay FrameEncoder::findColumnWay(int from, int to) {
+  if (from == to) return ColumnWay{1, ColumnStep::Stay};
   MoveBytes& m = moveBytes_;
   int best = bytesOf(m.toColumn[to], &FrameEncoder::toColumn, to);
-  step = ColumnStep::ToColumn;
+  ColumnStep step = ColumnStep::ToColumn;
   auto take = [&](int bytes, ColumnStep s) {
     if (bytes < best) best = bytes, step = s;
   };
@@ -229,40 +228,55 @@ int FrameEncoder::columnCost(int row, int from, int to, const Screen& wanted, Co
     take(cr + bytesOf(m.right[to], &FrameEncoder::right, to), ColumnStep::ReturnRight);
     take(cr + m.right1 * to, ColumnStep::ReturnRights1);
   }
+  return ColumnWay{static_cast<std::int16_t>(std::min(best, 0x3FFE) + 1), step};
+}
+
+// The cheapest way along `row` from column `from` to `to`: the terminal's moves, or writing
+// cells again.
+int FrameEncoder::columnCost(int row, int from, int to, const Screen& wanted, ColumnStep& step) {
+  const ColumnWay& way = columnWay(from, to);
+  int best = way.bytesAndOne - 1;
+  step = way.step;
+  auto take = [&](int bytes, ColumnStep s) {
+    if (bytes < best) best = bytes, step = s;
+  };
   // Writing cells again takes a byte a cell at least: tried only where that could be shorter.
   if (to > from && to - from < best)
     take(writeThroughBytes(row, from, to, wanted), ColumnStep::WriteThrough);
+  const int cr = moveBytes_.carriageReturn;
   if (to > 0 && cr + to < best)
     take(cr + writeThroughBytes(row, 0, to, wanted), ColumnStep::ReturnWriteThrough);
   return best;
 }
 
-// The shortest way from the cursor to (row, column): one absolute move, or a move along the
-// column to the row and then along the row.
-FrameEncoder::Move FrameEncoder::cheapestMove(int row, int column, const Screen& wanted) {
+FrameEncoder::Move FrameEncoder::cheapestMove(int fromRow, int fromColumn, int row, int column,
+                                              const Screen& wanted) {
   Move best;
-  best.bytes = sizeOf(absolute(row, column));
-  if (state_.row < 0 || state_.column < 0) return best;
-  auto consider = [&](int rowBytes, RowStep rowStep, int fromColumn) {
+  best.bytes = absoluteBytes(row, column);
+  if (fromRow < 0 || fromColumn < 0) return best;
+  auto consider = [&](int rowBytes, RowStep rowStep, int startColumn) {
     if (rowBytes >= best.bytes) return;
     ColumnStep step{};
-    const int bytes = rowBytes + columnCost(row, fromColumn, column, wanted, step);
+    const int bytes = rowBytes + columnCost(row, startColumn, column, wanted, step);
     if (bytes < best.bytes) best = Move{bytes, false, rowStep, step};
   };
-  const int down = row - state_.row;
+  const int down = row - fromRow;
   MoveBytes& m = moveBytes_;
-  if (down == 0) consider(0, RowStep::Stay, state_.column);
-  if (down != 0)
-    consider(bytesOf(m.toRow[row], &FrameEncoder::toRow, row), RowStep::ToRow, state_.column);
+  if (down == 0) {
+    consider(0, RowStep::Stay, fromColumn);
+    return best;
+  }
+  consider(bytesOf(m.toRow[row], &FrameEncoder::toRow, row), RowStep::ToRow, fromColumn);
   if (down > 0)
-    consider(m.lineFeed * down, RowStep::LineFeeds, codes_.lineFeedReturns ? 0 : state_.column);
-  if (down < 0) consider(m.up * -down, RowStep::Ups, state_.column);
+    consider(m.lineFeed * down, RowStep::LineFeeds, codes_.lineFeedReturns ? 0 : fromColumn);
+  else
+    consider(m.up * -down, RowStep::Ups, fromColumn);
   return best;
 }
 
 void FrameEncoder::moveTo(std::string& out, int row, int column, const Screen& wanted) {
   if (row == state_.row && column == state_.column) return;
-  const Move move = cheapestMove(row, column, wanted);
+  const Move move = cheapestMove(state_.row, state_.column, row, column, wanted);
   if (move.absolute) {
     out += absolute(row, column);
   } else {
@@ -400,13 +414,8 @@ void FrameEncoder::encodeCells(std::string& out, const Screen& wanted, const Nee
 int FrameEncoder::moveBytes(int fromRow, int fromColumn, int row, int column,
                             const Screen& wanted) {
   if (fromRow == row && fromColumn == column) return 0;
-  const int nowRow = state_.row, nowColumn = state_.column;
-  state_.row = fromColumn < kScreenColumns ? fromRow : -1;
-  state_.column = fromColumn < kScreenColumns ? fromColumn : -1;
-  const int bytes = cheapestMove(row, column, wanted).bytes;
-  state_.row = nowRow;
-  state_.column = nowColumn;
-  return bytes;
+  if (fromColumn >= kScreenColumns) fromRow = fromColumn = -1;
+  return cheapestMove(fromRow, fromColumn, row, column, wanted).bytes;
 }
 
 // The runs in an order whose moves take few bytes: the bytes of every move between them, from the
@@ -506,83 +515,150 @@ constexpr std::int16_t kUnreached = 0x3FFF;  // two of them still fit in an int1
 // Eight byte counts side by side, for the compiler to add and compare at once.
 typedef std::int16_t Lanes __attribute__((vector_size(kExactRuns * sizeof(std::int16_t))));
 
-// Every order of one look's runs: for each set of runs done (a bit each), the fewest bytes of moves
-// from where the previous look could end, through the set in some order, on to each run not in it.
-struct Tour {
-  int runs = 0;
-  std::vector<Lanes> on;                                   // [done][next]
-  std::array<std::int16_t, kExactRuns * kExactRuns> step;  // [from * kExactRuns + to]
-  std::array<std::int16_t, kExactRuns> entry;              // to each run's start
-  std::array<std::int8_t, kExactRuns> cameFrom{};          // the previous look's last run
-  int full() const { return (1 << runs) - 1; }
-  // The fewest bytes to have written the runs of `done`, run `last` the last of them.
-  std::int16_t ending(int done, int last) const {
-    return done == 1 << last ? entry[last] : on[static_cast<std::size_t>(done ^ 1 << last)][last];
-  }
-};
-
 std::int16_t clamped(int bytes) {
   return static_cast<std::int16_t>(std::min<int>(bytes, kUnreached));
 }
 
+}  // namespace
+
+// Every order of one look's runs: for each set of runs done (a bit each), the fewest bytes of moves
+// from where the previous look could end, through the set in some order, on to each run not in it.
+struct OrderTour {
+  int runs = 0;
+  std::array<Lanes, 1 << kExactRuns> on;                   // [done][next]
+  std::array<std::int16_t, kExactRuns * kExactRuns> step;  // [from * kExactRuns + to]
+  std::array<std::int16_t, kExactRuns> entry;              // to each run's start
+  std::array<std::int8_t, kExactRuns> cameFrom{};          // the previous look's last run
+  std::array<std::int8_t, kExactRuns> order;               // the runs as written
+  unsigned full() const { return (1u << runs) - 1; }
+  // The fewest bytes to have written the runs of `done`, run `last` the last of them.
+  std::int16_t ending(unsigned done, unsigned last) const {
+    return done == 1u << last ? entry[last] : on[done ^ 1u << last][last];
+  }
+};
+
+// The order search's tables, kept from frame to frame so that a frame allocates nothing for them.
+struct OrderSearch {
+  std::vector<OrderTour> tours;
+};
+
+namespace {
+
 // Fills tour.on, the sets in order: a set's ways on come from its own runs' endings, which come
 // from the smaller sets before it.
-void searchOrders(Tour& tour) {
-  const int full = tour.full();
-  tour.on.resize(static_cast<std::size_t>(full) + 1);
+void searchOrders(OrderTour& tour) {
+  const unsigned full = tour.full();
+  Lanes* on = tour.on.data();
   std::array<Lanes, kExactRuns> steps;
   std::memcpy(steps.data(), tour.step.data(), sizeof steps);
   const Lanes unreached = Lanes{} + kUnreached;
-  for (int i = 0; i < tour.runs; ++i) tour.on[static_cast<std::size_t>(1) << i] = steps[i] + tour.entry[i];
-  for (int done = 3; done < full; ++done) {
+  for (int i = 0; i < tour.runs; ++i) {
+    const Lanes way = steps[i] + tour.entry[i];
+    on[1u << i] = way < unreached ? way : unreached;
+  }
+  for (unsigned done = 3; done < full; ++done) {
     if ((done & (done - 1)) == 0) continue;
-    Lanes on = unreached;
-    for (int rest = done; rest != 0; rest &= rest - 1) {
-      const int j = __builtin_ctz(static_cast<unsigned>(rest));
-      const Lanes way = steps[static_cast<std::size_t>(j)] + tour.on[static_cast<std::size_t>(done ^ 1 << j)][j];
-      on = way < on ? way : on;
+    Lanes best = unreached;
+    for (unsigned rest = done; rest != 0; rest &= rest - 1) {
+      const unsigned j = static_cast<unsigned>(__builtin_ctz(rest));
+      const Lanes way = steps[j] + on[done ^ 1u << j][j];
+      best = way < best ? way : best;
     }
-    tour.on[static_cast<std::size_t>(done)] = on < unreached ? on : unreached;
+    on[done] = best < unreached ? best : unreached;
   }
 }
 
-// The order of the runs that ends with run `last` in the fewest bytes, first run first.
-std::vector<int> orderEndingWith(const Tour& tour, int last) {
-  std::vector<int> order;
-  for (int done = tour.full(), i = last;;) {
-    order.push_back(i);
-    const int before = done ^ (1 << i);
+// tour.order: the order of the runs that ends with run `last` in the fewest bytes.
+void orderEndingWith(OrderTour& tour, unsigned last) {
+  unsigned done = tour.full(), i = last;
+  for (int k = tour.runs; k-- > 0;) {
+    tour.order[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(i);
+    const unsigned before = done ^ (1u << i);
     if (before == 0) break;
     const std::int16_t bytes = tour.ending(done, i);
-    int j = 0;
-    while (j < kExactRuns &&
-           !((before >> j & 1) &&
-             static_cast<std::int16_t>(tour.ending(before, j) +
-                                       tour.step[static_cast<std::size_t>(j) * kExactRuns + i]) ==
+    unsigned j = 0;
+    while (!((before >> j & 1) &&
+             static_cast<std::int16_t>(tour.ending(before, j) + tour.step[j * kExactRuns + i]) ==
                  bytes))
       ++j;
     done = before;
     i = j;
   }
-  std::reverse(order.begin(), order.end());
-  return order;
 }
 
 // Each look's order, from the last look's best end back to the first look's start.
-std::vector<std::vector<int>> bestOrders(const std::vector<Tour>& tours) {
-  std::vector<std::vector<int>> orders(tours.size());
-  const Tour& lastTour = tours.back();
-  int last = 0;
+void bestOrders(std::vector<OrderTour>& tours, std::size_t count) {
+  const OrderTour& lastTour = tours[count - 1];
+  unsigned last = 0;
   for (int i = 1; i < lastTour.runs; ++i)
-    if (lastTour.ending(lastTour.full(), i) < lastTour.ending(lastTour.full(), last)) last = i;
-  for (std::size_t g = tours.size(); g-- > 0;) {
-    orders[g] = orderEndingWith(tours[g], last);
-    last = tours[g].cameFrom[static_cast<std::size_t>(orders[g].front())];
+    if (lastTour.ending(lastTour.full(), static_cast<unsigned>(i)) <
+        lastTour.ending(lastTour.full(), last))
+      last = static_cast<unsigned>(i);
+  for (std::size_t g = count; g-- > 0;) {
+    orderEndingWith(tours[g], last);
+    last = static_cast<unsigned>(tours[g].cameFrom[static_cast<std::size_t>(tours[g].order[0])]);
   }
-  return orders;
 }
 
 }  // namespace
+
+FrameEncoder::~FrameEncoder() = default;
+
+// While the moves are weighed the cursor is put at each run's end in turn, in the look it is
+// written in (moves may write cells again in it) and with the character set its last cell
+// leaves.
+void FrameEncoder::standAfter(const Run& run, const Screen& wanted) {
+  const Cell& cell = wanted.at(run.row + 1, run.column + run.length);
+  state_.current.look = lookOf(cell);
+  state_.current.known = true;
+  state_.lineDrawing = glyphs_[cell.ch].lineDrawing ? 1 : 0;
+}
+
+// The bytes of the ways into a look's runs: from the cursor for the first look of a chain, else
+// from each run of the look before, on the fewest bytes to have written that look.
+void FrameEncoder::weighEntries(OrderTour& tour, const OrderTour* before,
+                                const std::vector<Run>* previous, const std::vector<Run>& runs,
+                                const Screen& wanted, const State& start) {
+  tour.runs = static_cast<int>(runs.size());
+  std::array<std::int16_t, kExactRuns>& entry = tour.entry;
+  entry.fill(kUnreached);
+  if (before == nullptr) {
+    for (int i = 0; i < tour.runs; ++i) {
+      const Run& to = runs[static_cast<std::size_t>(i)];
+      entry[i] = clamped(moveBytes(start.row, start.column, to.row, to.column, wanted));
+    }
+  } else {
+    for (int j = 0; j < before->runs; ++j) {
+      const Run& from = (*previous)[static_cast<std::size_t>(j)];
+      standAfter(from, wanted);
+      const int done = before->ending(before->full(), static_cast<unsigned>(j));
+      for (int i = 0; i < tour.runs; ++i) {
+        const Run& to = runs[static_cast<std::size_t>(i)];
+        const int bytes =
+            done + moveBytes(from.row, from.column + from.length, to.row, to.column, wanted);
+        if (bytes < entry[i]) entry[i] = clamped(bytes), tour.cameFrom[i] = static_cast<std::int8_t>(j);
+      }
+    }
+  }
+  // Only the differences between the entries count: the bytes before are the same for all.
+  const std::int16_t least = *std::min_element(entry.begin(), entry.begin() + tour.runs);
+  for (int i = 0; i < tour.runs; ++i) entry[i] = static_cast<std::int16_t>(entry[i] - least);
+}
+
+// The bytes of the moves from each run's end to each other run's start.
+void FrameEncoder::weighSteps(OrderTour& tour, const std::vector<Run>& runs, const Screen& wanted) {
+  tour.step.fill(kUnreached);
+  for (int j = 0; j < tour.runs; ++j) {
+    const Run& from = runs[static_cast<std::size_t>(j)];
+    standAfter(from, wanted);
+    for (int i = 0; i < tour.runs; ++i) {
+      const Run& to = runs[static_cast<std::size_t>(i)];
+      if (i != j)
+        tour.step[static_cast<std::size_t>(j) * kExactRuns + i] =
+            clamped(moveBytes(from.row, from.column + from.length, to.row, to.column, wanted));
+    }
+  }
+}
 
 // Looks first to end - 1 (each of at most kExactRuns runs), one after another, their runs in the
 // order whose moves take the fewest bytes of all, counted across from each look to the next: a
@@ -592,61 +668,24 @@ void FrameEncoder::encodeChain(std::string& out, const Screen& wanted, const Nee
                                std::vector<std::vector<Run>>& looks, std::size_t first,
                                std::size_t end) {
   const State start = state_;
-  std::vector<Tour> tours(end - first);
-  // While the moves are weighed the cursor is put at each run's end in turn, in the look it is
-  // written in (moves may write cells again in it) and with the character set its last cell
-  // leaves.
-  auto standAfter = [&](const Run& run) {
-    const Cell& cell = wanted.at(run.row + 1, run.column + run.length);
-    state_.current.look = lookOf(cell);
-    state_.current.known = true;
-    state_.lineDrawing = glyphs_[cell.ch].lineDrawing ? 1 : 0;
-  };
-  for (std::size_t g = 0; g < tours.size(); ++g) {
-    const std::vector<Run>& runs = looks[first + g];
-    Tour& tour = tours[g];
-    tour.runs = static_cast<int>(runs.size());
-    std::array<std::int16_t, kExactRuns>& entry = tour.entry;
-    entry.fill(kUnreached);
-    for (int i = 0; i < tour.runs; ++i) {
-      const Run& to = runs[static_cast<std::size_t>(i)];
-      if (g == 0) {
-        state_ = start;
-        entry[i] = clamped(moveBytes(start.row, start.column, to.row, to.column, wanted));
-        continue;
-      }
-      const Tour& before = tours[g - 1];
-      const std::vector<Run>& previous = looks[first + g - 1];
-      for (int j = 0; j < before.runs; ++j) {
-        const Run& from = previous[static_cast<std::size_t>(j)];
-        standAfter(from);
-        const int bytes = before.ending(before.full(), j) +
-                          moveBytes(from.row, from.column + from.length, to.row, to.column, wanted);
-        if (bytes < entry[i]) entry[i] = clamped(bytes), tour.cameFrom[i] = static_cast<std::int8_t>(j);
-      }
-    }
-    // Only the differences between the entries count: the bytes before are the same for all.
-    const std::int16_t least = *std::min_element(entry.begin(), entry.begin() + tour.runs);
-    for (int i = 0; i < tour.runs; ++i) entry[i] = static_cast<std::int16_t>(entry[i] - least);
-    tour.step.fill(kUnreached);
-    for (int j = 0; j < tour.runs; ++j) {
-      const Run& from = runs[static_cast<std::size_t>(j)];
-      standAfter(from);
-      for (int i = 0; i < tour.runs; ++i) {
-        const Run& to = runs[static_cast<std::size_t>(i)];
-        if (i != j)
-          tour.step[static_cast<std::size_t>(j) * kExactRuns + i] =
-              clamped(moveBytes(from.row, from.column + from.length, to.row, to.column, wanted));
-      }
-    }
+  if (!search_) search_ = std::make_unique<OrderSearch>();
+  std::vector<OrderTour>& tours = search_->tours;
+  const std::size_t count = end - first;
+  if (tours.size() < count) tours.resize(count);
+  for (std::size_t g = 0; g < count; ++g) {
+    OrderTour& tour = tours[g];
+    weighEntries(tour, g ? &tours[g - 1] : nullptr, g ? &looks[first + g - 1] : nullptr,
+                 looks[first + g], wanted, start);
+    weighSteps(tour, looks[first + g], wanted);
     searchOrders(tour);
   }
   state_ = start;
-  const std::vector<std::vector<int>> orders = bestOrders(tours);
-  for (std::size_t g = 0; g < tours.size(); ++g) {
-    std::vector<Run> ordered;
-    for (int k : orders[g]) ordered.push_back(looks[first + g][static_cast<std::size_t>(k)]);
-    writeRuns(out, wanted, needed, ordered);
+  bestOrders(tours, count);
+  for (std::size_t g = 0; g < count; ++g) {
+    ordered_.clear();
+    for (int k = 0; k < tours[g].runs; ++k)
+      ordered_.push_back(looks[first + g][static_cast<std::size_t>(tours[g].order[k])]);
+    writeRuns(out, wanted, needed, ordered_);
   }
 }
 

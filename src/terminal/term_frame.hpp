@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,14 @@ struct TermCodes {
   std::function<std::string(int n)> erase;
 };
 
+struct OrderTour;    // the order search's tables for one look (term_frame.cpp)
+struct OrderSearch;  // and for a chain of them, kept from frame to frame
+
 class FrameEncoder {
  public:
   FrameEncoder(TermCodes codes, std::array<TermGlyph, 256> glyphs,
                std::function<TermLook(int fg, int bg)> lookOf);
+  ~FrameEncoder();
 
   // The cells of `wanted` that differ from `shown` (which the terminal shows now).
   std::string update(const Screen& shown, const Screen& wanted);
@@ -111,8 +116,28 @@ class FrameEncoder {
     RowStep rowStep = RowStep::Stay;
     ColumnStep columnStep = ColumnStep::Stay;
   };
-  Move cheapestMove(int row, int column, const Screen& wanted);
+  // From (fromRow, fromColumn) to (row, column); a fromRow of -1 is a cursor nowhere known.
+  Move cheapestMove(int fromRow, int fromColumn, int row, int column, const Screen& wanted);
   int columnCost(int row, int from, int to, const Screen& wanted, ColumnStep& step);
+  // The cheapest way along a row that writes no cell, by from * kScreenColumns + to: the same
+  // for every row and every look, so found once for each pair.
+  // The tables start zeroed (no work at start-up): they keep a count of bytes plus one, 0 for not
+  // found yet.
+  struct ColumnWay {
+    std::int16_t bytesAndOne = 0;
+    ColumnStep step = ColumnStep::Stay;
+  };
+  const ColumnWay& columnWay(int from, int to) {
+    ColumnWay& way = columnWays_[static_cast<std::size_t>(from * kScreenColumns + to)];
+    if (way.bytesAndOne == 0) way = findColumnWay(from, to);
+    return way;
+  }
+  ColumnWay findColumnWay(int from, int to);
+  int absoluteBytes(int row, int column) {
+    std::int16_t& known = absoluteBytes_[static_cast<std::size_t>(row * kScreenColumns + column)];
+    if (known == 0) known = static_cast<std::int16_t>(std::min(sizeOfMove(absolute(row, column)), 0x3FFE) + 1);
+    return known - 1;
+  }
   int writeThroughBytes(int row, int from, int to, const Screen& wanted);
   void moveTo(std::string& out, int row, int column, const Screen& wanted);
   void moveToRow(std::string& out, RowStep step, int row);
@@ -203,13 +228,21 @@ class FrameEncoder {
                  const std::vector<Run>& runs);
   void encodeChain(std::string& out, const Screen& wanted, const Needed& needed,
                    std::vector<std::vector<Run>>& looks, std::size_t first, std::size_t end);
+  void standAfter(const Run& run, const Screen& wanted);
+  void weighEntries(OrderTour& tour, const OrderTour* before, const std::vector<Run>* previous,
+                    const std::vector<Run>& runs, const Screen& wanted, const State& start);
+  void weighSteps(OrderTour& tour, const std::vector<Run>& runs, const Screen& wanted);
   int rowsAtLeast(const Screen& wanted, const Needed& needed);
   int moveBytes(int fromRow, int fromColumn, int row, int column, const Screen& wanted);
   int putRun(std::string& out, const Screen& wanted, const Needed& needed, int row, int column);
   int lookIdOf(const Cell& cell) const;
 
   State state_;
+  std::unique_ptr<OrderSearch> search_;
+  std::vector<Run> ordered_;  // a look's runs in the order found, kept from frame to frame
   MoveBytes moveBytes_{};
+  std::array<ColumnWay, kScreenColumns * kScreenColumns> columnWays_{};
+  std::array<std::int16_t, kScreenRows * kScreenColumns> absoluteBytes_{};
   int rows_ = kScreenRows;
 };
 

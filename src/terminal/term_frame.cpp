@@ -537,9 +537,23 @@ struct OrderTour {
   }
 };
 
-// The order search's tables, kept from frame to frame so that a frame allocates nothing for them.
+namespace {
+
+// Looks whose search is kept for a later frame with the same bytes of moves: a cursor move takes
+// two (the frame it leaves and the one it enters), and going back and forth or along the hand
+// weighs the same frames again. Only looks of kKeptRuns runs or more: a smaller one's search
+// costs little more than looking for it.
+constexpr int kKeptTours = 8;
+constexpr int kKeptRuns = 6;
+
+}  // namespace
+
+// The order search's tables, kept from frame to frame so that a frame allocates nothing for them:
+// those of the chain under way, and the last searches done, found again by their moves' bytes.
 struct OrderSearch {
   std::vector<OrderTour> tours;
+  std::array<OrderTour, kKeptTours> kept;
+  int keptCount = 0, nextKept = 0;
 };
 
 namespace {
@@ -566,6 +580,27 @@ void searchOrders(OrderTour& tour) {
     }
     on[done] = best < unreached ? best : unreached;
   }
+}
+
+// Fills tour.on as searchOrders does, from a search kept where one had the same runs and moves.
+void searchOrKeep(OrderSearch& search, OrderTour& tour) {
+  if (tour.runs < kKeptRuns) return searchOrders(tour);
+  const std::size_t size = sizeof(Lanes) << tour.runs;
+  for (int k = 0; k < search.keptCount; ++k) {
+    const OrderTour& kept = search.kept[static_cast<std::size_t>(k)];
+    if (kept.runs == tour.runs && kept.entry == tour.entry && kept.step == tour.step) {
+      std::memcpy(tour.on.data(), kept.on.data(), size);
+      return;
+    }
+  }
+  searchOrders(tour);
+  OrderTour& kept = search.kept[static_cast<std::size_t>(search.nextKept)];
+  kept.runs = tour.runs;
+  kept.entry = tour.entry;
+  kept.step = tour.step;
+  std::memcpy(kept.on.data(), tour.on.data(), size);
+  search.nextKept = (search.nextKept + 1) % kKeptTours;
+  search.keptCount = std::min(search.keptCount + 1, kKeptTours);
 }
 
 // tour.order: the order of the runs that ends with run `last` in the fewest bytes.
@@ -677,7 +712,7 @@ void FrameEncoder::encodeChain(std::string& out, const Screen& wanted, const Nee
     weighEntries(tour, g ? &tours[g - 1] : nullptr, g ? &looks[first + g - 1] : nullptr,
                  looks[first + g], wanted, start);
     weighSteps(tour, looks[first + g], wanted);
-    searchOrders(tour);
+    searchOrKeep(*search_, tour);
   }
   state_ = start;
   bestOrders(tours, count);
@@ -689,12 +724,40 @@ void FrameEncoder::encodeChain(std::string& out, const Screen& wanted, const Nee
   }
 }
 
+// Fewer bytes than any move from (fromRow, fromColumn) to (row, column) can take: cells written
+// again are counted at a byte each, whatever their look.
+int FrameEncoder::leastMoveBytes(int fromRow, int fromColumn, int row, int column) {
+  if (fromRow == row && fromColumn == column) return 0;
+  const int best = absoluteBytes(row, column);
+  if (fromRow < 0 || fromColumn < 0 || fromColumn >= kScreenColumns) return best;
+  const MoveBytes& m = moveBytes_;
+  auto along = [&](int from) {
+    int bytes = columnWay(from, column).bytesAndOne - 1;
+    if (column > from && column - from <= kLongestWriteThrough) bytes = std::min(bytes, column - from);
+    if (column > 0 && column <= kLongestWriteThrough)
+      bytes = std::min(bytes, m.carriageReturn + column);
+    return bytes;
+  };
+  const int down = row - fromRow;
+  if (down == 0) return std::min(best, along(fromColumn));
+  const int toRowBytes = bytesOf(moveBytes_.toRow[row], &FrameEncoder::toRow, row);
+  int bytes = std::min(best, toRowBytes + along(fromColumn));
+  if (down > 0)
+    bytes = std::min(bytes, m.lineFeed * down + along(codes_.lineFeedReturns ? 0 : fromColumn));
+  else
+    bytes = std::min(bytes, m.up * -down + along(fromColumn));
+  return bytes;
+}
+
 // Fewer bytes than the needed cells row by row can take: their characters (but those a repeat or
-// an erase could make), a byte for each move, and every change of look as setLook makes it.
+// an erase could make), each move at its least, and every change of look as setLook makes it.
 int FrameEncoder::rowsAtLeast(const Screen& wanted, const Needed& needed) {
   const State start = state_;
   int bytes = 0;
-  int lastRow = -1, lastColumn = -1;
+  // Where the cursor stands after the last cell, as if it stood after a cell before it.
+  int lastRow = state_.row, lastColumn = state_.column - 1;
+  // After a run an erase could make, the cursor may stand anywhere in it: a byte for the move on.
+  bool afterRun = false;
   std::string changes;
   for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < kScreenColumns && needed.rows[r]; ++c) {
@@ -705,7 +768,9 @@ int FrameEncoder::rowsAtLeast(const Screen& wanted, const Needed& needed) {
       const bool madeByRun = sameAsBefore && ((codes_.repeat && glyph.text.size() == 1) ||
                                               (codes_.erase && blank_[cell.ch]));
       if (!madeByRun) bytes += static_cast<int>(glyph.text.size());
-      if ((r != lastRow || c != lastColumn + 1) && !madeByRun) ++bytes;
+      if ((r != lastRow || c != lastColumn + 1) && !madeByRun)
+        bytes += afterRun ? 1 : leastMoveBytes(lastRow, lastColumn + 1, r, c);
+      afterRun = madeByRun;
       const TermLook& look = lookOf(cell);
       if (!state_.current.known || !(look == state_.current.look)) setLook(changes, look);
       lastRow = r, lastColumn = c;

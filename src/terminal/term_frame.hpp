@@ -233,6 +233,7 @@ class FrameEncoder {
                     const std::vector<Run>& runs, const Screen& wanted, const State& start);
   void weighSteps(OrderTour& tour, const std::vector<Run>& runs, const Screen& wanted);
   int rowsAtLeast(const Screen& wanted, const Needed& needed);
+  int leastMoveBytes(int fromRow, int fromColumn, int row, int column);
   int moveBytes(int fromRow, int fromColumn, int row, int column, const Screen& wanted);
   int putRun(std::string& out, const Screen& wanted, const Needed& needed, int row, int column);
   int lookIdOf(const Cell& cell) const;

@@ -521,39 +521,52 @@ std::int16_t clamped(int bytes) {
 
 }  // namespace
 
+// What a look's order search takes: its runs' count, the bytes of the ways into each run (from
+// where the look before could end) and from each run's end to each other run's start.
+struct OrderMoves {
+  int runs = 0;
+  std::array<std::int16_t, kExactRuns * kExactRuns> step;  // [from * kExactRuns + to]
+  std::array<std::int16_t, kExactRuns> entry;              // to each run's start
+  bool operator==(const OrderMoves&) const = default;
+};
+
 // Every order of one look's runs: for each set of runs done (a bit each), the fewest bytes of moves
 // from where the previous look could end, through the set in some order, on to each run not in it.
 struct OrderTour {
-  int runs = 0;
-  std::array<Lanes, 1 << kExactRuns> on;                   // [done][next]
-  std::array<std::int16_t, kExactRuns * kExactRuns> step;  // [from * kExactRuns + to]
-  std::array<std::int16_t, kExactRuns> entry;              // to each run's start
-  std::array<std::int8_t, kExactRuns> cameFrom{};          // the previous look's last run
-  std::array<std::int8_t, kExactRuns> order;               // the runs as written
-  unsigned full() const { return (1u << runs) - 1; }
+  OrderMoves moves;
+  std::array<Lanes, 1 << kExactRuns> on;  // [done][next]
+  unsigned used = 0;                      // the chain that used it last
+  unsigned full() const { return (1u << moves.runs) - 1; }
   // The fewest bytes to have written the runs of `done`, run `last` the last of them.
   std::int16_t ending(unsigned done, unsigned last) const {
-    return done == 1u << last ? entry[last] : on[done ^ 1u << last][last];
+    return done == 1u << last ? moves.entry[last] : on[done ^ 1u << last][last];
   }
+};
+
+// One look of a chain: its moves, the search that has them, and what the chain takes from it.
+struct OrderLook {
+  OrderMoves moves;
+  std::size_t tour = 0;
+  std::array<std::int8_t, kExactRuns> cameFrom{};  // the previous look's last run
+  std::array<std::int8_t, kExactRuns> order{};     // the runs as written
 };
 
 namespace {
 
-// Looks whose search is kept for a later frame with the same bytes of moves: a cursor move takes
-// two (the frame it leaves and the one it enters), and going back and forth or along the hand
-// weighs the same frames again. Only looks of kKeptRuns runs or more: a smaller one's search
-// costs little more than looking for it.
-constexpr int kKeptTours = 8;
+// Searches kept for later frames: a cursor move weighs two looks (the frame it leaves and the one it
+// enters), and going back and forth or along the hand weighs the same frames again, with the same
+// bytes of moves. A look of fewer than kKeptRuns runs costs little more to search than to look for.
+constexpr std::size_t kKeptTours = 8;
 constexpr int kKeptRuns = 6;
 
 }  // namespace
 
 // The order search's tables, kept from frame to frame so that a frame allocates nothing for them:
-// those of the chain under way, and the last searches done, found again by their moves' bytes.
+// the chain under way and the searches, each found again by its moves.
 struct OrderSearch {
-  std::vector<OrderTour> tours;
-  std::array<OrderTour, kKeptTours> kept;
-  int keptCount = 0, nextKept = 0;
+  std::vector<OrderLook> chain;
+  std::vector<OrderTour> tours = std::vector<OrderTour>(kKeptTours);
+  unsigned chains = 0;  // chains weighed so far, the one under way among them
 };
 
 namespace {
@@ -564,10 +577,10 @@ void searchOrders(OrderTour& tour) {
   const unsigned full = tour.full();
   Lanes* on = tour.on.data();
   std::array<Lanes, kExactRuns> steps;
-  std::memcpy(steps.data(), tour.step.data(), sizeof steps);
+  std::memcpy(steps.data(), tour.moves.step.data(), sizeof steps);
   const Lanes unreached = Lanes{} + kUnreached;
-  for (int i = 0; i < tour.runs; ++i) {
-    const Lanes way = steps[i] + tour.entry[i];
+  for (int i = 0; i < tour.moves.runs; ++i) {
+    const Lanes way = steps[i] + tour.moves.entry[i];
     on[1u << i] = way < unreached ? way : unreached;
   }
   for (unsigned done = 3; done < full; ++done) {
@@ -582,39 +595,40 @@ void searchOrders(OrderTour& tour) {
   }
 }
 
-// Fills tour.on as searchOrders does, from a search kept where one had the same runs and moves.
-void searchOrKeep(OrderSearch& search, OrderTour& tour) {
-  if (tour.runs < kKeptRuns) return searchOrders(tour);
-  const std::size_t size = sizeof(Lanes) << tour.runs;
-  for (int k = 0; k < search.keptCount; ++k) {
-    const OrderTour& kept = search.kept[static_cast<std::size_t>(k)];
-    if (kept.runs == tour.runs && kept.entry == tour.entry && kept.step == tour.step) {
-      std::memcpy(tour.on.data(), kept.on.data(), size);
-      return;
+// The search of a look's moves: one kept with the same moves, or a new one in the tour the
+// longest unused (and by no look of this chain).
+std::size_t searchOrKeep(OrderSearch& search, const OrderMoves& moves) {
+  std::vector<OrderTour>& tours = search.tours;
+  std::size_t oldest = tours.size();
+  for (std::size_t k = 0; k < tours.size(); ++k) {
+    OrderTour& tour = tours[k];
+    if (moves.runs >= kKeptRuns && tour.moves == moves) {
+      tour.used = search.chains;
+      return k;
     }
+    if (tour.used != search.chains && (oldest == tours.size() || tour.used < tours[oldest].used))
+      oldest = k;
   }
+  if (oldest == tours.size()) tours.emplace_back();
+  OrderTour& tour = tours[oldest];
+  tour.moves = moves;
+  tour.used = search.chains;
   searchOrders(tour);
-  OrderTour& kept = search.kept[static_cast<std::size_t>(search.nextKept)];
-  kept.runs = tour.runs;
-  kept.entry = tour.entry;
-  kept.step = tour.step;
-  std::memcpy(kept.on.data(), tour.on.data(), size);
-  search.nextKept = (search.nextKept + 1) % kKeptTours;
-  search.keptCount = std::min(search.keptCount + 1, kKeptTours);
+  return oldest;
 }
 
-// tour.order: the order of the runs that ends with run `last` in the fewest bytes.
-void orderEndingWith(OrderTour& tour, unsigned last) {
+// look.order: the order of the runs that ends with run `last` in the fewest bytes.
+void orderEndingWith(OrderLook& look, const OrderTour& tour, unsigned last) {
   unsigned done = tour.full(), i = last;
-  for (int k = tour.runs; k-- > 0;) {
-    tour.order[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(i);
+  for (int k = tour.moves.runs; k-- > 0;) {
+    look.order[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(i);
     const unsigned before = done ^ (1u << i);
     if (before == 0) break;
     const std::int16_t bytes = tour.ending(done, i);
     unsigned j = 0;
     while (!((before >> j & 1) &&
-             static_cast<std::int16_t>(tour.ending(before, j) + tour.step[j * kExactRuns + i]) ==
-                 bytes))
+             static_cast<std::int16_t>(tour.ending(before, j) +
+                                       tour.moves.step[j * kExactRuns + i]) == bytes))
       ++j;
     done = before;
     i = j;
@@ -622,16 +636,17 @@ void orderEndingWith(OrderTour& tour, unsigned last) {
 }
 
 // Each look's order, from the last look's best end back to the first look's start.
-void bestOrders(std::vector<OrderTour>& tours, std::size_t count) {
-  const OrderTour& lastTour = tours[count - 1];
+void bestOrders(OrderSearch& search, std::size_t count) {
+  const OrderTour& lastTour = search.tours[search.chain[count - 1].tour];
   unsigned last = 0;
-  for (int i = 1; i < lastTour.runs; ++i)
+  for (int i = 1; i < lastTour.moves.runs; ++i)
     if (lastTour.ending(lastTour.full(), static_cast<unsigned>(i)) <
         lastTour.ending(lastTour.full(), last))
       last = static_cast<unsigned>(i);
   for (std::size_t g = count; g-- > 0;) {
-    orderEndingWith(tours[g], last);
-    last = static_cast<unsigned>(tours[g].cameFrom[static_cast<std::size_t>(tours[g].order[0])]);
+    OrderLook& look = search.chain[g];
+    orderEndingWith(look, search.tours[look.tour], last);
+    last = static_cast<unsigned>(look.cameFrom[static_cast<std::size_t>(look.order[0])]);
   }
 }
 
@@ -651,45 +666,46 @@ void FrameEncoder::standAfter(const Run& run, const Screen& wanted) {
 
 // The bytes of the ways into a look's runs: from the cursor for the first look of a chain, else
 // from each run of the look before, on the fewest bytes to have written that look.
-void FrameEncoder::weighEntries(OrderTour& tour, const OrderTour* before,
+void FrameEncoder::weighEntries(OrderLook& look, const OrderTour* before,
                                 const std::vector<Run>* previous, const std::vector<Run>& runs,
                                 const Screen& wanted, const State& start) {
-  tour.runs = static_cast<int>(runs.size());
-  std::array<std::int16_t, kExactRuns>& entry = tour.entry;
+  std::array<std::int16_t, kExactRuns>& entry = look.moves.entry;
+  const int n = static_cast<int>(runs.size());
+  look.moves.runs = n;
   entry.fill(kUnreached);
   if (before == nullptr) {
-    for (int i = 0; i < tour.runs; ++i) {
+    for (int i = 0; i < n; ++i) {
       const Run& to = runs[static_cast<std::size_t>(i)];
       entry[i] = clamped(moveBytes(start.row, start.column, to.row, to.column, wanted));
     }
   } else {
-    for (int j = 0; j < before->runs; ++j) {
+    for (int j = 0; j < before->moves.runs; ++j) {
       const Run& from = (*previous)[static_cast<std::size_t>(j)];
       standAfter(from, wanted);
       const int done = before->ending(before->full(), static_cast<unsigned>(j));
-      for (int i = 0; i < tour.runs; ++i) {
+      for (int i = 0; i < n; ++i) {
         const Run& to = runs[static_cast<std::size_t>(i)];
         const int bytes =
             done + moveBytes(from.row, from.column + from.length, to.row, to.column, wanted);
-        if (bytes < entry[i]) entry[i] = clamped(bytes), tour.cameFrom[i] = static_cast<std::int8_t>(j);
+        if (bytes < entry[i]) entry[i] = clamped(bytes), look.cameFrom[i] = static_cast<std::int8_t>(j);
       }
     }
   }
   // Only the differences between the entries count: the bytes before are the same for all.
-  const std::int16_t least = *std::min_element(entry.begin(), entry.begin() + tour.runs);
-  for (int i = 0; i < tour.runs; ++i) entry[i] = static_cast<std::int16_t>(entry[i] - least);
+  const std::int16_t least = *std::min_element(entry.begin(), entry.begin() + n);
+  for (int i = 0; i < n; ++i) entry[i] = static_cast<std::int16_t>(entry[i] - least);
 }
 
 // The bytes of the moves from each run's end to each other run's start.
-void FrameEncoder::weighSteps(OrderTour& tour, const std::vector<Run>& runs, const Screen& wanted) {
-  tour.step.fill(kUnreached);
-  for (int j = 0; j < tour.runs; ++j) {
+void FrameEncoder::weighSteps(OrderMoves& moves, const std::vector<Run>& runs, const Screen& wanted) {
+  moves.step.fill(kUnreached);
+  for (int j = 0; j < moves.runs; ++j) {
     const Run& from = runs[static_cast<std::size_t>(j)];
     standAfter(from, wanted);
-    for (int i = 0; i < tour.runs; ++i) {
+    for (int i = 0; i < moves.runs; ++i) {
       const Run& to = runs[static_cast<std::size_t>(i)];
       if (i != j)
-        tour.step[static_cast<std::size_t>(j) * kExactRuns + i] =
+        moves.step[static_cast<std::size_t>(j) * kExactRuns + i] =
             clamped(moveBytes(from.row, from.column + from.length, to.row, to.column, wanted));
     }
   }
@@ -704,22 +720,23 @@ void FrameEncoder::encodeChain(std::string& out, const Screen& wanted, const Nee
                                std::size_t end) {
   const State start = state_;
   if (!search_) search_ = std::make_unique<OrderSearch>();
-  std::vector<OrderTour>& tours = search_->tours;
+  OrderSearch& search = *search_;
+  ++search.chains;
   const std::size_t count = end - first;
-  if (tours.size() < count) tours.resize(count);
+  if (search.chain.size() < count) search.chain.resize(count);
   for (std::size_t g = 0; g < count; ++g) {
-    OrderTour& tour = tours[g];
-    weighEntries(tour, g ? &tours[g - 1] : nullptr, g ? &looks[first + g - 1] : nullptr,
-                 looks[first + g], wanted, start);
-    weighSteps(tour, looks[first + g], wanted);
-    searchOrKeep(*search_, tour);
+    OrderLook& look = search.chain[g];
+    weighEntries(look, g ? &search.tours[search.chain[g - 1].tour] : nullptr,
+                 g ? &looks[first + g - 1] : nullptr, looks[first + g], wanted, start);
+    weighSteps(look.moves, looks[first + g], wanted);
+    look.tour = searchOrKeep(search, look.moves);
   }
   state_ = start;
-  bestOrders(tours, count);
+  bestOrders(search, count);
   for (std::size_t g = 0; g < count; ++g) {
     ordered_.clear();
-    for (int k = 0; k < tours[g].runs; ++k)
-      ordered_.push_back(looks[first + g][static_cast<std::size_t>(tours[g].order[k])]);
+    for (int k = 0; k < search.chain[g].moves.runs; ++k)
+      ordered_.push_back(looks[first + g][static_cast<std::size_t>(search.chain[g].order[k])]);
     writeRuns(out, wanted, needed, ordered_);
   }
 }

@@ -69,8 +69,12 @@ struct TermCodes {
   std::function<std::string(int n)> erase;
 };
 
-struct OrderTour;    // the order search's tables for one look (term_frame.cpp)
-struct OrderSearch;  // and for a chain of them, kept from frame to frame
+// The order search's tables (term_frame.cpp): a look's moves, its search, its place in a chain,
+// and all of them, kept from frame to frame.
+struct OrderMoves;
+struct OrderTour;
+struct OrderLook;
+struct OrderSearch;
 
 class FrameEncoder {
  public:
@@ -229,9 +233,9 @@ class FrameEncoder {
   void encodeChain(std::string& out, const Screen& wanted, const Needed& needed,
                    std::vector<std::vector<Run>>& looks, std::size_t first, std::size_t end);
   void standAfter(const Run& run, const Screen& wanted);
-  void weighEntries(OrderTour& tour, const OrderTour* before, const std::vector<Run>* previous,
+  void weighEntries(OrderLook& look, const OrderTour* before, const std::vector<Run>* previous,
                     const std::vector<Run>& runs, const Screen& wanted, const State& start);
-  void weighSteps(OrderTour& tour, const std::vector<Run>& runs, const Screen& wanted);
+  void weighSteps(OrderMoves& moves, const std::vector<Run>& runs, const Screen& wanted);
   int rowsAtLeast(const Screen& wanted, const Needed& needed);
   int leastMoveBytes(int fromRow, int fromColumn, int row, int column);
   int moveBytes(int fromRow, int fromColumn, int row, int column, const Screen& wanted);

@@ -17,8 +17,11 @@ constexpr int kLongestWriteThrough = 6;
 // A pass of one look with at most this many runs has their order searched; a longer one (a
 // repaint) goes row by row, which costs little there.
 constexpr std::size_t kSearchedRuns = 16;
-// Rows are compared whole, as bytes: a cell is its three bytes and nothing else.
+// Rows are compared whole, as bytes, then eight cells at a time: a cell is its three bytes and
+// nothing else.
 static_assert(sizeof(Cell) == 3);
+constexpr int kCellsCompared = 8;
+static_assert(kScreenColumns % kCellsCompared == 0);
 
 // The parameters of an SGR sequence ("\e[1;31m" gives "1;31"), or false when `s` is not one
 // with at least one number.
@@ -405,7 +408,7 @@ int FrameEncoder::putRun(std::string& out, const Screen& wanted, const Needed& n
 
 void FrameEncoder::encodeCells(std::string& out, const Screen& wanted, const Needed& needed) {
   for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < kScreenColumns && needed.rows[r]; ++c)
+    for (int c = needed.first[r]; c < needed.end[r]; ++c)
       if (needed[r * kScreenColumns + c]) c += putRun(out, wanted, needed, r, c) - 1;
 }
 
@@ -459,7 +462,7 @@ std::vector<std::vector<FrameEncoder::Run>> FrameEncoder::runsOf(const Screen& w
   place.fill(-1);
   std::vector<std::vector<Run>> runs;
   for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < kScreenColumns && needed.rows[r]; ++c) {
+    for (int c = needed.first[r]; c < needed.end[r]; ++c) {
       if (!needed[r * kScreenColumns + c]) continue;
       const int look = lookIdOf(wanted.at(r + 1, c + 1));
       if (place[look] < 0) {
@@ -777,7 +780,7 @@ int FrameEncoder::rowsAtLeast(const Screen& wanted, const Needed& needed) {
   bool afterRun = false;
   std::string changes;
   for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < kScreenColumns && needed.rows[r]; ++c) {
+    for (int c = needed.first[r]; c < needed.end[r]; ++c) {
       if (!needed[r * kScreenColumns + c]) continue;
       const Cell& cell = wanted.at(r + 1, c + 1);
       const TermGlyph& glyph = glyphs_[cell.ch];
@@ -849,8 +852,13 @@ std::string FrameEncoder::update(const Screen& shown, const Screen& wanted) {
     // Most rows are the same: compared whole first.
     if (std::memcmp(&wanted.at(r + 1, 1), &shown.at(r + 1, 1), sizeof(Cell) * kScreenColumns) == 0)
       continue;
-    for (int c = 0; c < kScreenColumns; ++c)
-      needed.set(r, c, !(wanted.at(r + 1, c + 1) == shown.at(r + 1, c + 1)));
+    for (int c = 0; c < kScreenColumns; c += kCellsCompared) {
+      // Eight cells at a time first: a changed row has most of its cells the same.
+      const Cell* now = &wanted.at(r + 1, c + 1);
+      const Cell* before = &shown.at(r + 1, c + 1);
+      if (std::memcmp(now, before, sizeof(Cell) * kCellsCompared) == 0) continue;
+      for (int k = 0; k < kCellsCompared; ++k) needed.set(r, c + k, !(now[k] == before[k]));
+    }
   }
   return cheapest(wanted, needed, false);
 }

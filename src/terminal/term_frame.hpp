@@ -205,15 +205,23 @@ class FrameEncoder {
     int row = -1;          // where the cursor stands, -1 unknown
     int column = -1;
   };
-  // Which cells a pass writes, by row * kScreenColumns + column (from 0), and which rows have
-  // any, so that the passes skip the others.
+  // Which cells a pass writes, by row * kScreenColumns + column (from 0), and the columns of each
+  // row from its first to its last, so that the passes skip the others. Each row's cells are set
+  // from left to right.
   struct Needed {
     std::array<bool, kScreenRows * kScreenColumns> cells{};
-    std::array<bool, kScreenRows> rows{};
+    std::array<std::int8_t, kScreenRows> first = filled(kScreenColumns), end = filled(0);
     bool operator[](int at) const { return cells[at]; }
     void set(int row, int column, bool needed) {
       cells[row * kScreenColumns + column] = needed;
-      rows[row] = rows[row] || needed;
+      if (!needed) return;
+      if (first[row] > column) first[row] = static_cast<std::int8_t>(column);
+      end[row] = static_cast<std::int8_t>(column + 1);
+    }
+    static std::array<std::int8_t, kScreenRows> filled(int value) {
+      std::array<std::int8_t, kScreenRows> a;
+      a.fill(static_cast<std::int8_t>(value));
+      return a;
     }
   };
   // A row's cells from `column`, `length` of them, all needed and in one look.

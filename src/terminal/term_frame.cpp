@@ -17,8 +17,11 @@ constexpr int kLongestWriteThrough = 6;
 // A pass of one look with at most this many runs has their order searched; a longer one (a
 // repaint) goes row by row, which costs little there.
 constexpr std::size_t kSearchedRuns = 16;
-// Rows are compared whole, as bytes: a cell is its three bytes and nothing else.
+// Rows are compared whole, as bytes, then eight cells at a time: a cell is its three bytes and
+// nothing else.
 static_assert(sizeof(Cell) == 3);
+constexpr int kCellsCompared = 8;
+static_assert(kScreenColumns % kCellsCompared == 0);
 
 // The parameters of an SGR sequence ("\e[1;31m" gives "1;31"), or false when `s` is not one
 // with at least one number.
@@ -217,13 +220,12 @@ int FrameEncoder::sizeOfMove(const std::string& s) {
   return sizeOf(s);
 }
 
-// The cheapest way along `row` from column `from` to `to`.
-int FrameEncoder::columnCost(int row, int from, int to, const Screen& wanted, ColumnStep& step) {
-  step = ColumnStep::Stay;
-  if (from == to) return 0;
+// The cheapest way from `from` to `to` along a row with the terminal's moves alone.
+FrameEncoder::ColumnWay FrameEncoder::findColumnWay(int from, int to) {
+  if (from == to) return ColumnWay{1, ColumnStep::Stay};
   MoveBytes& m = moveBytes_;
   int best = bytesOf(m.toColumn[to], &FrameEncoder::toColumn, to);
-  step = ColumnStep::ToColumn;
+  ColumnStep step = ColumnStep::ToColumn;
   auto take = [&](int bytes, ColumnStep s) {
     if (bytes < best) best = bytes, step = s;
   };
@@ -241,40 +243,55 @@ int FrameEncoder::columnCost(int row, int from, int to, const Screen& wanted, Co
     take(cr + bytesOf(m.right[to], &FrameEncoder::right, to), ColumnStep::ReturnRight);
     take(cr + m.right1 * to, ColumnStep::ReturnRights1);
   }
+  return ColumnWay{static_cast<std::int16_t>(std::min(best, 0x3FFE) + 1), step};
+}
+
+// The cheapest way along `row` from column `from` to `to`: the terminal's moves, or writing
+// cells again.
+int FrameEncoder::columnCost(int row, int from, int to, const Screen& wanted, ColumnStep& step) {
+  const ColumnWay& way = columnWay(from, to);
+  int best = way.bytesAndOne - 1;
+  step = way.step;
+  auto take = [&](int bytes, ColumnStep s) {
+    if (bytes < best) best = bytes, step = s;
+  };
   // Writing cells again takes a byte a cell at least: tried only where that could be shorter.
   if (to > from && to - from < best)
     take(writeThroughBytes(row, from, to, wanted), ColumnStep::WriteThrough);
+  const int cr = moveBytes_.carriageReturn;
   if (to > 0 && cr + to < best)
     take(cr + writeThroughBytes(row, 0, to, wanted), ColumnStep::ReturnWriteThrough);
   return best;
 }
 
-// The shortest way from the cursor to (row, column): one absolute move, or a move along the
-// column to the row and then along the row.
-FrameEncoder::Move FrameEncoder::cheapestMove(int row, int column, const Screen& wanted) {
+FrameEncoder::Move FrameEncoder::cheapestMove(int fromRow, int fromColumn, int row, int column,
+                                              const Screen& wanted) {
   Move best;
-  best.bytes = sizeOf(absolute(row, column));
-  if (state_.row < 0 || state_.column < 0) return best;
-  auto consider = [&](int rowBytes, RowStep rowStep, int fromColumn) {
+  best.bytes = absoluteBytes(row, column);
+  if (fromRow < 0 || fromColumn < 0) return best;
+  auto consider = [&](int rowBytes, RowStep rowStep, int startColumn) {
     if (rowBytes >= best.bytes) return;
     ColumnStep step{};
-    const int bytes = rowBytes + columnCost(row, fromColumn, column, wanted, step);
+    const int bytes = rowBytes + columnCost(row, startColumn, column, wanted, step);
     if (bytes < best.bytes) best = Move{bytes, false, rowStep, step};
   };
-  const int down = row - state_.row;
+  const int down = row - fromRow;
   MoveBytes& m = moveBytes_;
-  if (down == 0) consider(0, RowStep::Stay, state_.column);
-  if (down != 0)
-    consider(bytesOf(m.toRow[row], &FrameEncoder::toRow, row), RowStep::ToRow, state_.column);
+  if (down == 0) {
+    consider(0, RowStep::Stay, fromColumn);
+    return best;
+  }
+  consider(bytesOf(m.toRow[row], &FrameEncoder::toRow, row), RowStep::ToRow, fromColumn);
   if (down > 0)
-    consider(m.lineFeed * down, RowStep::LineFeeds, codes_.lineFeedReturns ? 0 : state_.column);
-  if (down < 0) consider(m.up * -down, RowStep::Ups, state_.column);
+    consider(m.lineFeed * down, RowStep::LineFeeds, codes_.lineFeedReturns ? 0 : fromColumn);
+  else
+    consider(m.up * -down, RowStep::Ups, fromColumn);
   return best;
 }
 
 void FrameEncoder::moveTo(std::string& out, int row, int column, const Screen& wanted) {
   if (row == state_.row && column == state_.column) return;
-  const Move move = cheapestMove(row, column, wanted);
+  const Move move = cheapestMove(state_.row, state_.column, row, column, wanted);
   if (move.absolute) {
     out += absolute(row, column);
   } else {
@@ -403,7 +420,7 @@ int FrameEncoder::putRun(std::string& out, const Screen& wanted, const Needed& n
 
 void FrameEncoder::encodeCells(std::string& out, const Screen& wanted, const Needed& needed) {
   for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < kScreenColumns && needed.rows[r]; ++c)
+    for (int c = needed.first[r]; c < needed.end[r]; ++c)
       if (needed[r * kScreenColumns + c]) c += putRun(out, wanted, needed, r, c) - 1;
 }
 
@@ -412,13 +429,8 @@ void FrameEncoder::encodeCells(std::string& out, const Screen& wanted, const Nee
 int FrameEncoder::moveBytes(int fromRow, int fromColumn, int row, int column,
                             const Screen& wanted) {
   if (fromRow == row && fromColumn == column) return 0;
-  const int nowRow = state_.row, nowColumn = state_.column;
-  state_.row = fromColumn < kScreenColumns ? fromRow : -1;
-  state_.column = fromColumn < kScreenColumns ? fromColumn : -1;
-  const int bytes = cheapestMove(row, column, wanted).bytes;
-  state_.row = nowRow;
-  state_.column = nowColumn;
-  return bytes;
+  if (fromColumn >= kScreenColumns) fromRow = fromColumn = -1;
+  return cheapestMove(fromRow, fromColumn, row, column, wanted).bytes;
 }
 
 // The runs in an order whose moves take few bytes: the bytes of every move between them, from the
@@ -462,7 +474,7 @@ std::vector<std::vector<FrameEncoder::Run>> FrameEncoder::runsOf(const Screen& w
   place.fill(-1);
   std::vector<std::vector<Run>> runs;
   for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < kScreenColumns && needed.rows[r]; ++c) {
+    for (int c = needed.first[r]; c < needed.end[r]; ++c) {
       if (!needed[r * kScreenColumns + c]) continue;
       const int look = lookIdOf(wanted.at(r + 1, c + 1));
       if (place[look] < 0) {
@@ -518,83 +530,201 @@ constexpr std::int16_t kUnreached = 0x3FFF;  // two of them still fit in an int1
 // Eight byte counts side by side, for the compiler to add and compare at once.
 typedef std::int16_t Lanes __attribute__((vector_size(kExactRuns * sizeof(std::int16_t))));
 
-// Every order of one look's runs: for each set of runs done (a bit each), the fewest bytes of moves
-// from where the previous look could end, through the set in some order, on to each run not in it.
-struct Tour {
-  int runs = 0;
-  std::vector<Lanes> on;                                   // [done][next]
-  std::array<std::int16_t, kExactRuns * kExactRuns> step;  // [from * kExactRuns + to]
-  std::array<std::int16_t, kExactRuns> entry;              // to each run's start
-  std::array<std::int8_t, kExactRuns> cameFrom{};          // the previous look's last run
-  int full() const { return (1 << runs) - 1; }
-  // The fewest bytes to have written the runs of `done`, run `last` the last of them.
-  std::int16_t ending(int done, int last) const {
-    return done == 1 << last ? entry[last] : on[static_cast<std::size_t>(done ^ 1 << last)][last];
-  }
-};
-
 std::int16_t clamped(int bytes) {
   return static_cast<std::int16_t>(std::min<int>(bytes, kUnreached));
 }
 
+}  // namespace
+
+// What a look's order search takes: its runs' count, the bytes of the ways into each run (from
+// where the look before could end) and from each run's end to each other run's start.
+struct OrderMoves {
+  int runs = 0;
+  std::array<std::int16_t, kExactRuns * kExactRuns> step;  // [from * kExactRuns + to]
+  std::array<std::int16_t, kExactRuns> entry;              // to each run's start
+  bool operator==(const OrderMoves&) const = default;
+};
+
+// Every order of one look's runs: for each set of runs done (a bit each), the fewest bytes of moves
+// from where the previous look could end, through the set in some order, on to each run not in it.
+struct OrderTour {
+  OrderMoves moves;
+  std::array<Lanes, 1 << kExactRuns> on;  // [done][next]
+  unsigned used = 0;                      // the chain that used it last
+  unsigned full() const { return (1u << moves.runs) - 1; }
+  // The fewest bytes to have written the runs of `done`, run `last` the last of them.
+  std::int16_t ending(unsigned done, unsigned last) const {
+    return done == 1u << last ? moves.entry[last] : on[done ^ 1u << last][last];
+  }
+};
+
+// One look of a chain: its moves, the search that has them, and what the chain takes from it.
+struct OrderLook {
+  OrderMoves moves;
+  std::size_t tour = 0;
+  std::array<std::int8_t, kExactRuns> cameFrom{};  // the previous look's last run
+  std::array<std::int8_t, kExactRuns> order{};     // the runs as written
+};
+
+namespace {
+
+// Searches kept for later frames: a cursor move weighs two looks (the frame it leaves and the one it
+// enters), and going back and forth or along the hand weighs the same frames again, with the same
+// bytes of moves. A look of fewer than kKeptRuns runs costs little more to search than to look for.
+constexpr std::size_t kKeptTours = 8;
+constexpr int kKeptRuns = 6;
+
+}  // namespace
+
+// The order search's tables, kept from frame to frame so that a frame allocates nothing for them:
+// the chain under way and the searches, each found again by its moves.
+struct OrderSearch {
+  std::vector<OrderLook> chain;
+  std::vector<OrderTour> tours = std::vector<OrderTour>(kKeptTours);
+  unsigned chains = 0;  // chains weighed so far, the one under way among them
+};
+
+namespace {
+
 // Fills tour.on, the sets in order: a set's ways on come from its own runs' endings, which come
 // from the smaller sets before it.
-void searchOrders(Tour& tour) {
-  const int full = tour.full();
-  tour.on.resize(static_cast<std::size_t>(full) + 1);
+void searchOrders(OrderTour& tour) {
+  const unsigned full = tour.full();
+  Lanes* on = tour.on.data();
   std::array<Lanes, kExactRuns> steps;
-  std::memcpy(steps.data(), tour.step.data(), sizeof steps);
+  std::memcpy(steps.data(), tour.moves.step.data(), sizeof steps);
   const Lanes unreached = Lanes{} + kUnreached;
-  for (int i = 0; i < tour.runs; ++i) tour.on[static_cast<std::size_t>(1) << i] = steps[i] + tour.entry[i];
-  for (int done = 3; done < full; ++done) {
+  for (int i = 0; i < tour.moves.runs; ++i) {
+    const Lanes way = steps[i] + tour.moves.entry[i];
+    on[1u << i] = way < unreached ? way : unreached;
+  }
+  for (unsigned done = 3; done < full; ++done) {
     if ((done & (done - 1)) == 0) continue;
-    Lanes on = unreached;
-    for (int rest = done; rest != 0; rest &= rest - 1) {
-      const int j = __builtin_ctz(static_cast<unsigned>(rest));
-      const Lanes way = steps[static_cast<std::size_t>(j)] + tour.on[static_cast<std::size_t>(done ^ 1 << j)][j];
-      on = way < on ? way : on;
+    Lanes best = unreached;
+    for (unsigned rest = done; rest != 0; rest &= rest - 1) {
+      const unsigned j = static_cast<unsigned>(__builtin_ctz(rest));
+      const Lanes way = steps[j] + on[done ^ 1u << j][j];
+      best = way < best ? way : best;
     }
-    tour.on[static_cast<std::size_t>(done)] = on < unreached ? on : unreached;
+    on[done] = best < unreached ? best : unreached;
   }
 }
 
-// The order of the runs that ends with run `last` in the fewest bytes, first run first.
-std::vector<int> orderEndingWith(const Tour& tour, int last) {
-  std::vector<int> order;
-  for (int done = tour.full(), i = last;;) {
-    order.push_back(i);
-    const int before = done ^ (1 << i);
+// The search of a look's moves: one kept with the same moves, or a new one in the tour the
+// longest unused (and by no look of this chain).
+std::size_t searchOrKeep(OrderSearch& search, const OrderMoves& moves) {
+  std::vector<OrderTour>& tours = search.tours;
+  std::size_t oldest = tours.size();
+  for (std::size_t k = 0; k < tours.size(); ++k) {
+    OrderTour& tour = tours[k];
+    if (moves.runs >= kKeptRuns && tour.moves == moves) {
+      tour.used = search.chains;
+      return k;
+    }
+    if (tour.used != search.chains && (oldest == tours.size() || tour.used < tours[oldest].used))
+      oldest = k;
+  }
+  if (oldest == tours.size()) tours.emplace_back();
+  OrderTour& tour = tours[oldest];
+  tour.moves = moves;
+  tour.used = search.chains;
+  searchOrders(tour);
+  return oldest;
+}
+
+// look.order: the order of the runs that ends with run `last` in the fewest bytes.
+void orderEndingWith(OrderLook& look, const OrderTour& tour, unsigned last) {
+  unsigned done = tour.full(), i = last;
+  for (int k = tour.moves.runs; k-- > 0;) {
+    look.order[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(i);
+    const unsigned before = done ^ (1u << i);
     if (before == 0) break;
     const std::int16_t bytes = tour.ending(done, i);
-    int j = 0;
-    while (j < kExactRuns &&
-           !((before >> j & 1) &&
+    unsigned j = 0;
+    while (!((before >> j & 1) &&
              static_cast<std::int16_t>(tour.ending(before, j) +
-                                       tour.step[static_cast<std::size_t>(j) * kExactRuns + i]) ==
-                 bytes))
+                                       tour.moves.step[j * kExactRuns + i]) == bytes))
       ++j;
     done = before;
     i = j;
   }
-  std::reverse(order.begin(), order.end());
-  return order;
 }
 
 // Each look's order, from the last look's best end back to the first look's start.
-std::vector<std::vector<int>> bestOrders(const std::vector<Tour>& tours) {
-  std::vector<std::vector<int>> orders(tours.size());
-  const Tour& lastTour = tours.back();
-  int last = 0;
-  for (int i = 1; i < lastTour.runs; ++i)
-    if (lastTour.ending(lastTour.full(), i) < lastTour.ending(lastTour.full(), last)) last = i;
-  for (std::size_t g = tours.size(); g-- > 0;) {
-    orders[g] = orderEndingWith(tours[g], last);
-    last = tours[g].cameFrom[static_cast<std::size_t>(orders[g].front())];
+void bestOrders(OrderSearch& search, std::size_t count) {
+  const OrderTour& lastTour = search.tours[search.chain[count - 1].tour];
+  unsigned last = 0;
+  for (int i = 1; i < lastTour.moves.runs; ++i)
+    if (lastTour.ending(lastTour.full(), static_cast<unsigned>(i)) <
+        lastTour.ending(lastTour.full(), last))
+      last = static_cast<unsigned>(i);
+  for (std::size_t g = count; g-- > 0;) {
+    OrderLook& look = search.chain[g];
+    orderEndingWith(look, search.tours[look.tour], last);
+    last = static_cast<unsigned>(look.cameFrom[static_cast<std::size_t>(look.order[0])]);
   }
-  return orders;
 }
 
 }  // namespace
+
+FrameEncoder::~FrameEncoder() = default;
+
+// While the moves are weighed the cursor is put at each run's end in turn, in the look it is
+// written in (moves may write cells again in it) and with the character set its last cell
+// leaves.
+void FrameEncoder::standAfter(const Run& run, const Screen& wanted) {
+  const Cell& cell = wanted.at(run.row + 1, run.column + run.length);
+  state_.current.look = lookOf(cell);
+  state_.current.known = true;
+  state_.lineDrawing = glyphs_[cell.ch].lineDrawing ? 1 : 0;
+}
+
+// The bytes of the ways into a look's runs: from the cursor for the first look of a chain, else
+// from each run of the look before, on the fewest bytes to have written that look.
+void FrameEncoder::weighEntries(OrderLook& look, const OrderTour* before,
+                                const std::vector<Run>* previous, const std::vector<Run>& runs,
+                                const Screen& wanted, const State& start) {
+  std::array<std::int16_t, kExactRuns>& entry = look.moves.entry;
+  const int n = static_cast<int>(runs.size());
+  look.moves.runs = n;
+  entry.fill(kUnreached);
+  if (before == nullptr) {
+    for (int i = 0; i < n; ++i) {
+      const Run& to = runs[static_cast<std::size_t>(i)];
+      entry[i] = clamped(moveBytes(start.row, start.column, to.row, to.column, wanted));
+    }
+  } else {
+    for (int j = 0; j < before->moves.runs; ++j) {
+      const Run& from = (*previous)[static_cast<std::size_t>(j)];
+      standAfter(from, wanted);
+      const int done = before->ending(before->full(), static_cast<unsigned>(j));
+      for (int i = 0; i < n; ++i) {
+        const Run& to = runs[static_cast<std::size_t>(i)];
+        const int bytes =
+            done + moveBytes(from.row, from.column + from.length, to.row, to.column, wanted);
+        if (bytes < entry[i]) entry[i] = clamped(bytes), look.cameFrom[i] = static_cast<std::int8_t>(j);
+      }
+    }
+  }
+  // Only the differences between the entries count: the bytes before are the same for all.
+  const std::int16_t least = *std::min_element(entry.begin(), entry.begin() + n);
+  for (int i = 0; i < n; ++i) entry[i] = static_cast<std::int16_t>(entry[i] - least);
+}
+
+// The bytes of the moves from each run's end to each other run's start.
+void FrameEncoder::weighSteps(OrderMoves& moves, const std::vector<Run>& runs, const Screen& wanted) {
+  moves.step.fill(kUnreached);
+  for (int j = 0; j < moves.runs; ++j) {
+    const Run& from = runs[static_cast<std::size_t>(j)];
+    standAfter(from, wanted);
+    for (int i = 0; i < moves.runs; ++i) {
+      const Run& to = runs[static_cast<std::size_t>(i)];
+      if (i != j)
+        moves.step[static_cast<std::size_t>(j) * kExactRuns + i] =
+            clamped(moveBytes(from.row, from.column + from.length, to.row, to.column, wanted));
+    }
+  }
+}
 
 // Looks first to end - 1 (each of at most kExactRuns runs), one after another, their runs in the
 // order whose moves take the fewest bytes of all, counted across from each look to the next: a
@@ -604,73 +734,65 @@ void FrameEncoder::encodeChain(std::string& out, const Screen& wanted, const Nee
                                std::vector<std::vector<Run>>& looks, std::size_t first,
                                std::size_t end) {
   const State start = state_;
-  std::vector<Tour> tours(end - first);
-  // While the moves are weighed the cursor is put at each run's end in turn, in the look it is
-  // written in (moves may write cells again in it) and with the character set its last cell
-  // leaves.
-  auto standAfter = [&](const Run& run) {
-    const Cell& cell = wanted.at(run.row + 1, run.column + run.length);
-    state_.current.look = lookOf(cell);
-    state_.current.known = true;
-    state_.lineDrawing = glyphs_[cell.ch].lineDrawing ? 1 : 0;
-  };
-  for (std::size_t g = 0; g < tours.size(); ++g) {
-    const std::vector<Run>& runs = looks[first + g];
-    Tour& tour = tours[g];
-    tour.runs = static_cast<int>(runs.size());
-    std::array<std::int16_t, kExactRuns>& entry = tour.entry;
-    entry.fill(kUnreached);
-    for (int i = 0; i < tour.runs; ++i) {
-      const Run& to = runs[static_cast<std::size_t>(i)];
-      if (g == 0) {
-        state_ = start;
-        entry[i] = clamped(moveBytes(start.row, start.column, to.row, to.column, wanted));
-        continue;
-      }
-      const Tour& before = tours[g - 1];
-      const std::vector<Run>& previous = looks[first + g - 1];
-      for (int j = 0; j < before.runs; ++j) {
-        const Run& from = previous[static_cast<std::size_t>(j)];
-        standAfter(from);
-        const int bytes = before.ending(before.full(), j) +
-                          moveBytes(from.row, from.column + from.length, to.row, to.column, wanted);
-        if (bytes < entry[i]) entry[i] = clamped(bytes), tour.cameFrom[i] = static_cast<std::int8_t>(j);
-      }
-    }
-    // Only the differences between the entries count: the bytes before are the same for all.
-    const std::int16_t least = *std::min_element(entry.begin(), entry.begin() + tour.runs);
-    for (int i = 0; i < tour.runs; ++i) entry[i] = static_cast<std::int16_t>(entry[i] - least);
-    tour.step.fill(kUnreached);
-    for (int j = 0; j < tour.runs; ++j) {
-      const Run& from = runs[static_cast<std::size_t>(j)];
-      standAfter(from);
-      for (int i = 0; i < tour.runs; ++i) {
-        const Run& to = runs[static_cast<std::size_t>(i)];
-        if (i != j)
-          tour.step[static_cast<std::size_t>(j) * kExactRuns + i] =
-              clamped(moveBytes(from.row, from.column + from.length, to.row, to.column, wanted));
-      }
-    }
-    searchOrders(tour);
+  if (!search_) search_ = std::make_unique<OrderSearch>();
+  OrderSearch& search = *search_;
+  ++search.chains;
+  const std::size_t count = end - first;
+  if (search.chain.size() < count) search.chain.resize(count);
+  for (std::size_t g = 0; g < count; ++g) {
+    OrderLook& look = search.chain[g];
+    weighEntries(look, g ? &search.tours[search.chain[g - 1].tour] : nullptr,
+                 g ? &looks[first + g - 1] : nullptr, looks[first + g], wanted, start);
+    weighSteps(look.moves, looks[first + g], wanted);
+    look.tour = searchOrKeep(search, look.moves);
   }
   state_ = start;
-  const std::vector<std::vector<int>> orders = bestOrders(tours);
-  for (std::size_t g = 0; g < tours.size(); ++g) {
-    std::vector<Run> ordered;
-    for (int k : orders[g]) ordered.push_back(looks[first + g][static_cast<std::size_t>(k)]);
-    writeRuns(out, wanted, needed, ordered);
+  bestOrders(search, count);
+  for (std::size_t g = 0; g < count; ++g) {
+    ordered_.clear();
+    for (int k = 0; k < search.chain[g].moves.runs; ++k)
+      ordered_.push_back(looks[first + g][static_cast<std::size_t>(search.chain[g].order[k])]);
+    writeRuns(out, wanted, needed, ordered_);
   }
 }
 
+// Fewer bytes than any move from (fromRow, fromColumn) to (row, column) can take: cells written
+// again are counted at a byte each, whatever their look.
+int FrameEncoder::leastMoveBytes(int fromRow, int fromColumn, int row, int column) {
+  if (fromRow == row && fromColumn == column) return 0;
+  const int best = absoluteBytes(row, column);
+  if (fromRow < 0 || fromColumn < 0 || fromColumn >= kScreenColumns) return best;
+  const MoveBytes& m = moveBytes_;
+  auto along = [&](int from) {
+    int bytes = columnWay(from, column).bytesAndOne - 1;
+    if (column > from && column - from <= kLongestWriteThrough) bytes = std::min(bytes, column - from);
+    if (column > 0 && column <= kLongestWriteThrough)
+      bytes = std::min(bytes, m.carriageReturn + column);
+    return bytes;
+  };
+  const int down = row - fromRow;
+  if (down == 0) return std::min(best, along(fromColumn));
+  const int toRowBytes = bytesOf(moveBytes_.toRow[row], &FrameEncoder::toRow, row);
+  int bytes = std::min(best, toRowBytes + along(fromColumn));
+  if (down > 0)
+    bytes = std::min(bytes, m.lineFeed * down + along(codes_.lineFeedReturns ? 0 : fromColumn));
+  else
+    bytes = std::min(bytes, m.up * -down + along(fromColumn));
+  return bytes;
+}
+
 // Fewer bytes than the needed cells row by row can take: their characters (but those a repeat or
-// an erase could make), a byte for each move, and every change of look as setLook makes it.
+// an erase could make), each move at its least, and every change of look as setLook makes it.
 int FrameEncoder::rowsAtLeast(const Screen& wanted, const Needed& needed) {
   const State start = state_;
   int bytes = 0;
-  int lastRow = -1, lastColumn = -1;
+  // Where the cursor stands after the last cell, as if it stood after a cell before it.
+  int lastRow = state_.row, lastColumn = state_.column - 1;
+  // After a run an erase could make, the cursor may stand anywhere in it: a byte for the move on.
+  bool afterRun = false;
   std::string changes;
   for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < kScreenColumns && needed.rows[r]; ++c) {
+    for (int c = needed.first[r]; c < needed.end[r]; ++c) {
       if (!needed[r * kScreenColumns + c]) continue;
       const Cell& cell = wanted.at(r + 1, c + 1);
       const TermGlyph& glyph = glyphs_[cell.ch];
@@ -678,7 +800,9 @@ int FrameEncoder::rowsAtLeast(const Screen& wanted, const Needed& needed) {
       const bool madeByRun = sameAsBefore && ((codes_.repeat && glyph.text.size() == 1) ||
                                               (codes_.erase && blank_[cell.ch]));
       if (!madeByRun) bytes += static_cast<int>(glyph.text.size());
-      if ((r != lastRow || c != lastColumn + 1) && !madeByRun) ++bytes;
+      if ((r != lastRow || c != lastColumn + 1) && !madeByRun)
+        bytes += afterRun ? 1 : leastMoveBytes(lastRow, lastColumn + 1, r, c);
+      afterRun = madeByRun;
       const TermLook& look = lookOf(cell);
       if (!state_.current.known || !(look == state_.current.look)) setLook(changes, look);
       lastRow = r, lastColumn = c;
@@ -740,8 +864,13 @@ std::string FrameEncoder::update(const Screen& shown, const Screen& wanted) {
     // Most rows are the same: compared whole first.
     if (std::memcmp(&wanted.at(r + 1, 1), &shown.at(r + 1, 1), sizeof(Cell) * kScreenColumns) == 0)
       continue;
-    for (int c = 0; c < kScreenColumns; ++c)
-      needed.set(r, c, !(wanted.at(r + 1, c + 1) == shown.at(r + 1, c + 1)));
+    for (int c = 0; c < kScreenColumns; c += kCellsCompared) {
+      // Eight cells at a time first: a changed row has most of its cells the same.
+      const Cell* now = &wanted.at(r + 1, c + 1);
+      const Cell* before = &shown.at(r + 1, c + 1);
+      if (std::memcmp(now, before, sizeof(Cell) * kCellsCompared) == 0) continue;
+      for (int k = 0; k < kCellsCompared; ++k) needed.set(r, c + k, !(now[k] == before[k]));
+    }
   }
   return cheapest(wanted, needed, false);
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,18 @@ struct TermCodes {
   std::function<std::string(int n)> erase;
 };
 
+// The order search's tables (term_frame.cpp): a look's moves, its search, its place in a chain,
+// and all of them, kept from frame to frame.
+struct OrderMoves;
+struct OrderTour;
+struct OrderLook;
+struct OrderSearch;
+
 class FrameEncoder {
  public:
   FrameEncoder(TermCodes codes, std::array<TermGlyph, 256> glyphs,
                std::function<TermLook(int fg, int bg)> lookOf);
+  ~FrameEncoder();
 
   // The cells of `wanted` that differ from `shown` (which the terminal shows now).
   std::string update(const Screen& shown, const Screen& wanted);
@@ -111,8 +120,28 @@ class FrameEncoder {
     RowStep rowStep = RowStep::Stay;
     ColumnStep columnStep = ColumnStep::Stay;
   };
-  Move cheapestMove(int row, int column, const Screen& wanted);
+  // From (fromRow, fromColumn) to (row, column); a fromRow of -1 is a cursor nowhere known.
+  Move cheapestMove(int fromRow, int fromColumn, int row, int column, const Screen& wanted);
   int columnCost(int row, int from, int to, const Screen& wanted, ColumnStep& step);
+  // The cheapest way along a row that writes no cell, by from * kScreenColumns + to: the same
+  // for every row and every look, so found once for each pair.
+  // The tables start zeroed (no work at start-up): they keep a count of bytes plus one, 0 for not
+  // found yet.
+  struct ColumnWay {
+    std::int16_t bytesAndOne = 0;
+    ColumnStep step = ColumnStep::Stay;
+  };
+  const ColumnWay& columnWay(int from, int to) {
+    ColumnWay& way = columnWays_[static_cast<std::size_t>(from * kScreenColumns + to)];
+    if (way.bytesAndOne == 0) way = findColumnWay(from, to);
+    return way;
+  }
+  ColumnWay findColumnWay(int from, int to);
+  int absoluteBytes(int row, int column) {
+    std::int16_t& known = absoluteBytes_[static_cast<std::size_t>(row * kScreenColumns + column)];
+    if (known == 0) known = static_cast<std::int16_t>(std::min(sizeOfMove(absolute(row, column)), 0x3FFE) + 1);
+    return known - 1;
+  }
   int writeThroughBytes(int row, int from, int to, const Screen& wanted);
   void moveTo(std::string& out, int row, int column, const Screen& wanted);
   void moveToRow(std::string& out, RowStep step, int row);
@@ -176,15 +205,23 @@ class FrameEncoder {
     int row = -1;          // where the cursor stands, -1 unknown
     int column = -1;
   };
-  // Which cells a pass writes, by row * kScreenColumns + column (from 0), and which rows have
-  // any, so that the passes skip the others.
+  // Which cells a pass writes, by row * kScreenColumns + column (from 0), and the columns of each
+  // row from its first to its last, so that the passes skip the others. Each row's cells are set
+  // from left to right.
   struct Needed {
     std::array<bool, kScreenRows * kScreenColumns> cells{};
-    std::array<bool, kScreenRows> rows{};
+    std::array<std::int8_t, kScreenRows> first = filled(kScreenColumns), end = filled(0);
     bool operator[](int at) const { return cells[at]; }
     void set(int row, int column, bool needed) {
       cells[row * kScreenColumns + column] = needed;
-      rows[row] = rows[row] || needed;
+      if (!needed) return;
+      if (first[row] > column) first[row] = static_cast<std::int8_t>(column);
+      end[row] = static_cast<std::int8_t>(column + 1);
+    }
+    static std::array<std::int8_t, kScreenRows> filled(int value) {
+      std::array<std::int8_t, kScreenRows> a;
+      a.fill(static_cast<std::int8_t>(value));
+      return a;
     }
   };
   // A row's cells from `column`, `length` of them, all needed and in one look.
@@ -203,13 +240,22 @@ class FrameEncoder {
                  const std::vector<Run>& runs);
   void encodeChain(std::string& out, const Screen& wanted, const Needed& needed,
                    std::vector<std::vector<Run>>& looks, std::size_t first, std::size_t end);
+  void standAfter(const Run& run, const Screen& wanted);
+  void weighEntries(OrderLook& look, const OrderTour* before, const std::vector<Run>* previous,
+                    const std::vector<Run>& runs, const Screen& wanted, const State& start);
+  void weighSteps(OrderMoves& moves, const std::vector<Run>& runs, const Screen& wanted);
   int rowsAtLeast(const Screen& wanted, const Needed& needed);
+  int leastMoveBytes(int fromRow, int fromColumn, int row, int column);
   int moveBytes(int fromRow, int fromColumn, int row, int column, const Screen& wanted);
   int putRun(std::string& out, const Screen& wanted, const Needed& needed, int row, int column);
   int lookIdOf(const Cell& cell) const;
 
   State state_;
+  std::unique_ptr<OrderSearch> search_;
+  std::vector<Run> ordered_;  // a look's runs in the order found, kept from frame to frame
   MoveBytes moveBytes_{};
+  std::array<ColumnWay, kScreenColumns * kScreenColumns> columnWays_{};
+  std::array<std::int16_t, kScreenRows * kScreenColumns> absoluteBytes_{};
   int rows_ = kScreenRows;
 };
 

@@ -652,6 +652,44 @@ TEST(FrameEncoder, WeighsEveryOrderOfAFramesRunsAndWhereTheFirstLookEnds) {
   EXPECT_EQ(sizes, (std::vector<std::size_t>{151, 165, 150, 165}));
 }
 
+// A search kept from an earlier frame is taken only for the same moves, and gives what a new one
+// gives: a walk of the highlight over ten frames (more than the searches kept, so that they are
+// also put aside), each frame from a terminal of unknown state, in bytes the same as an encoder
+// that has weighed nothing before.
+TEST(FrameEncoder, KeptOrderSearchesGiveWhatNewOnesGive) {
+  auto board = [](int highlighted) {
+    Screen s;
+    for (int k = 0; k < 10; ++k) {
+      const int top = k < 5 ? 3 : 12, left = 1 + (k % 5) * 14 + (k >= 5 ? 3 : 0);
+      s.setColor(k == highlighted ? 15 : 7, 2);
+      s.setCursor(top, left);
+      s.putText("\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+      for (int r = top + 1; r <= top + 3; ++r) {
+        s.setCursor(r, left);
+        s.putText("\xB3");
+        s.setCursor(r, left + 8);
+        s.putText("\xB3");
+      }
+      s.setCursor(top + 4, left);
+      s.putText("\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+    }
+    return s;
+  };
+  auto glyphs = testGlyphs();
+  for (int pc : {0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9}) glyphs[pc] = {"\xe2\x94\x80", false};
+  FrameEncoder walker(xtermMoves({}, false), glyphs, sixteenColours);
+  std::mt19937 random(7);
+  int at = 0;
+  for (int step = 0; step < 80; ++step) {
+    const int next = (at + 1 + static_cast<int>(random() % 9)) % 10;
+    FrameEncoder fresh(xtermMoves({}, false), glyphs, sixteenColours);
+    walker.release(), fresh.release();
+    const std::string walked = walker.update(board(at), board(next));
+    EXPECT_EQ(walked, fresh.update(board(at), board(next))) << at << " to " << next;
+    at = next;
+  }
+}
+
 // Dropping bold with reverse video and the line-drawing set kept: sgr0 ends both, sgr sets what
 // stays in one string, as a VT100's description has them.
 TEST(FrameEncoder, SetsAllAttributesAtOnceWhereThatIsShorter) {

@@ -133,8 +133,10 @@ if(TELVA_TESTS)
                       -sALLOW_MEMORY_GROWTH=1 -O1)
   set_target_properties(telva_scripted_screens PROPERTIES SUFFIX .js)
   # The page with a fault in the game, to show how a crash looks: the fault is a thrown one, and
-  # the page's link at -O1, as the scripted screens'.
+  # the page's link at -O1, as the scripted screens'. Its first link too, so that the functions
+  # it finds waiting are those of the module linked (-O1 inlines less than -O3).
   telva_add_page(telva_fault_page telva_fault ${CMAKE_SOURCE_DIR}/tests/web/fault_page_main.cpp)
+  target_link_options(telva_fault_page_names PRIVATE -O1)
   target_link_options(telva_fault_page_module PRIVATE -O1)
   find_program(TELVA_NODE NAMES node nodejs REQUIRED)
   include(${CMAKE_SOURCE_DIR}/tests/web/browser_tests.cmake)

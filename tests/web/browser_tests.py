@@ -363,8 +363,8 @@ def check_keys(args):
                and tones[0]["sounded"], "the sound toggle's tone: %s" % tones)
         print("sound: 220 Hz for one tick through Web Audio")
         # Between tones the sound is at rest (suspended), and the next tone still sounds.
-        game.wait_for(lambda: page.evaluate("telva.audioState()") == "suspended", 5,
-                      "the sound to rest after its tone")
+        resting = "!telva.tonePending() && telva.audioState() === 'suspended'"
+        game.wait_for(lambda: page.evaluate(resting), 5, "the sound to rest after its tone")
         before, start = page.metrics(), time.monotonic()
         time.sleep(2)
         busy = (page.metrics()["TaskDuration"] - before["TaskDuration"]) / (time.monotonic() - start)
@@ -375,8 +375,7 @@ def check_keys(args):
         game.wait_grid(lambda x: x.text(25).startswith("SOUND prompt ON"), 5, "SOUND prompt ON")
         tones = page.evaluate("telva.tones()")[tones_before:]
         expect(tones and tones[-1]["sounded"], "a tone after the rest: %s" % tones)
-        game.wait_for(lambda: page.evaluate("telva.audioState()") == "suspended", 5,
-                      "the sound to rest again")
+        game.wait_for(lambda: page.evaluate(resting), 5, "the sound to rest again")
         # A key without a tone leaves it at rest.
         game.keys("ArrowRight")
         time.sleep(0.5)
@@ -384,6 +383,19 @@ def check_keys(args):
                "a key without a tone woke the sound: %s" % page.evaluate("telva.audioState()"))
         print("sound at rest between tones: suspended (main thread busy %.2f %% meanwhile), "
               "and the next tone sounds" % (100 * busy))
+        # A sound that wakes late for its tone (a loaded machine) still comes to rest after it.
+        page.evaluate("""
+            const wake = AudioContext.prototype.resume;
+            AudioContext.prototype.resume = function () {
+              return new Promise(done => setTimeout(() => wake.call(this).then(done), 700));
+            };""")
+        for shown in ("SOUND prompt OFF", "SOUND prompt ON"):
+            game.keys("s")
+            game.wait_grid(lambda x: x.text(25).startswith(shown), 5, shown)
+        game.wait_for(lambda: page.evaluate("telva.audioState()") == "running", 5,
+                      "the sound to wake, late, for its tone")
+        game.wait_for(lambda: page.evaluate(resting), 5, "the late sound to rest after its tone")
+        print("sound woken late: at rest again once its tone has played")
         game.expect_clean_console()
 
 

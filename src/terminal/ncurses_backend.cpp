@@ -104,7 +104,7 @@ SCREEN* openCurses(const std::string& name, const termios& startSettings, Termin
 }
 
 // Keys as they are typed, unechoed, with the keypad's own codes as the terminal description names
-// them; no cursor.
+// them (the cursor is hidden once the colours are set up).
 void setUpCursesModes() {
   cbreak();
   noecho();
@@ -113,7 +113,6 @@ void setUpCursesModes() {
   keypad(stdscr, TRUE);
   typeahead(-1);  // never cut a frame short because a key is waiting
   leaveok(stdscr, TRUE);
-  curs_set(0);
 }
 
 }  // namespace
@@ -172,13 +171,15 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
 void TerminalBackend::Impl::start() {
   setUpKeys();
   setUpColors();
+  // Sends at once what ncurses holds so far (the alternate screen, the keypad's mode, the colours
+  // put back by start_color), ahead of anything the game writes itself.
+  curs_set(0);
   setUpGlyphs();
   encoder = makeFrameEncoder(traits.unicode, colorPlan, wideGlyph);
   if (!encoder) setUpPairs();  // ncurses draws the frames
-  if (encoder) {
-    refresh();  // ncurses' own start (alternate screen, cleared) reaches the terminal first
-    writeToTerminal(lineDrawingSetUp());
-  }
+  // The encoder's first frame clears the screen itself: ncurses' first refresh, which would only
+  // clear it before, is left out (0.3 M instructions, most of them comparing its blank windows).
+  if (encoder) writeToTerminal(lineDrawingSetUp());
   if (mouse) {
     decoder.reportClicks(true);
     writeToTerminal(kMouseOn);

@@ -15,6 +15,13 @@
 
 #include "terminal/ncurses_frames.hpp"
 
+// ncurses keeps the first of its screens' set-up for good (new_prescr), which the leak checker of
+// the sanitizer builds would report.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:new_prescr\n";
+}
+
 namespace telva {
 namespace {
 

@@ -156,6 +156,8 @@ term::NumberPattern::Format quickly(term::NumberPattern::Format format) {
 // A capability with one or two numbers (null: the terminal has none).
 term::NumberPattern::Format withNumbers(const std::string& cap) {
   if (cap.empty()) return nullptr;
+  // Most are read from the string itself; learning them asks tiparm six times each.
+  if (std::optional<term::NumberPattern> pattern = term::NumberPattern::parse(cap)) return *pattern;
   return quickly([cap](int a, int b) { return withParameters(cap, a, b); });
 }
 

@@ -103,17 +103,15 @@ SCREEN* openCurses(const std::string& name, const termios& startSettings, Termin
   return screen;
 }
 
-// Keys as they are typed, unechoed, with the keypad's own codes as the terminal description names
-// them; no cursor.
+// Keys as they are typed, unechoed (the keypad's mode is set with the keys, the cursor hidden once
+// the colours are set up).
 void setUpCursesModes() {
   cbreak();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
   typeahead(-1);  // never cut a frame short because a key is waiting
   leaveok(stdscr, TRUE);
-  curs_set(0);
 }
 
 }  // namespace
@@ -167,18 +165,34 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(ToneMode tones, bool mous
   return std::unique_ptr<TerminalBackend>(new TerminalBackend(std::move(impl)));
 }
 
-// Keys, colours, glyphs and frames set up, the mouse switched on, the signals caught and the
-// window measured.
+namespace {
+
+// What ncurses holds so far goes out (its start of the terminal, the colours start_color put
+// back) and nothing more: a delay of no time writes out its buffer. Its first refresh would
+// clear a screen the encoder's first frame clears again, comparing every cell of its windows
+// (0.3 M instructions).
+void sendHeldOutput() {
+  delay_output(0);
+}
+
+}  // namespace
+
+// Keys, colours, glyphs and frames set up, the cursor hidden, the mouse switched on, the signals
+// caught and the window measured.
 void TerminalBackend::Impl::start() {
-  setUpKeys();
+  const bool keypadSet = setUpKeys();
   setUpColors();
   setUpGlyphs();
   encoder = makeFrameEncoder(traits.unicode, colorPlan, wideGlyph);
-  if (!encoder) setUpPairs();  // ncurses draws the frames
   if (encoder) {
-    refresh();  // ncurses' own start (alternate screen, cleared) reaches the terminal first
+    sendHeldOutput();
+    if (!keypadSet) writeToTerminal(keypadModeCode());
     writeToTerminal(lineDrawingSetUp());
+  } else {
+    setUpPairs();  // ncurses draws the frames, its first refresh clearing the screen
+    if (!keypadSet) keypad(stdscr, TRUE);
   }
+  curs_set(0);
   if (mouse) {
     decoder.reportClicks(true);
     writeToTerminal(kMouseOn);

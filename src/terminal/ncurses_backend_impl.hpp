@@ -112,7 +112,7 @@ struct TerminalBackend::Impl {
   std::deque<Input> keys;
 
   void start();
-  void setUpKeys();
+  bool setUpKeys();
   void readInput();
   void acceptBytes(std::string_view bytes);
   void expireEscape();

@@ -156,6 +156,8 @@ term::NumberPattern::Format quickly(term::NumberPattern::Format format) {
 // A capability with one or two numbers (null: the terminal has none).
 term::NumberPattern::Format withNumbers(const std::string& cap) {
   if (cap.empty()) return nullptr;
+  // Most are read from the string itself; learning them asks tiparm six times each.
+  if (std::optional<term::NumberPattern> pattern = term::NumberPattern::parse(cap)) return *pattern;
   return quickly([cap](int a, int b) { return withParameters(cap, a, b); });
 }
 
@@ -396,6 +398,30 @@ std::vector<std::pair<std::string, int>> keypadSequences(const std::vector<const
     if (seen.insert(bytes).second) found.emplace_back(bytes, code);
   }
   return found;
+}
+
+std::vector<DescribedKey> describedKeys() {
+  std::vector<DescribedKey> keys;
+  auto usable = [](const char* value) {
+    return value != nullptr && value != reinterpret_cast<const char*>(-1) && *value != '\0';
+  };
+  for (int i = 0; i < STRCOUNT && strnames[i] != nullptr; ++i)
+    if (strnames[i][0] == 'k' && usable(CUR Strings[i]))
+      keys.push_back({strnames[i], CUR Strings[i]});
+  // The extended strings follow the standard ones, their names those of the extended booleans
+  // and numbers first.
+  const TERMTYPE& type = *reinterpret_cast<TERMTYPE*>(cur_term);
+  const int namesBefore = type.ext_Booleans + type.ext_Numbers;
+  for (int j = 0; j < type.ext_Strings; ++j) {
+    const char* name = type.ext_Names[namesBefore + j];
+    const char* value = type.Strings[type.num_Strings - type.ext_Strings + j];
+    if (name != nullptr && name[0] == 'k' && usable(value)) keys.push_back({nullptr, value});
+  }
+  return keys;
+}
+
+std::string keypadModeCode() {
+  return expanded(tigetstr("smkx"));
 }
 
 bool reportsMouse() {

@@ -4,12 +4,15 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "terminal/term_colors.hpp"
 #include "terminal/term_frame.hpp"
+#include "terminal/term_keys.hpp"
 
 namespace telva {
 
@@ -36,6 +39,25 @@ std::string crashClosing(bool mouse);
 // keypad's codes up to KEY_MAX, the mouse's excepted: each sequence once, with its code. After
 // keypad(); `added` are the sequences given to define_key.
 std::vector<std::pair<std::string, int>> keypadSequences(const std::vector<const char*>& added);
+
+// The sequences of the description's key capabilities (those named k...; the extended ones with
+// no name, ncurses giving them codes past the keypad's), empty ones left out.
+struct DescribedKey {
+  const char* name;  // null for an extended capability
+  std::string_view bytes;
+};
+std::vector<DescribedKey> describedKeys();
+
+// The sequences the keys are read by (the description's, with extra ones that terminals send
+// whatever their description says) as ncurses would bind them, read from the description without
+// building ncurses' table of keys; none where that table alone can say (a sequence that begins
+// another, two capabilities alike). cursesKeySequences binds the extra ones in ncurses and asks
+// it, after keypad(). In ncurses_input.cpp.
+std::optional<std::vector<term::KeySequence>> describedKeySequences();
+std::vector<term::KeySequence> cursesKeySequences();
+
+// What sets the keypad's own mode, as keypad() sends it ("" where the terminal has none).
+std::string keypadModeCode();
 
 // Whether the terminal reports mouse presses: its description names the start of a report.
 bool reportsMouse();

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -19,7 +21,7 @@ namespace {
 // another (tmux and screen send \E[1~ and \E[4~ whatever TERM says; the Linux console sends
 // \E[[A for F1).
 struct ExtraKey {
-  const char* sequence;
+  std::string_view sequence;  // of a literal, so also a C string
   int code;
 };
 constexpr ExtraKey kExtraKeys[] = {
@@ -51,29 +53,30 @@ timespec timeUntil(Clock::time_point deadline) {
 }
 
 // ncurses' names of the keypad codes the game has keys for (keyname() would look each code up in
-// its table of some 400 names).
+// its table of some 400 names), and the description's capability that names each.
 struct NamedCode {
   int code;
   const char* name;
+  std::string_view capability;
 };
-const NamedCode kNamedCodes[] = {
-    {KEY_ENTER, "KEY_ENTER"}, {KEY_BACKSPACE, "KEY_BACKSPACE"},
-    {KEY_UP, "KEY_UP"},       {KEY_DOWN, "KEY_DOWN"},
-    {KEY_LEFT, "KEY_LEFT"},   {KEY_RIGHT, "KEY_RIGHT"},
-    {KEY_END, "KEY_END"},     {KEY_HOME, "KEY_HOME"},
-    {KEY_PPAGE, "KEY_PPAGE"}, {KEY_NPAGE, "KEY_NPAGE"},
-    {KEY_IC, "KEY_IC"},       {KEY_DC, "KEY_DC"},
-    {KEY_A1, "KEY_A1"},       {KEY_A3, "KEY_A3"},
-    {KEY_B2, "KEY_B2"},       {KEY_C1, "KEY_C1"},
-    {KEY_C3, "KEY_C3"},       {KEY_BTAB, "KEY_BTAB"},
-    {KEY_F(1), "KEY_F(1)"},   {KEY_F(2), "KEY_F(2)"},
-    {KEY_F(3), "KEY_F(3)"},   {KEY_F(4), "KEY_F(4)"},
-    {KEY_F(5), "KEY_F(5)"},   {KEY_F(6), "KEY_F(6)"},
-    {KEY_F(7), "KEY_F(7)"},   {KEY_F(8), "KEY_F(8)"},
-    {KEY_F(9), "KEY_F(9)"},   {KEY_F(10), "KEY_F(10)"},
-    {KEY_F(11), "KEY_F(11)"}, {KEY_F(12), "KEY_F(12)"},
-    {KEY_SLEFT, "KEY_SLEFT"}, {KEY_SRIGHT, "KEY_SRIGHT"},
-    {KEY_FIND, "KEY_FIND"},
+constexpr NamedCode kNamedCodes[] = {
+    {KEY_ENTER, "KEY_ENTER", "kent"},     {KEY_BACKSPACE, "KEY_BACKSPACE", "kbs"},
+    {KEY_UP, "KEY_UP", "kcuu1"},          {KEY_DOWN, "KEY_DOWN", "kcud1"},
+    {KEY_LEFT, "KEY_LEFT", "kcub1"},      {KEY_RIGHT, "KEY_RIGHT", "kcuf1"},
+    {KEY_END, "KEY_END", "kend"},         {KEY_HOME, "KEY_HOME", "khome"},
+    {KEY_PPAGE, "KEY_PPAGE", "kpp"},      {KEY_NPAGE, "KEY_NPAGE", "knp"},
+    {KEY_IC, "KEY_IC", "kich1"},          {KEY_DC, "KEY_DC", "kdch1"},
+    {KEY_A1, "KEY_A1", "ka1"},            {KEY_A3, "KEY_A3", "ka3"},
+    {KEY_B2, "KEY_B2", "kb2"},            {KEY_C1, "KEY_C1", "kc1"},
+    {KEY_C3, "KEY_C3", "kc3"},            {KEY_BTAB, "KEY_BTAB", "kcbt"},
+    {KEY_F(1), "KEY_F(1)", "kf1"},        {KEY_F(2), "KEY_F(2)", "kf2"},
+    {KEY_F(3), "KEY_F(3)", "kf3"},        {KEY_F(4), "KEY_F(4)", "kf4"},
+    {KEY_F(5), "KEY_F(5)", "kf5"},        {KEY_F(6), "KEY_F(6)", "kf6"},
+    {KEY_F(7), "KEY_F(7)", "kf7"},        {KEY_F(8), "KEY_F(8)", "kf8"},
+    {KEY_F(9), "KEY_F(9)", "kf9"},        {KEY_F(10), "KEY_F(10)", "kf10"},
+    {KEY_F(11), "KEY_F(11)", "kf11"},     {KEY_F(12), "KEY_F(12)", "kf12"},
+    {KEY_SLEFT, "KEY_SLEFT", "kLFT"},     {KEY_SRIGHT, "KEY_SRIGHT", "kRIT"},
+    {KEY_FIND, "KEY_FIND", "kfnd"},
 };
 
 std::optional<Key> keyForCode(int code) {
@@ -82,22 +85,126 @@ std::optional<Key> keyForCode(int code) {
   return std::nullopt;  // a key the PC has no code for is dropped, as it always was
 }
 
+std::optional<Key> keyForCapability(const char* name) {
+  const std::string_view capability(name);
+  for (const NamedCode& named : kNamedCodes)
+    if (capability == named.capability) return term::keyForCursesName(named.name);
+  return std::nullopt;
+}
+
+// The sequences the keys may be read by, the description's and the extra ones, each once: for
+// each, the first standard capability that has it (-1: none), how many do, and the extra key
+// that has it (-1: none). Found through a table by hash, which also tells whether one sequence
+// begins another (sorting them took ten times as long).
+class SequenceTable {
+ public:
+  struct Sequence {
+    std::string_view bytes;
+    int standard = -1;
+    int standardCount = 0;
+    int extra = -1;
+  };
+
+  explicit SequenceTable(std::size_t most) : slots_(std::bit_ceil(most * 4), -1) {}
+
+  Sequence& at(std::string_view bytes) {
+    int& slot = find(bytes);
+    if (slot < 0) {
+      slot = static_cast<int>(sequences_.size());
+      sequences_.push_back({bytes});
+    }
+    return sequences_[static_cast<std::size_t>(slot)];
+  }
+
+  bool oneBeginsAnother() {
+    for (const Sequence& s : sequences_)
+      for (std::size_t n = 1; n < s.bytes.size(); ++n)
+        if (find(s.bytes.substr(0, n)) >= 0) return true;
+    return false;
+  }
+
+  const Sequence* get(std::string_view bytes) {
+    const int slot = find(bytes);
+    return slot < 0 ? nullptr : &sequences_[static_cast<std::size_t>(slot)];
+  }
+
+ private:
+  int& find(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      int& slot = slots_[i];
+      if (slot < 0 || sequences_[static_cast<std::size_t>(slot)].bytes == bytes) return slot;
+    }
+  }
+
+  std::vector<int> slots_;
+  std::vector<Sequence> sequences_;
+};
+
 }  // namespace
+
+std::optional<std::vector<term::KeySequence>> describedKeySequences() {
+  const std::vector<DescribedKey> described = describedKeys();
+  SequenceTable table(described.size() + std::size(kExtraKeys));
+  for (std::size_t i = 0; i < described.size(); ++i) {
+    SequenceTable::Sequence& s = table.at(described[i].bytes);
+    if (described[i].name == nullptr) continue;  // extended
+    if (s.standard < 0) s.standard = static_cast<int>(i);
+    ++s.standardCount;
+  }
+  for (std::size_t j = 0; j < std::size(kExtraKeys); ++j)
+    table.at(kExtraKeys[j].sequence).extra = static_cast<int>(j);
+  // One sequence the start of another: ncurses answers for it with the longer one's start.
+  if (table.oneBeginsAnother()) return std::nullopt;
+  std::vector<term::KeySequence> known;
+  known.reserve(described.size() + std::size(kExtraKeys));
+  for (std::size_t i = 0; i < described.size(); ++i) {
+    const SequenceTable::Sequence& s = *table.get(described[i].bytes);
+    // Two capabilities alike: which code ncurses keeps is its table's order.
+    if (s.standardCount > 1 && s.extra < 0) return std::nullopt;
+    // The extended keys' codes are past the keypad's; the mouse's report is read apart.
+    if (s.standard != static_cast<int>(i)) continue;
+    if (s.extra >= 0) {
+      known.push_back({std::string(s.bytes), keyForCode(kExtraKeys[s.extra].code)});
+    } else if (std::string_view(described[i].name) != "kmous") {
+      known.push_back({std::string(s.bytes), keyForCapability(described[i].name)});
+    }
+  }
+  for (const ExtraKey& extra : kExtraKeys)
+    if (table.get(extra.sequence)->standard < 0)
+      known.push_back({std::string(extra.sequence), keyForCode(extra.code)});
+  return known;
+}
+
+std::vector<term::KeySequence> cursesKeySequences() {
+  std::vector<const char*> added;
+  for (const ExtraKey& extra : kExtraKeys) {
+    define_key(extra.sequence.data(), extra.code);
+    added.push_back(extra.sequence.data());
+  }
+  std::vector<term::KeySequence> known;
+  for (auto& [bytes, code] : keypadSequences(added)) known.push_back({bytes, keyForCode(code)});
+  return known;
+}
 
 RunStop terminalLost() {
   return RunStop{RunStop::Why::TerminalLost, 0, "lost the terminal"};
 }
 
 // The terminal's key sequences as its description and ncurses know them, with the extra ones.
-void TerminalBackend::Impl::setUpKeys() {
-  std::vector<const char*> added;
-  for (const ExtraKey& extra : kExtraKeys) {
-    define_key(extra.sequence, extra.code);
-    added.push_back(extra.sequence);
+// Read from the description where that is plain: ncurses' table of keys, which the game never
+// reads keys through, takes 0.3 M instructions to build and ask. False when the keypad's own
+// mode is still to be set (keypad() sets it and builds that table).
+bool TerminalBackend::Impl::setUpKeys() {
+  if (std::optional<std::vector<term::KeySequence>> known = describedKeySequences()) {
+    decoder = term::KeyDecoder(std::move(*known));
+    return false;
   }
-  std::vector<term::KeySequence> known;
-  for (auto& [bytes, code] : keypadSequences(added)) known.push_back({bytes, keyForCode(code)});
-  decoder = term::KeyDecoder(std::move(known));
+  keypad(stdscr, TRUE);
+  decoder = term::KeyDecoder(cursesKeySequences());
+  return true;
 }
 
 // Reads everything the terminal has sent so far, without waiting.

@@ -37,6 +37,40 @@ std::optional<NumberPattern> NumberPattern::learn(const Format& format) {
   return pattern;
 }
 
+std::optional<NumberPattern> NumberPattern::parse(std::string_view terminfo) {
+  NumberPattern pattern;
+  int add = 0;
+  bool numbered = false;
+  auto text = [&pattern](char c) {
+    if (pattern.pieces_.empty() || pattern.pieces_.back().number >= 0)
+      pattern.pieces_.emplace_back();
+    pattern.pieces_.back().text += c;
+  };
+  for (std::size_t i = 0; i < terminfo.size(); ++i) {
+    const char c = terminfo[i];
+    if (c == '$' && i + 1 < terminfo.size() && terminfo[i + 1] == '<') return std::nullopt;
+    if (c != '%') {
+      text(c);
+      continue;
+    }
+    const std::string_view rest = terminfo.substr(i + 1);
+    if (rest.substr(0, 1) == "%") {
+      text('%');
+      i += 1;
+    } else if (rest.substr(0, 1) == "i" && !numbered && add == 0) {
+      add = 1;
+      i += 1;
+    } else if (rest.substr(0, 4) == "p1%d" || rest.substr(0, 4) == "p2%d") {
+      pattern.pieces_.push_back(Piece{"", rest[1] - '1', add});
+      numbered = true;
+      i += 4;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return pattern;
+}
+
 std::string NumberPattern::operator()(int a, int b) const {
   std::string out;
   for (const Piece& piece : pieces_) {

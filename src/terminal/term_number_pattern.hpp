@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace telva::term {
@@ -16,6 +17,10 @@ class NumberPattern {
  public:
   using Format = std::function<std::string(int, int)>;
   static std::optional<NumberPattern> learn(const Format& format);
+  // Read straight from a terminfo string (as "\e[%i%p1%d;%p2%dH" is) where it is only text, the
+  // numbers in decimal (%p1%d, %p2%d), %i before them and %%: no formatter asked at all. Null for
+  // anything else, padding included.
+  static std::optional<NumberPattern> parse(std::string_view terminfo);
   std::string operator()(int a, int b = 0) const;
 
  private:

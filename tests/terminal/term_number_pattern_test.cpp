@@ -50,5 +50,35 @@ TEST(NumberPattern, LearnsOnlyControlStringsThatAreTheirNumbersInAFixedText) {
   }
 }
 
+TEST(NumberPattern, IsReadFromTerminfoStringsOfTextAndDecimalNumbersOnly) {
+  auto n = [](int v) { return std::to_string(v); };
+  struct Case {
+    const char* terminfo;
+    NumberPattern::Format expected;  // null: not read
+  };
+  const std::vector<Case> cases = {
+      {"\033[%i%p1%d;%p2%dH", [&](int r, int c) { return "\033[" + n(r + 1) + ";" + n(c + 1) + "H"; }},
+      {"\033[%p2%d;%p1%df", [&](int r, int c) { return "\033[" + n(c) + ";" + n(r) + "f"; }},
+      {"\033[%p1%dC", [&](int a, int) { return "\033[" + n(a) + "C"; }},
+      {"100%%%p1%d", [&](int a, int) { return "100%" + n(a); }},
+      {"\033[38;5;%p1%dm", [&](int a, int) { return "\033[38;5;" + n(a) + "m"; }},
+      {"\033[%p1%dC$<5>", nullptr},                 // padding: tputs' to work out
+      {"\033[%p1%d;%i%p2%dH", nullptr},             // %i after a number: only the later one
+      {"\033[%i%i%p1%dG", nullptr},                 // twice: two added
+      {"%p1%c\033[%p2%{1}%-%db", nullptr},          // a character, arithmetic
+      {"\033[%?%p1%{8}%<%t3%p1%d%e9%p1%d%;m", nullptr},  // a condition
+      {"\033[%p1%02dG", nullptr},                   // padded to two digits
+      {"\033[%p3%dG", nullptr},                     // a third number
+  };
+  for (const Case& c : cases) {
+    const std::optional<NumberPattern> pattern = NumberPattern::parse(c.terminfo);
+    ASSERT_EQ(pattern.has_value(), c.expected != nullptr) << c.terminfo;
+    if (!pattern) continue;
+    for (int a : {0, 1, 8, 9, 10, 24, 79, 99, 100})
+      for (int b : {0, 1, 9, 10, 24, 79, 80})
+        ASSERT_EQ((*pattern)(a, b), c.expected(a, b)) << c.terminfo << ", " << a << ", " << b;
+  }
+}
+
 }  // namespace
 }  // namespace telva::term

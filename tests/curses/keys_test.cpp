@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "descriptions_here.hpp"
 #include "terminal/ncurses_frames.hpp"
 
 // ncurses keeps the first of its screens' set-up for good (new_prescr), which the leak checker of
@@ -60,19 +61,8 @@ Compared compareKeys(const std::string& name) {
   return c;
 }
 
-std::set<std::string> installedDescriptions() {
-  std::set<std::string> names;
-  for (const char* dir : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
-    std::error_code ignored;
-    if (!fs::is_directory(dir, ignored)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(dir, ignored))
-      if (entry.is_regular_file()) names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 TEST(DescribedKeys, AreNcursesOwnOnEveryDescriptionHere) {
-  const std::set<std::string> names = installedDescriptions();
+  const std::set<std::string> names = testing::descriptionsHere();
   ASSERT_FALSE(names.empty());
   int plain = 0;
   for (const std::string& name : names) {

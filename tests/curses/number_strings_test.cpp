@@ -6,32 +6,18 @@
 #include <term.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 
+#include "descriptions_here.hpp"
 #include "terminal/term_number_pattern.hpp"
 
 namespace telva::term {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::set<std::string> descriptionsHere() {
-  std::set<std::string> names;
-  for (const char* dir : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
-    std::error_code ignored;
-    if (!fs::is_directory(dir, ignored)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(dir, ignored))
-      if (entry.is_regular_file()) names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 TEST(NumberStrings, AreTiparmsOwnOnEveryDescriptionHere) {
   int read = 0;
-  for (const std::string& name : descriptionsHere()) {
+  for (const std::string& name : testing::descriptionsHere()) {
     int status = 0;
     if (setupterm(name.c_str(), -1, &status) != OK) continue;
     for (int i = 0; strnames[i] != nullptr; ++i) {

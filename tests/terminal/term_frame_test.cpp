@@ -575,22 +575,25 @@ TEST(FrameEncoder, TakesTheShortestMoveTheTerminalHas) {
   }
 }
 
+// A card's frame of box lines in `fg` on green, its top-left corner at row 3 of `column`: the
+// cells a cursor move recolours.
+void frameAt(Screen& s, int column, int fg) {
+  s.setColor(fg, 2);
+  s.setCursor(3, column);
+  s.putText("\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+  for (int r = 4; r <= 6; ++r) {
+    s.setCursor(r, column);
+    s.putText("\xB3");
+    s.setCursor(r, column + 8);
+    s.putText("\xB3");
+  }
+  s.setCursor(7, column);
+  s.putText("\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+}
+
 // A cursor move in the game: the frame of one card turns grey, the next one's white; with the
 // xterm's steps both are drawn in far fewer bytes than cell by cell.
 TEST(FrameEncoder, RedrawsTwoTradedCardFramesWithShortSteps) {
-  auto frameAt = [](Screen& s, int column, int fg) {
-    s.setColor(fg, 2);
-    s.setCursor(3, column);
-    s.putText("\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
-    for (int r = 4; r <= 6; ++r) {
-      s.setCursor(r, column);
-      s.putText("\xB3");
-      s.setCursor(r, column + 8);
-      s.putText("\xB3");
-    }
-    s.setCursor(7, column);
-    s.putText("\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
-  };
   auto glyphs = testGlyphs();
   for (int pc : {0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9}) glyphs[pc] = {"\xe2\x94\x80", false};
   Screen before, after;
@@ -618,19 +621,6 @@ TEST(FrameEncoder, RedrawsTwoTradedCardFramesWithShortSteps) {
 // moved one or two at a time, the first frame ending near the second's runs) took 151, 166, 151
 // and 166 bytes for these; the model shows the wanted screen after each.
 TEST(FrameEncoder, WeighsEveryOrderOfAFramesRunsAndWhereTheFirstLookEnds) {
-  auto frameAt = [](Screen& s, int column, int fg) {
-    s.setColor(fg, 2);
-    s.setCursor(3, column);
-    s.putText("\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
-    for (int r = 4; r <= 6; ++r) {
-      s.setCursor(r, column);
-      s.putText("\xB3");
-      s.setCursor(r, column + 8);
-      s.putText("\xB3");
-    }
-    s.setCursor(7, column);
-    s.putText("\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
-  };
   Screen left, right;
   frameAt(left, 1, 15), frameAt(left, 12, 7);
   frameAt(right, 1, 7), frameAt(right, 12, 15);

@@ -17,10 +17,12 @@ long=$(head -c 30000 /dev/zero | tr '\0' 'x')
   printf -- '----\n%s\nthe last line\n<end of output>\n' "$long"
 } >"$dir/last.log"
 out=$(awk -f "$awk_script" "$dir/ctest.txt" "$dir/last.log")
+# Searched from a here-string, not a pipe: grep -q stops at its match, and an echo still writing
+# the rest of a long output would die of SIGPIPE and, with pipefail, fail the check by chance.
 fail() { echo "test_summary: $1"; echo "$out" | cut -c1-100; exit 1; }
 [ "$(echo "$out" | tail -1)" = "counts 1 1 0" ] || fail "the counts line is not last or wrong"
-echo "$out" | grep -qx '  test_rules                  1 passed, 1 failed' || fail "no line for test_rules"
-echo "$out" | grep -q -- '---- Rules.Big (test_rules): Failed' || fail "no heading for the failure"
-echo "$out" | grep -qx "$long" || fail "the failure's long line is not there in full"
-echo "$out" | grep -qx 'the last line' || fail "the failure's output was cut"
+grep -qx '  test_rules                  1 passed, 1 failed' <<<"$out" || fail "no line for test_rules"
+grep -q -- '---- Rules.Big (test_rules): Failed' <<<"$out" || fail "no heading for the failure"
+grep -qx "$long" <<<"$out" || fail "the failure's long line is not there in full"
+grep -qx 'the last line' <<<"$out" || fail "the failure's output was cut"
 echo "test_summary: a failure's 30 KB line and the counts are all there"

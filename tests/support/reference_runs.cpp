@@ -11,6 +11,7 @@
 #include "console/scripted_backend.hpp"
 #include "game/run.hpp"
 #include "support/bot.hpp"
+#include "support/text_lines.hpp"
 
 namespace telva::testing {
 
@@ -234,7 +235,7 @@ ReferenceResult playReferenceRun(const ReferenceRun& run, std::ostream* dump,
 }
 
 std::string referenceFile() {
-  return std::string(TELVA_SOURCE_DIR) + "/tests/game/reference_runs.txt";
+  return sourceFile("tests/game/reference_runs.txt");
 }
 
 std::string referenceLine(const ReferenceRun& run, const ReferenceResult& result) {

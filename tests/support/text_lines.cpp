@@ -4,10 +4,6 @@
 
 namespace telva::testing {
 
-std::string sourceFile(const std::string& relative) {
-  return std::string(TELVA_SOURCE_DIR) + "/" + relative;
-}
-
 std::vector<std::string> jsonList(const std::string& json, const std::string& key) {
   std::vector<std::string> words;
   const std::string start = "\"" + key + "\":[";

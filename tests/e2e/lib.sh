@@ -118,9 +118,11 @@ e2e_literal() { e2e_tmux send-keys -t e2e -l "$1"; }
 e2e_screen() { e2e_tmux capture-pane -p -t e2e 2>/dev/null; }
 e2e_screen_escaped() { e2e_tmux capture-pane -p -e -N -t e2e 2>/dev/null; }
 
-# Waits for a command to succeed, trying every 0.05 s, until a deadline of SECONDS of the clock
-# times E2E_PATIENCE (5 by default): room for a machine five times slower than the one the
-# figure was chosen on, so only a hang reaches it. A poll is never the way to wait a while.
+# Waits for a command to succeed, trying again after 0.02 s, then less and less often, to every
+# 0.2 s (a look starts processes, and most waits end in the first few), until a deadline of
+# SECONDS of the clock times E2E_PATIENCE (5 by default): room for a machine five times slower
+# than the one the figure was chosen on, so only a hang reaches it. A poll is never the way to
+# wait a while.
 E2E_PATIENCE=${E2E_PATIENCE:-5}
 # A pause that starts no process (a poll makes a few hundred a test): a read that times out on a
 # pipe nothing writes to.
@@ -132,10 +134,12 @@ e2e_poll() {
   local deadline
   deadline=$(awk -v now="${EPOCHREALTIME/,/.}" -v s="$seconds" -v p="$E2E_PATIENCE" \
     'BEGIN { printf "%.0f", (now + s * p) * 1000 }')
+  local nap=0.02
   while ! "$@"; do
     local now=${EPOCHREALTIME/[.,]/}
     [ "${now:0:-3}" -ge "$deadline" ] && return 1
-    e2e_nap 0.05
+    e2e_nap "$nap"
+    case $nap in 0.02) nap=0.04 ;; 0.04) nap=0.08 ;; 0.08) nap=0.12 ;; *) nap=0.2 ;; esac
   done
 }
 

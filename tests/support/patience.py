@@ -3,7 +3,9 @@ deadline of SECONDS of the clock times E2E_PATIENCE (5 by default), room for a m
 slower than the one the figure was chosen on, so that only a hang reaches it. A test never counts
 tries or sleeps in a loop of its own (tests/layers/check_waits.py fails on that).
 
-    poll(seconds, test)   test()'s first true value, tried every 0.05 s; None at the deadline
+    poll(seconds, test)   test()'s first true value, tried again after 0.02 s, then less and
+                          less often, to every 0.2 s (most waits end in the first few tries);
+                          None at the deadline; poll(seconds, test, step) every `step` s
     Deadline(seconds)     for a wait that blocks in a call of its own (select, a read): .left()
                           the seconds to go (never below 0), .passed() once it has run out
     Timer(seconds)        the same for exactly `seconds`, no patience: a deliberate wait
@@ -43,15 +45,18 @@ class Deadline(Timer):
         super().__init__(scaled(seconds))
 
 
-def poll(seconds, test, step=STEP):
+def poll(seconds, test, step=None):
     deadline = Deadline(seconds)
+    nap = step or 0.02
     while True:
         value = test()
         if value:
             return value
         if deadline.passed():
             return None
-        time.sleep(step)
+        time.sleep(nap)
+        if step is None:
+            nap = min(nap * 2, 0.2)
 
 
 def watch(seconds, look, step=STEP):

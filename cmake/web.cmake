@@ -38,9 +38,15 @@ endforeach()
 # Emscripten's JavaScript optimiser needs acorn, which Debian keeps outside node's own path.
 find_path(TELVA_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs
           /usr/local/lib/node_modules NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+# ./test's links go through scripts/link-cache, its object cache for links: the page's code is
+# generated at link time, so the same inputs need not be linked again in a fresh clone.
+set(TELVA_LINK_LAUNCHER "" CACHE STRING "A command the page's links run through")
+set(launch_link ${TELVA_LINK_LAUNCHER})
 if(TELVA_NODE_MODULES)
-  set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK
-               "${CMAKE_COMMAND} -E env NODE_PATH=${TELVA_NODE_MODULES}")
+  set(launch_link "${CMAKE_COMMAND} -E env NODE_PATH=${TELVA_NODE_MODULES} ${TELVA_LINK_LAUNCHER}")
+endif()
+if(launch_link)
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${launch_link}")
 endif()
 
 set(TELVA_PAGE_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)

@@ -68,9 +68,10 @@ rm "$dir/one/build/out/page.js" "$dir/one/build/out/page.wasm"
 said=$(link one)
 [ "$(runs)" -eq 1 ] || fail "the same link ran the linker again"
 [ "$said" = "fake-ld: linked out/page.js" ] || fail "the link brought back printed \"$said\""
-[ "$(cat "$dir/one/build/out/page.js")" = "$first_js" ] &&
-  [ "$(cat "$dir/one/build/out/page.wasm")" = "$first_wasm" ] ||
+if [ "$(cat "$dir/one/build/out/page.js")" != "$first_js" ] ||
+  [ "$(cat "$dir/one/build/out/page.wasm")" != "$first_wasm" ]; then
   fail "the files brought back differ from the ones linked"
+fi
 [ "$(stat -c %y "$dir/one/build/out/page.waits")" = "$waits_time" ] ||
   fail "the list file beside the output, an input, was written over"
 

@@ -100,18 +100,16 @@ const std::string& FrameEncoder::make(Strings& strings, const std::function<std:
   static const std::string none;
   if (!code || n < 0) return none;
   const auto at = static_cast<std::size_t>(n);
-  if (at >= strings.made.size()) strings.made.resize(at + 1), strings.done.resize(at + 1);
+  // Room for a row's or a column's numbers at once: grown one by one, the strings were moved
+  // again at every growth.
+  if (at >= strings.made.size()) {
+    const std::size_t size = std::max<std::size_t>(at + 1, kScreenColumns + 1);
+    strings.made.resize(size);
+    strings.done.resize(size);
+  }
   strings.made[at] = code(n);
   strings.done[at] = 1;
   return strings.made[at];
-}
-
-const std::string& FrameEncoder::makeAbsolute(int row, int column) {
-  const auto at = static_cast<std::size_t>(row * kScreenColumns + column);
-  if (at >= absolute_.made.size()) absolute_.made.resize(at + 1), absolute_.done.resize(at + 1);
-  absolute_.made[at] = codes_.moveTo(row, column);
-  absolute_.done[at] = 1;
-  return absolute_.made[at];
 }
 
 const std::string& FrameEncoder::toColumn(int column) {
@@ -222,7 +220,7 @@ int FrameEncoder::sizeOfMove(const std::string& s) {
 
 // The cheapest way from `from` to `to` along a row with the terminal's moves alone.
 FrameEncoder::ColumnWay FrameEncoder::findColumnWay(int from, int to) {
-  if (from == to) return ColumnWay{1, ColumnStep::Stay};
+  if (from == to) return ColumnWay::of(0, ColumnStep::Stay);
   MoveBytes& m = moveBytes_;
   int best = bytesOf(m.toColumn[to], &FrameEncoder::toColumn, to);
   ColumnStep step = ColumnStep::ToColumn;
@@ -243,15 +241,15 @@ FrameEncoder::ColumnWay FrameEncoder::findColumnWay(int from, int to) {
     take(cr + bytesOf(m.right[to], &FrameEncoder::right, to), ColumnStep::ReturnRight);
     take(cr + m.right1 * to, ColumnStep::ReturnRights1);
   }
-  return ColumnWay{static_cast<std::int16_t>(std::min(best, 0x3FFE) + 1), step};
+  return ColumnWay::of(best, step);
 }
 
 // The cheapest way along `row` from column `from` to `to`: the terminal's moves, or writing
 // cells again.
 int FrameEncoder::columnCost(int row, int from, int to, const Screen& wanted, ColumnStep& step) {
   const ColumnWay& way = columnWay(from, to);
-  int best = way.bytesAndOne - 1;
-  step = way.step;
+  int best = way.bytesAndOne() - 1;
+  step = way.step();
   auto take = [&](int bytes, ColumnStep s) {
     if (bytes < best) best = bytes, step = s;
   };
@@ -452,7 +450,7 @@ std::vector<FrameEncoder::Run> FrameEncoder::shortOrder(std::vector<Run> runs,
     // The next look's runs begin where this one's end leaves the cursor: counted to those on
     // the rows next to it, and as an absolute move where none is.
     int& exit = paths.bytes[j * (n + 1)];
-    if (!next.empty()) exit = sizeOf(absolute(next[0].row, next[0].column));
+    if (!next.empty()) exit = absoluteBytes(next[0].row, next[0].column);
     for (const Run& run : next)
       if (std::abs(run.row - to.row) <= 1)
         exit =
@@ -764,7 +762,7 @@ int FrameEncoder::leastMoveBytes(int fromRow, int fromColumn, int row, int colum
   if (fromRow < 0 || fromColumn < 0 || fromColumn >= kScreenColumns) return best;
   const MoveBytes& m = moveBytes_;
   auto along = [&](int from) {
-    int bytes = columnWay(from, column).bytesAndOne - 1;
+    int bytes = columnWay(from, column).bytesAndOne() - 1;
     if (column > from && column - from <= kLongestWriteThrough) bytes = std::min(bytes, column - from);
     if (column > 0 && column <= kLongestWriteThrough)
       bytes = std::min(bytes, m.carriageReturn + column);

@@ -125,21 +125,28 @@ class FrameEncoder {
   int columnCost(int row, int from, int to, const Screen& wanted, ColumnStep& step);
   // The cheapest way along a row that writes no cell, by from * kScreenColumns + to: the same
   // for every row and every look, so found once for each pair.
-  // The tables start zeroed (no work at start-up): they keep a count of bytes plus one, 0 for not
-  // found yet.
+  // The tables start zeroed: they keep a count of bytes plus one, 0 for not found yet. A way
+  // takes two bytes, so that zeroing its table at the start costs half as much: the bytes plus
+  // one in the low twelve bits (a move is never near 4,000 bytes), the step in the high four.
   struct ColumnWay {
-    std::int16_t bytesAndOne = 0;
-    ColumnStep step = ColumnStep::Stay;
+    std::uint16_t packed = 0;
+    int bytesAndOne() const { return packed & 0xFFF; }
+    ColumnStep step() const { return static_cast<ColumnStep>(packed >> 12); }
+    static ColumnWay of(int bytes, ColumnStep step) {
+      return ColumnWay{static_cast<std::uint16_t>((std::min(bytes, 0xFFE) + 1) |
+                                                  static_cast<int>(step) << 12)};
+    }
   };
   const ColumnWay& columnWay(int from, int to) {
     ColumnWay& way = columnWays_[static_cast<std::size_t>(from * kScreenColumns + to)];
-    if (way.bytesAndOne == 0) way = findColumnWay(from, to);
+    if (way.packed == 0) way = findColumnWay(from, to);
     return way;
   }
   ColumnWay findColumnWay(int from, int to);
   int absoluteBytes(int row, int column) {
     std::int16_t& known = absoluteBytes_[static_cast<std::size_t>(row * kScreenColumns + column)];
-    if (known == 0) known = static_cast<std::int16_t>(std::min(sizeOfMove(absolute(row, column)), 0x3FFE) + 1);
+    if (known == 0)
+      known = static_cast<std::int16_t>(std::min(sizeOfMove(absolute(row, column)), 0x3FFE) + 1);
     return known - 1;
   }
   int writeThroughBytes(int row, int from, int to, const Screen& wanted);
@@ -158,12 +165,9 @@ class FrameEncoder {
     return make(strings, code, n);
   }
   const std::string& make(Strings& strings, const std::function<std::string(int)>& code, int n);
-  const std::string& absolute(int row, int column) {
-    const auto at = static_cast<std::size_t>(row * kScreenColumns + column);
-    if (at < absolute_.done.size() && absolute_.done[at]) return absolute_.made[at];
-    return makeAbsolute(row, column);
-  }
-  const std::string& makeAbsolute(int row, int column);
+  // Made anew each time rather than kept: a repaint weighs hundreds of cells' moves once each, and
+  // their bytes are kept (absoluteBytes).
+  std::string absolute(int row, int column) { return codes_.moveTo(row, column); }
   const std::string& toColumn(int column);
   const std::string& toRow(int row);
   const std::string& right(int n);
@@ -196,7 +200,7 @@ class FrameEncoder {
   std::array<bool, 256> blank_{};      // the glyph is a blank
   std::vector<TermLook> looks_;        // by fg * 8 + bg
   std::vector<std::uint8_t> lookIds_;  // by fg * 8 + bg: the same number for the same look
-  Strings absolute_, toColumn_, toRow_, right_, left_, foreground_, background_, erase_, repeat_,
+  Strings toColumn_, toRow_, right_, left_, foreground_, background_, erase_, repeat_,
       attributes_;
   // What the terminal is known to be in.
   struct State {

@@ -1,6 +1,7 @@
 #include "terminal/term_number_pattern.hpp"
 
 #include <charconv>
+#include <cstddef>
 #include <utility>
 
 namespace telva::term {
@@ -72,6 +73,24 @@ std::optional<NumberPattern> NumberPattern::parse(std::string_view terminfo) {
 }
 
 std::string NumberPattern::operator()(int a, int b) const {
+  // Put together in a buffer and copied out once: the encoder asks for hundreds of these as it
+  // weighs a repaint's moves, and appending piece by piece took most of their cost.
+  char buffer[64];
+  char* at = buffer;
+  for (const Piece& piece : pieces_) {
+    // A number takes 11 bytes at the most.
+    if (buffer + sizeof buffer - at < static_cast<std::ptrdiff_t>(piece.text.size()) + 11)
+      return longer(a, b);
+    if (piece.number < 0) {
+      at += piece.text.copy(at, piece.text.size());
+      continue;
+    }
+    at = std::to_chars(at, buffer + sizeof buffer, (piece.number == 0 ? a : b) + piece.add).ptr;
+  }
+  return std::string(buffer, at);
+}
+
+std::string NumberPattern::longer(int a, int b) const {
   std::string out;
   for (const Piece& piece : pieces_) {
     if (piece.number < 0) {

@@ -29,6 +29,8 @@ class NumberPattern {
     int number = -1;   // 0 or 1: the first or second number
     int add = 0;
   };
+  // The same, for one too long for operator()'s buffer.
+  std::string longer(int a, int b) const;
   std::vector<Piece> pieces_;
 };
 

@@ -62,6 +62,12 @@ TEST(NumberPattern, IsReadFromTerminfoStringsOfTextAndDecimalNumbersOnly) {
       {"\033[%p1%dC", [&](int a, int) { return "\033[" + n(a) + "C"; }},
       {"100%%%p1%d", [&](int a, int) { return "100%" + n(a); }},
       {"\033[38;5;%p1%dm", [&](int a, int) { return "\033[38;5;" + n(a) + "m"; }},
+      // Longer than the buffer the strings are put together in.
+      {"\033]0;a window title of more than sixty-four bytes, numbered %p1%d and %p2%d\007",
+       [&](int a, int b) {
+         return "\033]0;a window title of more than sixty-four bytes, numbered " + n(a) +
+                " and " + n(b) + "\007";
+       }},
       {"\033[%p1%dC$<5>", nullptr},                 // padding: tputs' to work out
       {"\033[%p1%d;%i%p2%dH", nullptr},             // %i after a number: only the later one
       {"\033[%i%i%p1%dG", nullptr},                 // twice: two added

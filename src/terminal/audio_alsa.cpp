@@ -6,6 +6,7 @@
 
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -185,6 +186,12 @@ void AlsaTones::Impl::run() {
 }
 
 std::unique_ptr<AlsaTones> AlsaTones::start(const std::string& device) {
+#ifdef M_ARENA_MAX
+  // The worker's allocations (ALSA's configuration as it is read, some 130 KB) from the program's
+  // one heap, which has room for most of them, rather than from a heap of their own for one
+  // thread: about 36 KB less peak memory once a tone has played.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   auto impl = std::make_unique<Impl>();
   impl->device = device;
   // The worker takes no signals: the game's waits are the ones that must wake for them.

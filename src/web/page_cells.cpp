@@ -5,7 +5,10 @@
 namespace telva::web {
 
 std::vector<CellChange> changedCells(const Screen& before, const Screen& now, bool all) {
-  std::vector<CellChange> changes;
+  // Sized once and filled in place: in the page's WebAssembly a call in the loop that may throw
+  // (push_back) goes out to JavaScript and back, where its exceptions are caught, once a cell.
+  std::vector<CellChange> changes(static_cast<std::size_t>(kScreenRows * kScreenColumns));
+  std::size_t count = 0;
   for (int r = 1; r <= kScreenRows; ++r) {
     for (int c = 1; c <= kScreenColumns; ++c) {
       const Cell& cell = now.at(r, c);
@@ -16,9 +19,10 @@ std::vector<CellChange> changedCells(const Screen& before, const Screen& now, bo
       change.glyph = term::cp437ToUnicode(cell.ch);
       change.fg = static_cast<std::uint8_t>(cell.fg % 32);
       change.bg = static_cast<std::uint8_t>(cell.bg % 8);
-      changes.push_back(change);
+      changes[count++] = change;
     }
   }
+  changes.resize(count);
   return changes;
 }
 

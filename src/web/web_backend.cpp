@@ -52,13 +52,14 @@ void WebBackend::present(const Screen& screen) {
   drawnOnce_ = true;
   shown_ = screen;
   if (changes.empty()) return;
-  std::vector<std::uint32_t> packed;
-  packed.reserve(changes.size() * 4);
+  // Filled in place, as changedCells fills its list: no call a cell.
+  std::vector<std::uint32_t> packed(changes.size() * 4);
+  std::uint32_t* out = packed.data();
   for (const CellChange& c : changes) {
-    packed.push_back(c.index);
-    packed.push_back(c.pc);
-    packed.push_back(static_cast<std::uint32_t>(c.glyph));
-    packed.push_back(static_cast<std::uint32_t>(c.fg) | (static_cast<std::uint32_t>(c.bg) << 8));
+    *out++ = c.index;
+    *out++ = c.pc;
+    *out++ = static_cast<std::uint32_t>(c.glyph);
+    *out++ = static_cast<std::uint32_t>(c.fg) | (static_cast<std::uint32_t>(c.bg) << 8);
   }
   telva_page_draw(packed.data(), static_cast<int>(changes.size()));
 }

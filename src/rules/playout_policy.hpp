@@ -134,4 +134,14 @@ inline int learntPlace(const HandIndex& h, std::uint8_t colour, std::uint8_t inP
   return best;
 }
 
+// The learnt policy's score of the card at `place` (which the rules accept), and of a draw: what
+// learntPlace() compares, one at a time.
+inline float learntScore(const HandIndex& h, int place, std::uint8_t colour, int opponentCount) {
+  return kPolicyScore[policyClass(h, place, colour, opponentCount)] +
+         kPolicyPointScore[h.cards[place]];
+}
+inline float learntDrawScore(int count, int opponentCount) {
+  return kPolicyScore[policyDrawClass(count, opponentCount)];
+}
+
 }  // namespace telva

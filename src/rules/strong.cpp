@@ -388,12 +388,124 @@ template <class Choice>
   takePenalty(h);
 }
 
+// What the side `mine` knows at its move, on from `parent`, what it knew at its last one: its
+// hand (in the order of arrival), the card in play, the colour to follow, the opponent's count.
+std::uint64_t nodeKey(std::uint64_t parent, const PlayOutState& s, int mine) {
+  std::uint64_t k = parent;
+  const auto mix = [&k](std::uint64_t v) { k = ((k ^ v) * 0x100000001b3ULL) ^ (k >> 31); };
+  mix(static_cast<std::uint64_t>(s.inPlay) | static_cast<std::uint64_t>(s.colour) << 8 |
+      static_cast<std::uint64_t>(s.hands[mine ^ 1].count()) << 16);
+  const HandIndex& h = s.hands[mine];
+  for (std::uint64_t left = h.all; left != 0; left &= left - 1) {
+    const int place = lowest(left);
+    mix(static_cast<std::uint64_t>(place) << 8 | h.cards[place]);
+  }
+  k ^= k >> 33;
+  k *= 0xff51afd7ed558ccdULL;
+  return k ^ (k >> 33);
+}
+
+// The ways of a new node: every card that follows (two alike once), and a draw while the hand
+// has room, best first by the learnt policy's scores (the one it plays first, a draw last among
+// equals, as learntPlace() takes them), the best few kept, their odds the softmax of the scores.
+void growNode(OwnTreeNode& node, const PlayOutState& s, int mine) {
+  const HandIndex& h = s.hands[mine];
+  const int them = s.hands[mine ^ 1].count();
+  const auto colour = static_cast<std::uint8_t>(s.colour);
+  std::array<int, kHandCapacity + 1> places{};
+  std::array<float, kHandCapacity + 1> scores{};
+  int count = 0;
+  for (std::uint64_t m = playableMask(h, colour, static_cast<std::uint8_t>(s.inPlay)); m != 0;
+       m &= m - 1) {
+    const int place = lowest(m);
+    const std::uint8_t card = h.cards[place];
+    bool alike = false;
+    for (int j = 0; j < count && !alike; ++j)
+      alike = kFacts.colour[h.cards[places[j]]] == kFacts.colour[card] &&
+              kFacts.face[h.cards[places[j]]] == kFacts.face[card];
+    if (alike || count == kHandCapacity) continue;
+    places[count] = place;
+    scores[count++] = learntScore(h, place, colour, them);
+  }
+  if (h.count() < kHandCapacity) {
+    places[count] = -1;
+    scores[count++] = learntDrawScore(h.count(), them);
+  }
+  // Sorted in place, the first of equals first: few ways, and no memory taken.
+  std::array<int, kHandCapacity + 1> order{};
+  for (int i = 0; i < count; ++i) {
+    int j = i;
+    for (; j > 0 && scores[order[j - 1]] < scores[i]; --j) order[j] = order[j - 1];
+    order[j] = i;
+  }
+  const int kept = std::min(count, OwnTreeNode::kMostEdges);
+  double sum = 0;
+  for (int i = 0; i < kept; ++i) sum += std::exp(scores[order[i]] - scores[order[0]]);
+  node.edges = static_cast<std::uint8_t>(kept);
+  for (int i = 0; i < kept; ++i) {
+    OwnTreeEdge& e = node.edge[i];
+    e.place = static_cast<std::int8_t>(places[order[i]]);
+    e.prior = static_cast<float>(std::exp(scores[order[i]] - scores[order[0]]) / sum);
+    e.bonus = e.prior;
+  }
+}
+
+// The way `place` (-1 for a draw) of the side to move, made.
+void makeOwnMove(PlayOutHand& h, int place) {
+  NoEvents none;
+  if (place < 0) {
+    drawThenPlay(h);
+    return;
+  }
+  h.playCard(place, classicColourWith(h.s, sideIndex(h.toMove()), place), none);
+  takePenalty(h);
+}
+
+// The next `settings.treeDepth` moves of the side `mine` with a choice in them chosen by the tree
+// (the search starting at `root`), the opponent's by the classic order, until the hand ends or
+// `maxTurns` moves are begun; the moves begun. A move with no choice, or one the tree has no room
+// for, is the play-out's own.
+int treeMoves(PlayOutHand& h, OwnTree& tree, const StrongSettings& settings, int mine,
+              std::uint64_t root, OwnTree::Path& path, int maxTurns) {
+  std::uint64_t key = root;
+  int turns = 0;
+  while (!h.over() && path.length < std::min(settings.treeDepth, OwnTree::kMostDepth) &&
+         turns < maxTurns) {
+    ++turns;
+    const int side = sideIndex(h.toMove());
+    const HandIndex& hand = h.s.hands[side];
+    const auto colour = static_cast<std::uint8_t>(h.s.colour);
+    OwnTreeNode* node = nullptr;
+    if (side == mine && playableMask(hand, colour, static_cast<std::uint8_t>(h.s.inPlay)) != 0) {
+      key = nodeKey(key, h.s, mine);
+      bool made = false;
+      node = tree.find(key, made);
+      // A node met for the first time gets its ways only when it is met again: till then the
+      // play-out's own move, and no deeper search on this table.
+      if (node == nullptr || made) {
+        classicMove(h, mine, OwnPlay::Learnt);
+        return turns;
+      }
+      if (node->edges == 0) growNode(*node, h.s, mine);
+    }
+    if (node == nullptr || node->edges < 2) {
+      classicMove(h, mine, OwnPlay::Learnt);
+      continue;
+    }
+    const int e = OwnTree::select(*node, settings.treeExplore, settings.treeUntried);
+    path.steps[path.length++] = {node, e};
+    makeOwnMove(h, node->edge[e].place);
+  }
+  return turns;
+}
+
 }  // namespace
 
 // How well a choice did on one made-up table: 1 for a hand won, 0 for one lost, and for a hand
 // still going after the turns looked ahead, more the fewer cards it holds against the opponent.
+// With a search of its own next moves (the `index`-th choice's), their result goes into it.
 double StrongStrategy::playOut(const PlayOutState& made, const PlayDeck& deck, Side me,
-                               const Choice& choice) const {
+                               const Choice& choice, int index) {
   NoEvents none;
   PlayOutHand h(made, deck, me);
   makeChoice(h, choice);
@@ -402,12 +514,24 @@ double StrongStrategy::playOut(const PlayOutState& made, const PlayDeck& deck, S
     h.playCard(choice.nextPlace, choice.nextColour, none);
     takePenalty(h);
   }
-  playOn(h, settings_.turnsAhead, settings_.ownOrder ? sideIndex(me) : -1,
-         settings_.learnt ? OwnPlay::Learnt : OwnPlay::Order);
-  if (h.over()) return h.winner() == me ? 1.0 : 0.0;
   const int mine = sideIndex(me);
-  const int lead = h.s.hands[mine ^ 1].count() - h.s.hands[mine].count();
-  return 1.0 / (1.0 + std::exp(-settings_.cardWeight * lead));
+  OwnTree::Path path;
+  int turns = 0;
+  if (settings_.treeDepth > 0 && settings_.ownOrder && settings_.learnt)
+    turns = treeMoves(h, tree_, settings_, mine,
+                      0x51ed2701a3b5c7e9ULL ^ static_cast<std::uint64_t>(index + 1), path,
+                      settings_.turnsAhead);
+  playOn(h, settings_.turnsAhead - turns, settings_.ownOrder ? mine : -1,
+         settings_.learnt ? OwnPlay::Learnt : OwnPlay::Order);
+  double result = 0;
+  if (h.over()) {
+    result = h.winner() == me ? 1.0 : 0.0;
+  } else {
+    const int lead = h.s.hands[mine ^ 1].count() - h.s.hands[mine].count();
+    result = 1.0 / (1.0 + std::exp(-settings_.cardWeight * lead));
+  }
+  OwnTree::backup(path, result);
+  return result;
 }
 
 // The made-up tables follow what the record says of the opponent's hand where it can be read,
@@ -418,6 +542,7 @@ StrongStrategy::Choice StrongStrategy::bestOf(const TableView& view, const Choic
   std::uint64_t deckRandom = nextRandom();
   TableMaker maker(view, deckRandom);
   if (belief_.follow(view, random_)) maker.believe(&belief_);
+  if (settings_.treeDepth > 0) tree_.clear();
   return race(view, maker, choices, count);
 }
 
@@ -445,7 +570,7 @@ StrongStrategy::Choice StrongStrategy::race(const TableView& view, TableMaker& m
       maker.make(made, sampleRandom);
       for (int k = 0; k < left; ++k) {
         const int c = alive[k];
-        trial[c] = playOut(made, maker.deck(), view.side(), choices[c]);
+        trial[c] = playOut(made, maker.deck(), view.side(), choices[c], c);
         score[c] += trial[c];
       }
       for (int a = 0; a < left; ++a)

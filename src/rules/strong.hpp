@@ -4,8 +4,9 @@
 // draw, for passing, it plays the hand on to its end many times over on tables made up from what
 // it can see: the opponent's cards one of the hands the record of the hand makes likely (see
 // OpponentBelief), the deck the cards that hand leaves unseen, shuffled. The opponent plays on in
-// the classic order, its own side by a policy learnt from its own decisions (playout_policy.hpp),
-// on a cut-down copy of the table made for that. Every choice meets the same
+// the classic order, its own side's next moves by a search over the tables (own_tree.hpp) and
+// the rest by a policy learnt from its own decisions (playout_policy.hpp), on a cut-down copy of
+// the table made for that. Every choice meets the same
 // made-up tables, a batch at a time, and one that trails the leader by more than the noise drops
 // out, so plain choices are settled quickly and close ones get the most tables. It sees the table
 // through TableViews only, so it cannot peek at the opponent's cards or the deck; from one move to
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "rules/opponent_belief.hpp"
+#include "rules/own_tree.hpp"
 #include "rules/player.hpp"
 
 namespace telva {
@@ -34,6 +36,12 @@ struct StrongSettings {
   bool ownOrder = true;     // it plays its own cards on by its own order (playout_order.hpp),
   bool learnt = true;       // or rather by the policy learnt from its decisions (playout_policy.hpp)
   BeliefSettings belief;    // the opponent's hands believed; none: only its colours not followed
+  // Its own next moves with a choice in them searched over the tables (own_tree.hpp), at most;
+  // how far the search strays from the learnt policy's odds to ways less tried; how much worse
+  // than its node's mean a way not yet tried counts.
+  int treeDepth = 2;
+  double treeExplore = 0.5;
+  double treeUntried = 0.1;
 };
 
 struct PlayOutState;
@@ -96,7 +104,7 @@ class StrongStrategy final : public Player {
   Choice bestOf(const TableView& view, const Choice* choices, int count);
   Choice race(const TableView& view, TableMaker& maker, const Choice* choices, int count);
   double playOut(const PlayOutState& made, const std::array<std::uint8_t, 109>& deck, Side me,
-                 const Choice& choice) const;
+                 const Choice& choice, int index);
   std::uint64_t nextRandom();
   // The colour for the wild card just played, weighed on its own.
   Colour colourFor(const TableView& view);
@@ -109,6 +117,7 @@ class StrongStrategy final : public Player {
   ThinkingClock clock_;
   double started_ = 0;  // the clock when the decision under way began
   std::vector<double> pairSums_;  // kept from move to move, so that a race allocates nothing
+  OwnTree tree_;                  // its own next moves, searched: one decision's, then cleared
   // What it believes of the opponent's hand, brought up to the record at every move.
   OpponentBelief belief_;
 };

@@ -22,6 +22,7 @@ while [ $# -gt 0 ]; do
     -o) out=$2; shift ;;
     -sFAIL) fail=1 ;;
     -sLIST=@*) inputs+=("${1#-sLIST=@}") ;;
+    @*) read -r -a listed <"${1#@}"; inputs+=("${listed[@]}") ;;
     -*) ;;
     *) inputs+=("$1") ;;
   esac
@@ -102,13 +103,39 @@ link two -O3 >/dev/null
 FAKE_LD_VERSION=2 link two -O3 >/dev/null
 [ "$(runs)" -eq 5 ] || fail "another linker did not link again"
 
+# Objects named in a response file (@FILE) count as named on the line.
+printf 'a.o b.o\n' >"$dir/two/build/objects.rsp"
+rsp_link() {
+  (cd "$dir/two/build" && TELVA_LINK_CACHE_BASE=$dir/two FAKE_LD_RUNS=$dir/runs \
+    "$cache_tool" "$dir/fake-ld" @objects.rsp -o out/page.js >/dev/null)
+}
+rsp_link
+before=$(runs)
+echo "object two, changed again" >"$dir/two/build/b.o"
+rsp_link
+[ "$(runs)" -eq $((before + 1)) ] || fail "an object named in a response file changed unseen"
+grep -q "changed again" "$dir/two/build/out/page.js" || fail "the response file's object is stale"
+
+# An Emscripten configuration names the programs the link runs: one of them changed (a package
+# upgrade), the link runs again.
+printf "NODE_JS = '%s' # executable\n" "$dir/node" >"$dir/emscripten.config"
+echo "node 1" >"$dir/node"
+EM_CONFIG=$dir/emscripten.config rsp_link
+before=$(runs)
+EM_CONFIG=$dir/emscripten.config rsp_link
+[ "$(runs)" -eq "$before" ] || fail "the same toolchain linked again"
+echo "node 2, upgraded" >"$dir/node"
+EM_CONFIG=$dir/emscripten.config rsp_link
+[ "$(runs)" -eq $((before + 1)) ] || fail "a changed program of the toolchain linked nothing anew"
+
 # A failed link fails as the linker did, with its message, and is not kept.
 status=0
 said=$(link two -sFAIL 2>&1) || status=$?
 [ "$status" -eq 3 ] || fail "a failed link exited $status, not the linker's 3"
 [ "$said" = "fake-ld: told to fail" ] || fail "a failed link printed \"$said\""
+failed_before=$(runs)
 link two -sFAIL >/dev/null 2>&1 || true
-[ "$(runs)" -eq 7 ] || fail "a failed link was kept"
+[ "$(runs)" -eq $((failed_before + 1)) ] || fail "a failed link was kept"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "link_cache: kept and brought back across clones; each change of input linked again"

@@ -47,7 +47,7 @@ class Deadline(Timer):
 
 def poll(seconds, test, step=None):
     deadline = Deadline(seconds)
-    nap = step or 0.02
+    nap = 0.02 if step is None else step
     while True:
         value = test()
         if value:

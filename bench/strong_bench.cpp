@@ -24,6 +24,8 @@
 #include "rules/random.hpp"
 #include "rules/strong.hpp"
 
+#include "sim_seeds.hpp"
+
 namespace {
 
 using namespace telva;
@@ -73,14 +75,6 @@ class TimedStrong final : public Player {
 
   StrongStrategy strong_;
 };
-
-// One step of SplitMix64 for each of (seed, hand, role), as telva-sim seeds its hands.
-std::uint64_t seedFor(std::uint64_t seed, std::uint64_t number, std::uint64_t role) {
-  std::uint64_t state = seed;
-  state = splitMix(state) ^ number;
-  state = splitMix(state) ^ role;
-  return splitMix(state);
-}
 
 // The time below which `share` of the decisions took, and the longest, in milliseconds.
 double percentile(std::vector<double> times, double share) {

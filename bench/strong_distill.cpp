@@ -29,6 +29,8 @@
 #include "rules/random.hpp"
 #include "rules/strong.hpp"
 
+#include "sim_seeds.hpp"
+
 namespace {
 
 using namespace telva;
@@ -87,13 +89,6 @@ class Recorder final : public Player {
  private:
   StrongStrategy strong_;
 };
-
-std::uint64_t seedFor(std::uint64_t seed, std::uint64_t number, std::uint64_t role) {
-  std::uint64_t state = seed;
-  state = splitMix(state) ^ number;
-  state = splitMix(state) ^ role;
-  return splitMix(state);
-}
 
 int record(long hands, std::uint64_t seed) {
   for (long h = 0; h < hands; ++h) {

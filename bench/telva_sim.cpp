@@ -42,6 +42,8 @@
 #include "rules/random_player.hpp"
 #include "rules/strong.hpp"
 
+#include "sim_seeds.hpp"
+
 namespace {
 
 using namespace telva;
@@ -183,14 +185,6 @@ std::optional<Strategy> strategyNamed(const std::string& name, double noise) {
       return std::make_unique<NoisyStrategy>(std::make_unique<ClassicStrategy>(), noise, seed);
     };
   return std::nullopt;
-}
-
-// A seed of its own for each (run seed, number, role): one step of SplitMix64 each.
-std::uint64_t seedFor(std::uint64_t seed, std::uint64_t number, std::uint64_t role) {
-  std::uint64_t state = seed;
-  state = splitMix(state) ^ number;
-  state = splitMix(state) ^ role;
-  return splitMix(state);
 }
 
 // A deal of its own for deal number `deal`: the deck shuffled as the game shuffles it (each slot

@@ -39,23 +39,22 @@ class Reader:
         self.at += 1
         return b
 
-    def uleb(self):
+    def _leb(self):
+        """A LEB128 number's bits, how many, and its last byte."""
         result = shift = 0
         while True:
             b = self.byte()
             result |= (b & 0x7F) << shift
             shift += 7
             if b < 0x80:
-                return result
+                return result, shift, b
+
+    def uleb(self):
+        return self._leb()[0]
 
     def sleb(self):
-        result = shift = 0
-        while True:
-            b = self.byte()
-            result |= (b & 0x7F) << shift
-            shift += 7
-            if b < 0x80:
-                return result - (1 << shift) if b & 0x40 else result
+        result, shift, last = self._leb()
+        return result - (1 << shift) if last & 0x40 else result
 
     def skip_leb(self):
         while self.byte() & 0x80:

@@ -28,7 +28,7 @@ Decision EasyStrategy::choose(const TableView& view) {
     if (!wild && isWildCode(view.hand().cards[i])) wild = i;
   }
   // 53 bits of the generator against the share: 0 is never, 1 always.
-  const double draw = static_cast<double>(splitMix(random_) >> 11) * 0x1.0p-53;
+  const double draw = uniform(random_);
   if (first && draw < settings_.overlook) return Action{Draw{}};
   return playOrDraw(view, wild ? wild : first, colour);
 }

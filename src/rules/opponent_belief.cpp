@@ -406,7 +406,7 @@ void OpponentBelief::resampleIfThin() {
 }
 
 const OpponentBelief::Hand& OpponentBelief::pick(std::uint64_t& random) const {
-  const double at = cumulative_.back() * static_cast<double>(splitMix(random) >> 11) * 0x1.0p-53;
+  const double at = cumulative_.back() * uniform(random);
   const auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), at);
   return hands_[static_cast<std::size_t>(std::min<std::ptrdiff_t>(
       it - cumulative_.begin(), static_cast<std::ptrdiff_t>(hands_.size()) - 1))];

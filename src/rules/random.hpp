@@ -25,6 +25,11 @@ inline std::uint32_t below(std::uint64_t& state, std::uint32_t n) {
   return static_cast<std::uint32_t>((r * n) >> 32);
 }
 
+// A uniform number in [0, 1) from one step of the generator: its top 53 bits.
+inline double uniform(std::uint64_t& state) {
+  return static_cast<double>(splitMix(state) >> 11) * 0x1.0p-53;
+}
+
 // The 64-bit Mersenne Twister (the standard library's mt19937_64, number for number), written out
 // so that its state is read and written without the library's streams, whose locale machinery is
 // most of the web page's code otherwise.

@@ -18,14 +18,6 @@ Decision RandomStrategy::choose(const TableView& view) {
   return playOrDraw(view, accepted[below(state_, count)], colour);
 }
 
-namespace {
-
-double unit(std::uint64_t& state) {
-  return static_cast<double>(splitMix(state) >> 11) * 0x1.0p-53;
-}
-
-}  // namespace
-
 Decision HumanLikeStrategy::choose(const TableView& view) {
   const HandCards& hand = view.hand();
   std::array<int, kSuits.size()> held{};
@@ -35,7 +27,7 @@ Decision HumanLikeStrategy::choose(const TableView& view) {
   std::size_t most = 0;
   for (std::size_t k = 1; k < held.size(); ++k)
     if (held[k] > held[most]) most = k;
-  const Colour colour = unit(state_) < 0.2
+  const Colour colour = uniform(state_) < 0.2
                             ? kSuits[below(state_, static_cast<std::uint32_t>(kSuits.size()))]
                             : kSuits[most];
   if (view.colourToName()) return NameColour{colour};
@@ -59,8 +51,8 @@ Decision HumanLikeStrategy::choose(const TableView& view) {
     }
   }
   if (count == 0) return playOrDraw(view, std::nullopt, colour);
-  if (unit(state_) < 1.0 / 7) return playOrDraw(view, accepted[below(state_, count)], colour);
-  if (bestScore <= 2 && unit(state_) < 0.5) return Action{Draw{}};
+  if (uniform(state_) < 1.0 / 7) return playOrDraw(view, accepted[below(state_, count)], colour);
+  if (bestScore <= 2 && uniform(state_) < 0.5) return Action{Draw{}};
   return playOrDraw(view, best, colour);
 }
 
@@ -73,7 +65,7 @@ NoisyStrategy::NoisyStrategy(std::unique_ptr<Player> base, double noise, std::ui
 
 Decision NoisyStrategy::choose(const TableView& view) {
   // 53 bits of the generator against P: P = 0 is never, P = 1 always.
-  const double draw = static_cast<double>(splitMix(state_) >> 11) * 0x1.0p-53;
+  const double draw = uniform(state_);
   return draw < noise_ ? random_.choose(view) : base_->choose(view);
 }
 

@@ -45,7 +45,7 @@ std::string eventText(const Event& event) {
 
 Action someAction(const HandState& hand, std::uint64_t& state, double hoard) {
   const Actions legal = hand.legalActions();
-  if (hoard > 0 && static_cast<double>(splitMix(state) >> 11) * 0x1.0p-53 < hoard) {
+  if (hoard > 0 && uniform(state) < hoard) {
     for (const Action& a : legal)
       if (std::holds_alternative<Draw>(a) || std::holds_alternative<Pass>(a)) return a;
   }
